@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a bounded time. Usage: scripts/fuzz.sh [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+bash scripts/deps.sh
+cmake --preset fuzz
+cmake --build --preset fuzz
+shopt -s nullglob
+for target in build/fuzz/bin/fuzz_*; do
+  corpus=build/fuzz/corpus/$(basename "$target")
+  mkdir -p "$corpus"
+  echo "== $(basename "$target") for ${seconds}s"
+  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+done
