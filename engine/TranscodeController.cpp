@@ -1,0 +1,321 @@
+#include "engine/TranscodeController.h"
+
+#include <cstring>
+
+#include "engine/CLogger.h"
+#include "engine/FixedFormat.h"
+#include "engine/ValueForms.h"
+#include "engine/WrapperLoader.h"
+#include "platform/time.h"
+#include "standins/Strandel.h"
+#include "standins/zyvLibrary.h"
+
+namespace {
+
+constexpr DWORD kCycleMilliseconds = 1000;
+constexpr DWORD kInitialisePollMilliseconds = 1000;
+constexpr DWORD kShutdownPollMilliseconds = 500;
+constexpr int kWrapperTextSize = kWLKTextBufferSize;
+constexpr int kResultPathSize = 1024;
+constexpr char kWarningPrefix[] = "KvGhTx Warning: ";
+constexpr std::size_t kWarningPrefixLength = sizeof(kWarningPrefix) - 1;  // 16 bytes
+
+}  // namespace
+
+TranscodeController::TranscodeController(int controllerArgument, CLogger* logger,
+                                         bool localReelscan, bool login, bool wrapperOption,
+                                         bool hostCallback, bool backgroundMode)
+    : XCmn::Thread(0),
+      controllerArgument_(controllerArgument),
+      logger_(logger),
+      productDataLocation_(GetProductDataLocation(nullptr)),
+      localReelscan_(localReelscan),
+      wrapperOption_(wrapperOption),
+      mutex_(std::make_unique<Threads::Mutex>("TranscodeController", true)),
+      hostCallback_(hostCallback),
+      login_(login) {
+  params_.Text(kFieldVideoTimecodeFormat) = "NTSC";
+  params_.Flag(kFieldBackgroundMode) = backgroundMode;
+  mutex_->SetCooperativeWaits(false);
+}
+
+TranscodeController::~TranscodeController() {
+  Log("Destructor", "Destructor method");
+  // The thread uses this object until it has exited; an owner that skipped Shutdown must not
+  // leave it running into freed memory.
+  if (WasStarted() && !exited_.load()) Shutdown();
+  UnloadWrapper();
+}
+
+void TranscodeController::Log(const char* function, const std::string& message) const {
+  if (logger_ != nullptr) logger_->Log(1, "TranscodeController", function, message);
+}
+
+DWORD TranscodeController::Run() {
+  try {
+    RunCycles();
+  } catch (...) {
+    lastErrorCode_.store(4);
+    // The job can no longer progress; a host polling for the end must not see it running.
+    state_.store(kStateError);
+    Log("Run", "Exception occurred in Controller thread");
+  }
+  Log("Run", "Exit controller thread");
+  exited_.store(true);
+  return 0;
+}
+
+void TranscodeController::RunCycles() {
+  do {
+    if (initialisationPending_.load()) InitializeIfPending();
+    lastErrorCode_.store(0);
+    UpdateStatus();
+    Sleep(kCycleMilliseconds);
+  } while (!stop_.load());
+}
+
+void TranscodeController::LoadWrapperLocked() {
+  m_WLKWrapperAPI = LoadWrapper(kWrapperLibraryName, kWrapperApiVersion, logger_);
+}
+
+bool TranscodeController::Init(const std::string& guildhallName) {
+  {
+    Threads::MutexTenure hold(mutex_.get(), nullptr);
+    params_.Text(kFieldGuildhallName) = guildhallName;
+  }
+  Log("Init", "Initializing ZYV Interface");
+  Log("Init", FormatFixed(256, "Guildhall = [%s]", guildhallName.c_str()));
+  try {
+    Threads::MutexTenure hold(mutex_.get(), nullptr);
+    if (m_WLKWrapperAPI == nullptr) {
+      Log("Init", FormatFixed(256, "LoadDLL %s", kWrapperLibraryName));
+      LoadWrapperLocked();
+      if (m_WLKWrapperAPI != nullptr) {
+        initialisationPending_.store(true);
+      } else {
+        state_.store(kStateError);
+        lastErrorCode_.store(9);
+      }
+    }
+  } catch (...) {
+  }
+  bool pending = initialisationPending_.load();
+  Log("Init", pending ? "succeeded" : "failed");
+  return pending;
+}
+
+bool TranscodeController::InitializeIfPending() {
+  if (m_WLKWrapperAPI == nullptr || !initialisationPending_.load()) {
+    return m_WLKWrapperAPI != nullptr;
+  }
+  initialisationPending_.store(false);
+  return InitializeZYV();
+}
+
+bool TranscodeController::InitializeZYV() {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI != nullptr && !engineInitialised_.load()) {
+    Log("InitializeZYV", "");
+    try {
+      if (m_WLKWrapperAPI->GetState() == kWLKNotInitialised) {
+        m_WLKWrapperAPI->Initialize(logger_, params_.Text(kFieldGuildhallName), localReelscan_,
+                                    wrapperOption_, hostCallback_,
+                                    params_.Flag(kFieldBackgroundMode));
+        int state;
+        do {
+          Sleep(kInitialisePollMilliseconds);
+          state = m_WLKWrapperAPI->GetState();
+          state_.store(state);
+        } while (state == kWLKNotInitialised || state == kWLKInitialising);
+      }
+      if (state_.load() == kWLKInitFailed) {
+        lastErrorCode_.store(11);
+      } else {
+        engineInitialised_.store(true);
+      }
+    } catch (...) {
+      engineInitialised_.store(false);
+    }
+  }
+  bool initialised = engineInitialised_.load();
+  Log("InitializeZYV", initialised ? "Succeeded" : "Failed");
+  return initialised;
+}
+
+bool TranscodeController::Go() {
+  {
+    Threads::MutexTenure hold(mutex_.get(), nullptr);
+    if (m_WLKWrapperAPI != nullptr) {
+      m_WLKWrapperAPI->Start();
+      checkinDone_.store(false);
+      checkinFailed_.store(false);
+      checkoutFailed_.store(false);
+    }
+  }
+  XCmn::Thread::Start();
+  return true;
+}
+
+bool TranscodeController::Stop() {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->Stop();
+  state_.store(kStateStopped);
+  return true;
+}
+
+bool TranscodeController::Pause() {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->Pause();
+  state_.store(kStatePaused);
+  return true;
+}
+
+bool TranscodeController::Resume() {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->Resume();
+  state_.store(kStateRunning);
+  return true;
+}
+
+int TranscodeController::GetState() const {
+  int state = state_.load();
+  if ((state == kStateComplete || state == kStateError) && !checkinDone_.load()) {
+    return kStateRunning;
+  }
+  return state;
+}
+
+int TranscodeController::GetPercent() const {
+  int percent = percent_.load();
+  return checkinDone_.load() ? percent : percent - 1;
+}
+
+void TranscodeController::ResetPercent() {
+  percent_.store(0);
+  // The plug-in is called under the mutex, like every other call of it.
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->ResetPercent();
+}
+
+std::string TranscodeController::GetErrorString() const {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  return errorText_;
+}
+
+void TranscodeController::SetErrorString(const std::string& text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  errorText_ = text;
+}
+
+std::string TranscodeController::GetResult() const {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  return resultText_;
+}
+
+void TranscodeController::SetResult(const std::string& text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  resultText_ = text;
+}
+
+ParameterBlock TranscodeController::Parameters() const {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  return params_;
+}
+
+std::vector<ResultItem> TranscodeController::ResultItems() const {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  return resultItems_;
+}
+
+int TranscodeController::GetResultItem(void** mob, char* path, int capacity, int* headFrame,
+                                       int index) {
+  if (path != nullptr && capacity > 0) path[0] = '\0';
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI == nullptr) return 0;
+  // The plug-in writes into a buffer of our own, zero-filled, and its text is cut to the
+  // caller's capacity even when it forgot the terminator.
+  char own[kResultPathSize];
+  std::memset(own, 0, sizeof(own));
+  int result = m_WLKWrapperAPI->GetResultItem(mob, own, headFrame, index);
+  own[sizeof(own) - 1] = '\0';
+  if (path != nullptr && capacity > 0) CopyTerminated(path, static_cast<std::size_t>(capacity), own);
+  return result;
+}
+
+void TranscodeController::UnloadWrapper() {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI == nullptr) return;
+  m_WLKWrapperAPI->BeginUnload();
+  m_WLKWrapperAPI->EndUnload();
+  delete m_WLKWrapperAPI;  // the plug-in's object, created by its own KvCreateAPI
+  m_WLKWrapperAPI = nullptr;
+}
+
+void TranscodeController::Shutdown() {
+  Log("Shutdown", "Signal shutdown thread");
+  stop_.store(true);
+  while (!exited_.load()) Sleep(kShutdownPollMilliseconds);
+  Log("Shutdown", "Shutdown thread complete");
+}
+
+void TranscodeController::UpdateStatus() {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI == nullptr) return;
+  int s = m_WLKWrapperAPI->GetState();
+  int n = s;
+  if (s == kWLKRunning) {
+    percent_.store(m_WLKWrapperAPI->GetPercent());
+  } else if (s == kWLKComplete) {
+    char text[kWrapperTextSize];
+    std::memset(text, 0, sizeof(text));
+    m_WLKWrapperAPI->GetCompletionText(text);
+    text[sizeof(text) - 1] = '\0';
+    std::string result = std::string("Complete") + text;
+    const std::string mode = params_.Text(kFieldTranscodeMode);
+    if (EqualsUpperCased(mode, "DualMixdown1")) {
+      if (result.size() < firstPassCompletionText_.size()) result = firstPassCompletionText_;
+    } else if (EqualsUpperCased(mode, "DualMixdown")) {
+      firstPassCompletionText_ = result;
+    }
+    SetResult(result);
+    bool doneBefore = checkinDone_.load();
+    if (!doneBefore) {
+      if (ZTCheckin()) {
+        if (EqualsUpperCased(mode, "DualMixdown")) {
+          params_.Text(kFieldTranscodeMode) = "DualMixdown1";
+          m_WLKWrapperAPI->SetMode("DualMixdown1");
+          Go();
+        } else {
+          checkinDone_.store(true);
+          DeleteBackgroundFiles();
+        }
+      } else {
+        checkinFailed_.store(true);
+        checkinDone_.store(true);
+        n = kStateError;
+        DeleteBackgroundFiles();
+      }
+    }
+    if (doneBefore && checkinFailed_.load()) n = kStateError;
+  } else if (s == kWLKError) {
+    int code = m_WLKWrapperAPI->GetLastError();
+    char text[kWrapperTextSize];
+    std::memset(text, 0, sizeof(text));
+    m_WLKWrapperAPI->GetErrorText(code, text);
+    text[sizeof(text) - 1] = '\0';
+    errorText_ = text;
+    SetResult("Error");
+    if (std::strncmp(text, kWarningPrefix, kWarningPrefixLength) == 0) {
+      SetResult("Warning");
+      errorText_ = std::string(text + kWarningPrefixLength);
+    }
+    if (!checkinDone_.load()) ZTCheckin();
+    checkinDone_.store(true);
+  }
+  if (state_.load() != n) state_.store(n);
+  if (checkoutFailed_.load() || checkinFailed_.load()) {
+    Log("UpdateStatus", FormatFixed(1024, "UpdateStatus checkOut = %d, checkIn = %d\n",
+                                    checkoutFailed_.load() ? 1 : 0, checkinFailed_.load() ? 1 : 0));
+    state_.store(kStateError);
+  }
+}

@@ -1,0 +1,127 @@
+// The worker behind one job object: a thread that loads the transcode-wrapper plug-in, hands it
+// the job, polls it once a second and has the results checked in.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ParameterBlock.h"
+#include "engine/WLKWrapperAPI.h"
+#include "engine/XCmnThread.h"
+
+class CLogger;
+namespace Threads {
+class Mutex;
+}
+
+// The job states the controller reports (the plug-in's states and the controller's own).
+enum JobState : int {
+  kStateRunning = 1,
+  kStateComplete = 2,
+  kStateStopped = 4,
+  kStateError = 6,
+  kStatePaused = 7,
+  kStateNotInitialised = 100,
+  kStateInitialising = 101,
+  kStateInitFailed = 103,
+};
+
+// One file the plug-in produced.
+struct ResultItem {
+  void* mob = nullptr;
+  std::string path;
+  int headFrame = 0;
+};
+
+class TranscodeController : public XCmn::Thread {
+ public:
+  TranscodeController(int controllerArgument, CLogger* logger, bool localReelscan, bool login,
+                      bool wrapperOption, bool hostCallback, bool backgroundMode);
+  ~TranscodeController() override;
+
+  DWORD Run() override;
+
+  bool Init(const std::string& guildhallName);
+  bool InitializeIfPending();
+  bool InitializeZYV();
+  bool Setup(ParameterBlock& job);
+  bool Go();
+  bool Stop();
+  bool Pause();
+  bool Resume();
+  int GetState() const;
+  int GetPercent() const;
+  void ResetPercent();
+  int GetLastErrorCode() const { return lastErrorCode_.load(); }
+  void SetLastErrorCode(int code) { lastErrorCode_.store(code); }
+  std::string GetErrorString() const;
+  void SetErrorString(const std::string& text);
+  std::string GetResult() const;
+  void SetResult(const std::string& text);
+  // The plug-in's item index into path (capacity bytes, zero-filled first and always
+  // terminated); 0 without a plug-in.
+  int GetResultItem(void** mob, char* path, int capacity, int* headFrame, int index);
+  void UnloadWrapper();
+  void Shutdown();
+  void UpdateStatus();
+
+  // Asset-server operations of the job.
+  bool ZTLogin(const std::string& host, const std::string& user, const std::string& password);
+  std::string ZTCheckout(const std::string& moniker, const std::string& id,
+                         const std::string& directory, const std::string& extension,
+                         bool reportFailure);
+  bool ZTCheckin();
+  void DeleteBackgroundFiles();
+
+  // For tests and the asset-server operations.
+  bool HasWrapper() const { return m_WLKWrapperAPI != nullptr; }
+  bool EngineInitialised() const { return engineInitialised_.load(); }
+  bool InitialisationPending() const { return initialisationPending_.load(); }
+  bool Exited() const { return exited_.load(); }
+  ParameterBlock Parameters() const;
+  std::vector<ResultItem> ResultItems() const;
+  const std::string& ProductDataLocation() const { return productDataLocation_; }
+
+ private:
+  void Log(const char* function, const std::string& message) const;
+  void RunCycles();
+  void LoadWrapperLocked();
+  void CollectResultItems();
+  bool WriteCheckinList();
+  void SetState(int state) { state_.store(state); }
+
+  // The plug-in object; owned, deleted through its virtual destructor.
+  WLKWrapperAPI* m_WLKWrapperAPI = nullptr;
+  int controllerArgument_;
+  ParameterBlock params_;
+  std::atomic<int> state_{kStateNotInitialised};
+  std::atomic<int> lastErrorCode_{0};
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> exited_{false};
+  std::string errorText_;
+  std::string resultText_;
+  std::string firstPassCompletionText_;
+  std::atomic<int> percent_{0};
+  std::atomic<bool> engineInitialised_{false};
+  std::atomic<bool> initialisationPending_{false};
+  CLogger* logger_;
+  std::string productDataLocation_;
+  std::string projectName_;
+  std::atomic<bool> checkinDone_{true};
+  std::atomic<bool> checkinFailed_{false};
+  std::atomic<bool> checkoutFailed_{false};
+  bool localReelscan_;
+  bool wrapperOption_;
+  std::unique_ptr<Threads::Mutex> mutex_;
+  std::vector<ResultItem> resultItems_;
+  std::string reelscanUrl_;
+  bool hostCallback_;
+  std::string pictureCheckoutFile_;
+  std::string compositionCheckoutFile_;
+  std::string lastLoginUser_;
+  std::string lastLoginPassword_;
+  std::string replacementCharacter_ = "none";
+  bool login_;
+};

@@ -1,0 +1,16 @@
+// The check-in list file of remote news-editing jobs: an XML list of the produced composition
+// files, written beside the job's metadata file for the news-editing client to pick up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// "<metadata file>.lst".
+std::string CheckinListPath(const std::string& metadataFile);
+
+// The file's text with "\n" line ends (text mode on the target platform turns them into CR LF);
+// items with an empty path are left out, paths are written exactly as given.
+std::string CheckinListText(const std::vector<std::string>& paths);
+
+// Writes the list in text mode; false when the file cannot be opened.
+bool WriteCheckinListFile(const std::string& path, const std::vector<std::string>& paths);

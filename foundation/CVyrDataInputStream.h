@@ -1,0 +1,61 @@
+// Reads typed values from another input stream in the layout CVyrDataOutputStream writes. A value
+// that the stream ends inside raises CVyrEndOfStreamException. Lengths read from the stream commit
+// memory only as the bytes arrive.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/CVyrInputStream.h"
+
+namespace Vyr {
+
+class CVyrBSTR;
+
+class CVyrDataInputStream : public CVyrInputStream {
+ public:
+  // "pInputStream==NULL" for a null stream. With bOwns the wrapped stream is deleted with this
+  // one.
+  explicit CVyrDataInputStream(CVyrInputStream* pInputStream, bool bOwns = false);
+  ~CVyrDataInputStream() override;
+
+  // CVyrStreamClosedException once closed; a request of 0 bytes returns 0.
+  int Read(void* pBuffer, int iBufferSize) override;
+  int Available() override;
+
+  virtual std::uint16_t ReadShort();
+  virtual std::int32_t ReadInt();
+  virtual std::int64_t ReadInt64();
+  virtual CVyrInputStream* GetStream();
+  // Any non-zero byte is true.
+  virtual bool ReadBool();
+  virtual char ReadChar();
+  virtual unsigned char ReadByte();
+  virtual double ReadDouble();
+  virtual float ReadFloat();
+  virtual std::int32_t ReadInt32();
+  virtual std::int32_t ReadLong();
+  virtual std::uint16_t ReadUShort();
+  virtual std::uint32_t ReadUInt();
+  // Reads a whole UTF-16 string value into s (either byte-order mark, or none) and returns its
+  // content byte count. *pBytesRead receives the bytes of the whole value, length field included.
+  // An odd final byte is consumed but not kept.
+  virtual int ReadBSTR(CVyrBSTR& s, int* pBytesRead = nullptr);
+  // Reads the part after the length field of a string whose length field said iLength bytes into
+  // pBuffer, which holds at least iLength bytes; returns the content bytes stored (without a mark
+  // they include the first unit). *pBytesRead receives the bytes consumed.
+  virtual int ReadUTF32(void* pBuffer, int iLength, int* pBytesRead = nullptr);
+  virtual int ReadUTF16(void* pBuffer, int iLength, int* pBytesRead = nullptr);
+  // Reads exactly iCount bytes or raises CVyrEndOfStreamException; returns iCount.
+  virtual int ReadFully(void* pBuffer, int iCount);
+
+ private:
+  template <typename T>
+  T ReadBigEndian();
+  int ReadMarkedUnits(void* pBuffer, int iLength, int iUnitSize, int* pBytesRead);
+
+  bool m_bSwap;
+  CVyrInputStream* m_pStream;
+  bool m_bOwns;
+};
+
+}  // namespace Vyr

@@ -1,0 +1,7 @@
+#include "foundation/CVyrEncoderBase.h"
+
+namespace Vyr {
+
+CVyrEncoderBase::~CVyrEncoderBase() = default;
+
+}  // namespace Vyr

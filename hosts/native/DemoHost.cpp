@@ -1,0 +1,161 @@
+// Runs one whole transcode job through the engine's C interface and the job object's virtual
+// operations, the way a transcode service would: a local composition in a new folder
+// out/job-<date-time>/, the remote news-editing host "lumet" (no asset-server log-in, produced
+// files kept, a check-in list written), progress as it goes, then the result and the files.
+// Exit code 0 only when the job completed.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "engine/ZembrixAPI.h"
+#include "platform/paths.h"
+#include "platform/time.h"
+#include "standins/zyvLibrary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kStateComplete = 2;
+constexpr int kStateStopped = 4;
+constexpr int kStateError = 6;
+constexpr int kMaxPolls = 600;  // ten minutes at one poll a second
+
+bool StdoutIsTerminal() {
+#if defined(__linux__)
+  std::error_code error;
+  fs::path target = fs::read_symlink("/proc/self/fd/1", error);
+  if (error) return false;
+  const std::string name = target.string();
+  return name.rfind("/dev/pts/", 0) == 0 || name.rfind("/dev/tty", 0) == 0;
+#else
+  return false;
+#endif
+}
+
+std::string TimeStamp() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char text[32];
+  std::snprintf(text, sizeof(text), "%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth, now.wDay,
+                now.wHour, now.wMinute, now.wSecond);
+  return text;
+}
+
+fs::path NewJobFolder() {
+  fs::path base = fs::current_path() / "out" / ("job-" + TimeStamp());
+  fs::path folder = base;
+  for (int n = 2; fs::exists(folder); ++n) folder = base.string() + "-" + std::to_string(n);
+  fs::create_directories(folder);
+  return folder;
+}
+
+void WriteComposition(const fs::path& file) {
+  std::ofstream out(file, std::ios::binary);
+  out << "AAF demo composition\n";
+  for (int frame = 0; frame < 250; ++frame) out << "frame " << frame << " of the demo reel\n";
+}
+
+void ShowProgress(bool terminal, int state, int percent) {
+  if (percent < 0) percent = 0;
+  if (percent > 100) percent = 100;
+  if (terminal) {
+    const int width = 40;
+    int filled = percent * width / 100;
+    std::cout << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] "
+              << percent << "%  state " << state << std::flush;
+  } else {
+    std::cout << "state " << state << ", " << percent << "%" << std::endl;
+  }
+}
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Param(ZembrixAPI* job, const char* key) {
+  char buffer[kZembrixBufferSize] = {};
+  job->GetParam(key, buffer);
+  return buffer;
+}
+
+}  // namespace
+
+int main() {
+  fs::path folder;
+  try {
+    folder = NewJobFolder();
+  } catch (const std::exception& e) {
+    std::cerr << "Cannot create the job folder: " << e.what() << std::endl;
+    return 1;
+  }
+  ZyvSetProductDataRoot(folder.string().c_str());
+  const fs::path composition = folder / "Composition.aaf";
+  WriteComposition(composition);
+  const std::string moniker = zembrix::platform::ToWindowsPath(composition.string());
+  std::cout << "Job folder: " << folder.string() << "\nComposition: " << moniker << std::endl;
+
+  if (KvCheckAPIVersion("0.0") != 0) {
+    std::cerr << "The engine library does not offer interface version 0.0" << std::endl;
+    return 1;
+  }
+  ZembrixAPI* job = KvCreateAPI();
+  if (job == nullptr) {
+    std::cerr << "KvCreateAPI failed" << std::endl;
+    return 1;
+  }
+  int exitCode = 1;
+  if (job->InitAPI_2("lumet", "DemoGuildhall", nullptr, false) != 0) {
+    char error[kZembrixBufferSize] = {};
+    job->GetErrorString(0, error);
+    std::cerr << "InitAPI_2 failed, error " << job->GetLastError() << " " << error << std::endl;
+  } else {
+    job->SetParam("StartJob", "");
+    job->SetParam("moniker", moniker.c_str());
+    job->SetParam("OutputMoniker", "Composition_transcoded.aaf");
+    job->SetParam("TranscodeMode", "Whole");
+    job->SetParam("TargetVideoQuality", "XDCAM-HD 50mbps 1080i 50");
+    job->SetParam("Workspace", "DemoWorkspace");
+    job->SetParam("display_name", "Demo job");
+    if (job->Start() != 0) {
+      char error[kZembrixBufferSize] = {};
+      job->GetErrorString(0, error);
+      std::cerr << "Start failed: " << error << std::endl;
+    } else {
+      const bool terminal = StdoutIsTerminal();
+      int state = job->GetState();
+      for (int poll = 0; poll < kMaxPolls; ++poll) {
+        state = job->GetState();
+        ShowProgress(terminal, state, job->GetPercentCompleted());
+        // Until the controller's first cycle the state is the plug-in's idle state.
+        if (state == kStateComplete || state == kStateStopped || state == kStateError) break;
+        Sleep(1000);
+      }
+      if (terminal) std::cout << std::endl;
+      char error[kZembrixBufferSize] = {};
+      job->GetErrorString(0, error);
+      std::cout << "Final state: " << state << (state == kStateComplete ? " (complete)" : "")
+                << "\nResult: " << Param(job, "Result") << std::endl;
+      if (error[0] != '\0') std::cout << "Error: " << error << std::endl;
+      const std::string produced = Param(job, "ResultMetadataPath");
+      std::cout << "Produced file: " << produced << std::endl;
+      const fs::path list = composition.string() + ".lst";
+      std::cout << "Check-in list " << list.string() << ":\n" << FileText(list) << std::endl;
+      std::cout << "Files in " << folder.string() << ":" << std::endl;
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        std::cout << "  " << entry.path().filename().string();
+        if (entry.is_regular_file()) std::cout << " (" << entry.file_size() << " bytes)";
+        std::cout << std::endl;
+      }
+      if (state == kStateComplete) exitCode = 0;
+    }
+  }
+  job->Destroy();
+  KvDeleteAPI(job);
+  return exitCode;
+}

@@ -1,0 +1,253 @@
+package com.korvane.pavo.transcodeservice;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.time.LocalDateTime;
+import java.time.format.DateTimeFormatter;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
+
+/**
+ * Runs one whole transcode job the way the transcode service does: initialise the engine, set a
+ * job's parameters, start it, poll its state and percentage once a second, report the outcome and
+ * destroy the engine.
+ *
+ * <p>The job works on a local composition with the reference plug-in in the remote news-editing
+ * host's mode ("lumet": no asset-server log-in, produced files kept, check-in list written). All
+ * of it happens in one job folder: the folder named by ZYV_PRODUCT_DATA_ROOT, or else a new folder
+ * out/job-&lt;date-time&gt; under the current directory, for which the host starts itself again
+ * with ZYV_PRODUCT_DATA_ROOT pointing there (the media engine reads the setting from the process
+ * environment).
+ *
+ * <p>Exit code 0 when the job completed (Destroy ends the process), 1 when it did not.
+ */
+public final class TranscodeHost {
+  static final String DATA_ROOT_SETTING = "ZYV_PRODUCT_DATA_ROOT";
+  static final String COMPOSITION_NAME = "Composition.aaf";
+  static final String OUTPUT_NAME = "Composition_transcoded.aaf";
+
+  private static final int POLL_MILLISECONDS = 1000;
+  private static final int TIMEOUT_POLLS = 600;
+
+  private TranscodeHost() {}
+
+  public static void main(String[] args) throws Exception {
+    String root = System.getenv(DATA_ROOT_SETTING);
+    if (root == null || root.isEmpty()) {
+      System.exit(runInNewJobFolder(args));
+    }
+    Path folder = Paths.get(root).toAbsolutePath();
+    String guildhall = args.length > 0 ? args[0] : "unknown";
+    boolean completed = runJob(folder, guildhall);
+    if (!completed) {
+      System.exit(1);
+    }
+    System.out.println("Destroy: the engine ends the process.");
+    System.out.flush();
+    TranscodeEngine.Destroy();
+    System.err.println("Destroy returned: the engine did not end the process.");
+    System.exit(1);
+  }
+
+  /** Starts this host again in a child JVM whose environment names a new job folder. */
+  private static int runInNewJobFolder(String[] args) throws IOException, InterruptedException {
+    Path folder = newJobFolder(Paths.get("out"));
+    List<String> command = new ArrayList<>();
+    command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
+    command.add("-Djava.library.path=" + System.getProperty("java.library.path"));
+    command.add("-cp");
+    command.add(System.getProperty("java.class.path"));
+    command.add(TranscodeHost.class.getName());
+    for (String arg : args) {
+      command.add(arg);
+    }
+    ProcessBuilder builder = new ProcessBuilder(command).inheritIO();
+    builder.environment().put(DATA_ROOT_SETTING, folder.toString());
+    return builder.start().waitFor();
+  }
+
+  static Path newJobFolder(Path parent) throws IOException {
+    String stamp = LocalDateTime.now().format(DateTimeFormatter.ofPattern("yyyyMMdd-HHmmss"));
+    Files.createDirectories(parent);
+    for (int attempt = 0; ; ++attempt) {
+      Path candidate = parent.resolve("job-" + stamp + (attempt == 0 ? "" : "-" + attempt));
+      try {
+        return Files.createDirectory(candidate).toAbsolutePath();
+      } catch (java.nio.file.FileAlreadyExistsException taken) {
+        // Another job started in the same second.
+      }
+    }
+  }
+
+  /** The engine takes paths in Windows form; drive C: is the file-system root elsewhere. */
+  static String windowsPath(Path path) {
+    String text = path.toAbsolutePath().toString();
+    return java.io.File.separatorChar == '\\' ? text : "C:" + text.replace('/', '\\');
+  }
+
+  static void writeComposition(Path file) throws IOException {
+    StringBuilder content = new StringBuilder("Zembrix demo composition\n");
+    for (int frame = 0; frame < 250; ++frame) {
+      content.append(String.format("frame %04d: colour bars, tone 1 kHz%n", frame));
+    }
+    Files.write(file, content.toString().getBytes(StandardCharsets.UTF_8));
+  }
+
+  static Map<String, String> jobParameters(Path composition) {
+    Map<String, String> parameters = new LinkedHashMap<>();
+    parameters.put("moniker", windowsPath(composition));
+    parameters.put("OutputMoniker", OUTPUT_NAME);
+    parameters.put("TranscodeMode", "Whole");
+    parameters.put("TargetVideoQuality", "XDCAM-HD 50mbps 1080i 50");
+    parameters.put("TargetAudioQuality", "PCM 48kHz 24bit");
+    parameters.put("VideoTimecodeFormat", "PAL");
+    parameters.put("Workspace", "Local Media");
+    parameters.put("display_name", "Zembrix demo job");
+    return parameters;
+  }
+
+  static boolean runJob(Path folder, String guildhall) throws IOException, InterruptedException {
+    System.out.println("Job folder: " + folder);
+    Path composition = folder.resolve(COMPOSITION_NAME);
+    writeComposition(composition);
+
+    int init = TranscodeEngine.InitAPI2(guildhall, "lumet");
+    System.out.println("InitAPI2(" + guildhall + ", lumet) = " + init
+        + ", engine " + TranscodeEngine.GetAPIVersion()
+        + ", state " + stateName(TranscodeEngine.GetState()));
+
+    System.out.println("Job parameters:");
+    check("StartJob", TranscodeEngine.SetParam("StartJob", "1"));
+    for (Map.Entry<String, String> parameter : jobParameters(composition).entrySet()) {
+      check(parameter.getKey() + " = " + parameter.getValue(),
+          TranscodeEngine.SetParam(parameter.getKey(), parameter.getValue()));
+    }
+
+    int start = TranscodeEngine.Start();
+    System.out.println("Start = " + start);
+    int state = start == 0 ? poll() : TranscodeEngine.GetState();
+
+    System.out.println();
+    System.out.println("State: " + stateName(state) + ", " + TranscodeEngine.GetPercentCompleted()
+        + "% completed");
+    int error = TranscodeEngine.GetLastError();
+    if (error != 0) {
+      System.out.println("Error " + error + ": " + TranscodeEngine.GetErrorString(error));
+    }
+    System.out.println("Result: " + TranscodeEngine.GetParam("Result"));
+    System.out.println("Result metadata path: " + TranscodeEngine.GetParam("ResultMetadataPath"));
+    printFiles(folder);
+    printCheckInLists(folder);
+    return start == 0 && state == 2;
+  }
+
+  /**
+   * SetParam answers 0 or 12 for an accepted value (12 for every key without a setter); other
+   * codes name a refused value, and 100 or -2 mean there is no working job object.
+   */
+  private static void check(String what, int result) {
+    System.out.println("  " + what + (result == 0 || result == 12 ? "" : "  (refused: " + result + ")"));
+    if (result == 100 || result == -2) {
+      throw new IllegalStateException("SetParam " + what + " failed: " + result);
+    }
+  }
+
+  private static int poll() throws InterruptedException {
+    Progress progress = new Progress(System.console() != null);
+    int state = TranscodeEngine.GetState();
+    for (int polls = 0; polls < TIMEOUT_POLLS && !isFinal(state); ++polls) {
+      progress.show(state, TranscodeEngine.GetPercentCompleted());
+      Thread.sleep(POLL_MILLISECONDS);
+      state = TranscodeEngine.GetState();
+    }
+    progress.show(state, TranscodeEngine.GetPercentCompleted());
+    progress.end();
+    if (!isFinal(state)) {
+      System.out.println("The job did not finish in time; Stop = " + TranscodeEngine.Stop());
+      state = TranscodeEngine.GetState();
+    }
+    return state;
+  }
+
+  static boolean isFinal(int state) {
+    return state == 2 || state == 4 || state == 6 || state == 103;
+  }
+
+  private static final Map<Integer, String> STATE_NAMES = Map.of(
+      1, "running",
+      2, "complete",
+      4, "stopped",
+      6, "error",
+      7, "paused",
+      100, "not initialised",
+      101, "media engine initialising",
+      103, "media engine failed to initialise");
+
+  static String stateName(int state) {
+    return STATE_NAMES.getOrDefault(state, "state " + state);
+  }
+
+  private static void printFiles(Path folder) throws IOException {
+    System.out.println("Files in " + folder + ":");
+    try (Stream<Path> files = Files.walk(folder)) {
+      for (Path file : files.filter(Files::isRegularFile).sorted().collect(Collectors.toList())) {
+        System.out.printf("  %8d  %s%n", Files.size(file), folder.relativize(file));
+      }
+    }
+  }
+
+  private static void printCheckInLists(Path folder) throws IOException {
+    List<Path> lists;
+    try (Stream<Path> files = Files.walk(folder)) {
+      lists = files.filter(f -> f.getFileName().toString().endsWith(".lst"))
+          .sorted().collect(Collectors.toList());
+    }
+    if (lists.isEmpty()) {
+      System.out.println("No check-in list was written.");
+    }
+    for (Path list : lists) {
+      System.out.println("Check-in list " + folder.relativize(list) + ":");
+      for (String line : Files.readAllLines(list, StandardCharsets.UTF_8)) {
+        System.out.println("  " + line);
+      }
+    }
+  }
+
+  /** A bar redrawn in place on a terminal, else one line per change. */
+  private static final class Progress {
+    private static final int WIDTH = 40;
+    private final boolean terminal;
+    private String last = "";
+
+    Progress(boolean terminal) {
+      this.terminal = terminal;
+    }
+
+    void show(int state, int percent) {
+      int bounded = Math.max(0, Math.min(100, percent));
+      String text = String.format("%3d%%  %s", bounded, stateName(state));
+      if (terminal) {
+        int filled = bounded * WIDTH / 100;
+        String bar = "#".repeat(filled) + "-".repeat(WIDTH - filled);
+        System.out.print("\r[" + bar + "] " + text + "          ");
+        System.out.flush();
+      } else if (!text.equals(last)) {
+        System.out.println(text);
+      }
+      last = text;
+    }
+
+    void end() {
+      if (terminal) {
+        System.out.println();
+      }
+    }
+  }
+}

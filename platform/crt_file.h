@@ -1,0 +1,16 @@
+// The C run-time's fopen over Windows paths, with the Windows text mode: in a mode without 'b',
+// "\n" written becomes "\r\n" and "\r\n" read becomes "\n". Close the stream with fclose.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/win32_types.h"
+
+namespace zembrix::platform {
+
+// Null with errno and the last error set on failure. Modes as fopen ("r", "w", "a", "+", "b");
+// 't' is accepted and means text. Append streams always write at the end, as fopen.
+FILE* OpenCrtFile(const char* winPath, const char* mode);
+FILE* OpenCrtFile(const char16_t* winPath, const char* mode);
+
+}  // namespace zembrix::platform

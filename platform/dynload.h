@@ -1,0 +1,31 @@
+// Dynamic libraries over the system loader, with the Win32 names and error codes.
+#pragma once
+
+#include "platform/win32_types.h"
+
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001u
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002u
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004u
+
+// As on Windows, a file name without an extension gets the platform's library extension (".so"
+// here, where Windows adds ".dll"); a trailing '.' means "no extension". A name with a folder is
+// a Windows path, mapped through the drive table; a bare name is searched the loader's way.
+// Missing library -> null, ERROR_MOD_NOT_FOUND; a file that is no library -> ERROR_BAD_EXE_FORMAT.
+HMODULE LoadLibraryA(LPCSTR fileName);
+HMODULE LoadLibraryW(LPCWSTR fileName);
+
+// Null with ERROR_PROC_NOT_FOUND for a missing symbol, ERROR_INVALID_HANDLE for a null module.
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+
+BOOL FreeLibrary(HMODULE module);
+
+// With GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, moduleName is an address inside the library (so a
+// library can find itself); otherwise a loaded library's name (null: the program). Without
+// UNCHANGED_REFCOUNT the caller must FreeLibrary the result.
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
+
+// The Windows form of the module's path (drive table in reverse); null module: the program.
+// Returns the length without the terminator; a short buffer gets the truncated, terminated text,
+// returns size and sets ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);

@@ -1,0 +1,52 @@
+// Clocks and sleeping of the Win32 seam. Sleep goes through a hook so that tests can run code
+// that waits for seconds without waiting.
+#pragma once
+
+#include "platform/win32_types.h"
+
+typedef struct _SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;  // 1..12
+  WORD wDayOfWeek;  // 0 = Sunday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
+
+// 100-nanosecond intervals since 1601-01-01 UTC, split in halves.
+typedef struct _FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+} FILETIME, *LPFILETIME;
+
+void Sleep(DWORD milliseconds);
+DWORD GetTickCount();  // wraps after 49.7 days, as on Windows
+ULONGLONG GetTickCount64();
+void GetLocalTime(LPSYSTEMTIME time);
+void GetSystemTime(LPSYSTEMTIME time);
+void GetSystemTimeAsFileTime(LPFILETIME time);
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime);
+BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime);
+
+namespace zembrix::platform {
+
+using SleepHook = void (*)(DWORD milliseconds);
+// Replaces what Sleep does; null restores the real sleep. Returns the previous hook (null when
+// the real sleep was in place). Process-wide.
+SleepHook SetSleepHook(SleepHook hook);
+
+// Broken-down local time of a moment in seconds since 1970-01-01 UTC (thread-safe; the code
+// above never calls localtime()). Returns false when the moment cannot be represented.
+bool LocalTimeOf(std::int64_t secondsSince1970, SYSTEMTIME* out);
+bool UtcTimeOf(std::int64_t secondsSince1970, SYSTEMTIME* out);
+
+// Seconds since 1970-01-01 UTC.
+std::int64_t UnixTimeNow();
+
+// FILETIME <-> seconds and nanoseconds since 1970, for file times.
+FILETIME FileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds);
+std::int64_t UnixSecondsFromFileTime(const FILETIME& time);
+
+}  // namespace zembrix::platform

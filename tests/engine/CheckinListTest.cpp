@@ -1,0 +1,43 @@
+// The check-in list file of remote news-editing jobs, against its fixed bytes.
+#include <gtest/gtest.h>
+
+#include "engine/asset/CheckinListFile.h"
+#include "tests/engine/EngineTestSupport.h"
+
+namespace enginetest {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
+TEST(CheckinListTest, FileBytesAreTheFixedLayout) {
+  TempFolder temp;
+  const std::string path = temp.Windows() + "\\Source.aaf.lst";
+  EXPECT_EQ(path, CheckinListPath(temp.Windows() + "\\Source.aaf"));
+  ASSERT_TRUE(WriteCheckinListFile(path, {"C:\\m\\A%d.aaf", "", "B"}));
+  // <?xml version="1.0" encoding="UTF-8"?> CRLF <startaaflist> CRLF
+  // <aaffilepath>C:\m\A%d.aaf</aaffilepath> CRLF <aaffilepath>B</aaffilepath> CRLF
+  // </startaaflist> CRLF; the empty item is left out, the percent sign kept.
+  EXPECT_EQ(
+      "3c3f786d6c2076657273696f6e3d22312e302220656e636f64696e673d225554462d38223f3e0d0a"
+      "3c73746172746161666c6973743e0d0a"
+      "3c61616666696c65706174683e433a5c6d5c4125642e6161663c2f61616666696c65706174683e0d0a"
+      "3c61616666696c65706174683e423c2f61616666696c65706174683e0d0a"
+      "3c2f73746172746161666c6973743e0d0a",
+      Hex(ReadFile(temp.Posix() + "/Source.aaf.lst")));
+}
+
+TEST(CheckinListTest, UnwritableListReportsFailure) {
+  TempFolder temp;
+  EXPECT_FALSE(WriteCheckinListFile(temp.Windows() + "\\missing\\x.lst", {"A"}));
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,114 @@
+package com.korvane.pavo.transcodeservice.test;
+
+import com.korvane.pavo.transcodeservice.TranscodeEngine;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.Comparator;
+import java.util.List;
+import java.util.concurrent.TimeUnit;
+import java.util.stream.Stream;
+
+/**
+ * Destroy ends the JVM's process with exit code 0. Run without arguments, this program starts
+ * itself in a child JVM (with a data root of its own) that initialises the engine and calls
+ * Destroy, and checks the child's exit code, its output and the engine's log. Prints
+ * "N passed, N failed" and exits non-zero when a check failed.
+ */
+public final class DestroyExitTest {
+  private static final String CHILD = "--child";
+  private static final String BEFORE = "destroying now";
+  private static final String AFTER = "Destroy returned";
+
+  private static int passed;
+  private static int failed;
+
+  private DestroyExitTest() {}
+
+  public static void main(String[] args) throws Exception {
+    if (args.length > 0 && args[0].equals(CHILD)) {
+      child();
+      return;
+    }
+    Path root = Files.createTempDirectory("zembrix-jni-destroy-");
+    try {
+      parent(root);
+    } finally {
+      deleteTree(root);
+    }
+    System.out.println(passed + " passed, " + failed + " failed");
+    System.exit(failed == 0 ? 0 : 1);
+  }
+
+  private static void child() {
+    // Without a job object there is nothing to end: Destroy returns 0.
+    System.out.println("Destroy without job object = " + TranscodeEngine.Destroy());
+    System.out.println("InitAPI2 = " + TranscodeEngine.InitAPI2("unknown", "lumet"));
+    Runtime.getRuntime().addShutdownHook(new Thread(() -> System.out.println("shutdown hook ran")));
+    System.out.println(BEFORE);
+    System.out.flush();
+    TranscodeEngine.Destroy();
+    System.out.println(AFTER);
+    System.exit(3);
+  }
+
+  private static void parent(Path root) throws IOException, InterruptedException {
+    List<String> command = new ArrayList<>();
+    command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
+    command.add("-Xcheck:jni");
+    command.add("-Djava.library.path=" + System.getProperty("java.library.path"));
+    command.add("-cp");
+    command.add(System.getProperty("java.class.path"));
+    command.add(DestroyExitTest.class.getName());
+    command.add(CHILD);
+    ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
+    builder.environment().put("ZYV_PRODUCT_DATA_ROOT", root.toString());
+    Path output = root.resolve("child-output.txt");
+    builder.redirectOutput(output.toFile());
+    Process process = builder.start();
+    boolean ended = process.waitFor(60, TimeUnit.SECONDS);
+    if (!ended) {
+      process.destroyForcibly();
+    }
+    check("the child JVM ends", ended);
+    String text = new String(Files.readAllBytes(output), StandardCharsets.UTF_8);
+    System.out.print(text);
+    check("exit code 0", ended && process.exitValue() == 0);
+    check("Destroy without a job object returns 0", text.contains("Destroy without job object = 0"));
+    check("InitAPI2 returns 0", text.contains("InitAPI2 = 0"));
+    check("the child reached Destroy", text.contains(BEFORE));
+    check("Destroy does not return", !text.contains(AFTER));
+    check("the JVM's shutdown hooks run", text.contains("shutdown hook ran"));
+
+    Path log = root.resolve("Korvane").resolve("Korvane Vantrel Transcode")
+        .resolve("TranscodeEngine.log");
+    String lines = Files.exists(log)
+        ? new String(Files.readAllBytes(log), StandardCharsets.UTF_8) : "";
+    String function = "[.\\TranscodeEngine][Java_com_korvane_pavo_transcodeservice_TranscodeEngine_Destroy] ";
+    for (String message : new String[] {"Cleanup time", "call - _Zembrix->Destroy()",
+        "delete _Zembrix"}) {
+      check("log line " + message, lines.contains(function + message));
+    }
+    check("the job object shut its controller down", lines.contains("Destroy Complete"));
+  }
+
+  private static void check(String what, boolean ok) {
+    if (ok) {
+      ++passed;
+    } else {
+      ++failed;
+      System.out.println("FAILED: " + what);
+    }
+  }
+
+  private static void deleteTree(Path root) throws IOException {
+    try (Stream<Path> paths = Files.walk(root)) {
+      for (Path path : (Iterable<Path>) paths.sorted(Comparator.reverseOrder())::iterator) {
+        Files.deleteIfExists(path);
+      }
+    }
+  }
+}

@@ -1,0 +1,110 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/dynload.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+
+namespace {
+
+using AnswerFn = int (*)();
+using SelfFn = HMODULE (*)();
+
+// The tests run in the folder of the test program, beside the fixture library.
+TEST(LoadLibrary, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
+  HMODULE module = LoadLibraryA("PlatformTestModule");
+  ASSERT_NE(module, nullptr) << GetLastError();
+  auto answer = reinterpret_cast<AnswerFn>(reinterpret_cast<void*>(GetProcAddress(module, "TestModuleAnswer")));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+
+  // A second load gives the same module; each load needs its FreeLibrary.
+  HMODULE again = LoadLibraryA("PlatformTestModule.so");
+  EXPECT_EQ(again, module);
+  EXPECT_TRUE(FreeLibrary(again));
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST(LoadLibrary, MissingLibrariesAndFunctionsGiveTheirCodes) {
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryA("wininet"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryA("C:\\no\\such\\folder\\Library.so"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryW(u"NoSuchLibrary"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+  HMODULE module = LoadLibraryA("PlatformTestModule");
+  ASSERT_NE(module, nullptr);
+  SetLastError(0);
+  EXPECT_EQ(GetProcAddress(module, "NoSuchFunction"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  // Built with hidden visibility: not exported, so not found, as a function without dllexport.
+  EXPECT_EQ(GetProcAddress(module, "TestModuleHidden"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  EXPECT_TRUE(FreeLibrary(module));
+
+  EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(0x1234), "x"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_FALSE(FreeLibrary(reinterpret_cast<HMODULE>(0x1234)));
+}
+
+TEST(LoadLibrary, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
+  HMODULE module = LoadLibraryA("PlatformTestModule");
+  ASSERT_NE(module, nullptr);
+  char name[1024];
+  DWORD length = GetModuleFileNameA(module, name, sizeof name);
+  ASSERT_GT(length, 0u);
+  std::string windowsPath(name, length);
+  EXPECT_EQ(windowsPath.rfind("C:\\", 0), 0u) << windowsPath;
+  EXPECT_NE(windowsPath.find("\\PlatformTestModule.so"), std::string::npos) << windowsPath;
+
+  // Loading by that Windows path finds the same module.
+  HMODULE byPath = LoadLibraryA(windowsPath.c_str());
+  EXPECT_EQ(byPath, module);
+  FreeLibrary(byPath);
+
+  // A short buffer: truncated, terminated, the size returned, ERROR_INSUFFICIENT_BUFFER.
+  char small[8];
+  EXPECT_EQ(GetModuleFileNameA(module, small, sizeof small), 8u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(std::string(small), windowsPath.substr(0, 7));
+
+  char16_t wide[1024];
+  DWORD wideLength = GetModuleFileNameW(module, wide, 1024);
+  EXPECT_EQ(wideLength, length);
+  FreeLibrary(module);
+}
+
+TEST(GetModuleHandleEx, ALibraryFindsItselfFromAnAddressInside) {
+  HMODULE module = LoadLibraryA("PlatformTestModule");
+  ASSERT_NE(module, nullptr);
+  auto self = reinterpret_cast<SelfFn>(reinterpret_cast<void*>(GetProcAddress(module, "TestModuleSelf")));
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self(), module);
+
+  // The program itself, from an address of the test.
+  HMODULE program = nullptr;
+  static int inProgram = 0;
+  ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                     GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCSTR>(&inProgram), &program));
+  char fromHandle[1024];
+  char fromNull[1024];
+  ASSERT_GT(GetModuleFileNameA(program, fromHandle, sizeof fromHandle), 0u);
+  ASSERT_GT(GetModuleFileNameA(nullptr, fromNull, sizeof fromNull), 0u);
+  EXPECT_STREQ(fromHandle, fromNull);
+  FreeLibrary(module);
+
+  SetLastError(0);
+  HMODULE none = reinterpret_cast<HMODULE>(0x1);
+  EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(16),
+                                  &none));
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The connection: what Send puts on the wire, what Receive makes of it, and the process-wide
+// sequence counter.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/CVyrExceptions.h"
+#include "tp_test_support.h"
+#include "transport/CVyrTPConnection.h"
+#include "transport/CVyrTPHeader.h"
+#include "transport/CVyrTPMemoryConnection.h"
+#include "transport/CVyrTPMemoryPipe.h"
+#include "transport/CVyrTPPacket.h"
+#include "transport/TPProtocol.h"
+
+namespace {
+
+using namespace Vyr;
+using tptest::Bytes;
+using tptest::Hex;
+using tptest::ToHex;
+using tptest::WireReader;
+
+// The sequence number in the header at the start of bytes.
+std::int64_t SequenceOf(const Bytes& bytes) {
+  WireReader reader(bytes);
+  CVyrTPHeader header;
+  header.Read(&reader.in());
+  return header.GetInt64(TP::kHeaderIdSequence, -1);
+}
+
+TEST(Connection, SendWritesHeaderAndBodyAndFlushDeliversThem) {
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  CVyrTPCommandPacket packet;
+  packet.SetCommandCount(1);
+  connection.Send(&packet);
+  EXPECT_EQ(0, pipe.GetBytesWritten()) << "nothing reaches the transport before a flush";
+  connection.Flush();
+  const Bytes sent = pipe.PendingBytes();
+  const std::int64_t sequence = SequenceOf(sent);
+  ASSERT_GT(sequence, 0);
+  const Bytes expected = tptest::Concat(
+      {Hex("56 59 52 54 50 02 00 00 00 00 01 00 05 A4 13 7D 86 7A 8F 49 F2 00 00 00 02 00 05"),
+       Hex("00 00 00 00"),
+       {static_cast<unsigned char>(sequence >> 24), static_cast<unsigned char>(sequence >> 16),
+        static_cast<unsigned char>(sequence >> 8), static_cast<unsigned char>(sequence)},
+       Hex("00 00 00 00 54 4B 01 00 01 06 00 00 00 01")});
+  EXPECT_EQ(ToHex(expected), ToHex(sent));
+
+  CVyrTPPacketPtr received = connection.Receive();
+  ASSERT_NE(nullptr, received);
+  EXPECT_EQ(TP::kClassIdCommandPacket, received->GetClassId());
+  EXPECT_EQ(sequence, received->GetHeader()->GetInt64(TP::kHeaderIdSequence, 0));
+  EXPECT_EQ(1, dynamic_cast<CVyrTPCommandPacket&>(*received).GetCommandCount());
+}
+
+TEST(Connection, EachMessageTakesTheNextNumberWhateverConnectionSendsIt) {
+  CVyrTPMemoryPipe first;
+  CVyrTPMemoryPipe second;
+  CVyrTPMemoryConnection a(&first, &first);
+  CVyrTPMemoryConnection b(&second, &second);
+  CVyrTPCommandPacket packet;
+  a.Send(&packet);
+  a.Flush();
+  b.Send(&packet);  // the same packet again: its header is reused with new values
+  b.Flush();
+  EXPECT_EQ(SequenceOf(first.PendingBytes()) + 1, SequenceOf(second.PendingBytes()));
+}
+
+TEST(Connection, ResponsePacketTravelsWithItsFields) {
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  CVyrTPCommandResponsePacket packet;
+  packet.SetStatus(2);
+  packet.SetText1("why");
+  packet.SetCommandCount(0);
+  connection.Send(&packet);
+  connection.Flush();
+  CVyrTPPacketPtr received = connection.Receive();
+  auto& response = dynamic_cast<CVyrTPCommandResponsePacket&>(*received);
+  EXPECT_EQ(2, response.GetStatus());
+  EXPECT_STREQ("why", response.GetText1());
+  EXPECT_EQ(0, pipe.Available());
+}
+
+TEST(Connection, UnknownPacketClassGivesNullAndLeavesTheBody) {
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  const Bytes message =
+      Hex("56 59 52 54 50 02 00 00 00 00 01 00 05 01 02 03 04 05 06 07 08 00 00 00 00"
+          " 54 4B 01 00 01 06 00 00 00 00");
+  pipe.Append(message.data(), message.size());
+  EXPECT_EQ(nullptr, connection.Receive());
+  EXPECT_EQ(10, connection.GetInputStream()->Available());
+}
+
+TEST(Connection, HeaderWithoutClassIdGivesNull) {
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  const Bytes message = Hex("56 59 52 54 50 02 00 00 00 00 00");
+  pipe.Append(message.data(), message.size());
+  EXPECT_EQ(nullptr, connection.Receive());
+}
+
+TEST(Connection, ReceiveSurvivesBytesArrivingOneAtATime) {
+  CVyrTPMemoryPipe pipe;
+  pipe.SetReadLimit(1);
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  CVyrTPCommandResponsePacket packet;
+  packet.SetText2(std::string(300, 'r').c_str());
+  connection.Send(&packet);
+  connection.Flush();
+  CVyrTPPacketPtr received = connection.Receive();
+  EXPECT_EQ(std::string(256, 'r'),
+            dynamic_cast<CVyrTPCommandResponsePacket&>(*received).GetText2());
+}
+
+TEST(Connection, NullPacketAndClosedConnectionAreRefused) {
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  EXPECT_TP_THROW(connection.Send(nullptr), CVyrInvalidArgumentException, "pPacket == 0");
+  connection.Close();
+  EXPECT_THROW(connection.GetOutputStream(), CVyrTPNotConnectedException);
+  EXPECT_THROW(connection.GetInputStream(), CVyrTPNotConnectedException);
+  CVyrTPCommandPacket packet;
+  EXPECT_THROW(connection.Send(&packet), CVyrTPNotConnectedException);
+}
+
+TEST(Connection, SequenceNumbersAreUniqueAndContiguousAcrossThreads) {
+  constexpr int kThreads = 8;
+  constexpr int kPerThread = 500;
+  std::vector<std::vector<std::int32_t>> taken(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&taken, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        taken[t].push_back(CVyrTPConnection::NextSequenceNumber());
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<std::int32_t> all;
+  for (const auto& numbers : taken) {
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << "increasing per thread";
+    all.insert(all.end(), numbers.begin(), numbers.end());
+  }
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all.end(), std::adjacent_find(all.begin(), all.end())) << "no number twice";
+  EXPECT_EQ(kThreads * kPerThread - 1, all.back() - all.front()) << "no gaps";
+}
+
+TEST(ConnectionDeathTest, FirstMessageOfTheProcessCarriesOne) {
+  // A fresh process: the threadsafe style runs the statement in a new run of this binary.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CVyrTPMemoryPipe pipe;
+        CVyrTPMemoryConnection connection(&pipe, &pipe);
+        CVyrTPCommandPacket packet;
+        connection.Send(&packet);
+        connection.Send(&packet);
+        connection.Flush();
+        const std::int64_t first = connection.Receive()->GetHeader()->GetInt64(2, 0);
+        const std::int64_t second = connection.Receive()->GetHeader()->GetInt64(2, 0);
+        std::_Exit(first == 1 && second == 2 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

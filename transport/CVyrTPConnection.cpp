@@ -1,0 +1,58 @@
+#include "transport/CVyrTPConnection.h"
+
+#include <atomic>
+#include <memory>
+
+#include "foundation/CVyrDataInputStream.h"
+#include "foundation/CVyrDataOutputStream.h"
+#include "transport/CVyrTPHeader.h"
+#include "transport/CVyrTPPacketFactory.h"
+#include "transport/TPProtocol.h"
+#include "transport/TPRaise.h"
+
+namespace Vyr {
+
+namespace {
+// Signed atomic arithmetic wraps in two's complement, as the counter must.
+std::atomic<std::int32_t> g_nextSequenceNumber{1};
+}  // namespace
+
+CVyrTPConnection::~CVyrTPConnection() = default;
+
+void CVyrTPConnection::Release() { delete this; }
+
+void CVyrTPConnection::Close() {}
+
+void CVyrTPConnection::Flush() {
+  CVyrDataOutputStream* out = GetOutputStream();
+  if (out != nullptr) out->Flush();
+}
+
+std::int32_t CVyrTPConnection::NextSequenceNumber() {
+  return g_nextSequenceNumber.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CVyrTPConnection::Send(CVyrTPPacket* packet) {
+  if (packet == nullptr) RaiseTPInvalidArgument(u"pPacket == 0");
+  CVyrTPHeader* header = packet->GetHeader();
+  if (header == nullptr) RaiseTPException(u"packet has no header");
+  header->SetInt64(TP::kHeaderIdSequence, NextSequenceNumber());
+  header->SetInt64(TP::kHeaderIdClassId, static_cast<std::int64_t>(packet->GetClassId()));
+  CVyrDataOutputStream* out = GetOutputStream();
+  header->Write(out);
+  packet->Write(out);
+}
+
+CVyrTPPacketPtr CVyrTPConnection::Receive() {
+  auto header = std::make_unique<CVyrTPHeader>();
+  CVyrDataInputStream* in = GetInputStream();
+  header->Read(in);
+  const auto classId = static_cast<std::uint64_t>(header->GetInt64(TP::kHeaderIdClassId, 0));
+  CVyrTPPacketPtr packet = CVyrTPPacketFactory::GetInstance()->Create(classId);
+  if (!packet) return nullptr;
+  packet->AttachHeader(std::move(header));
+  packet->Read(in);
+  return packet;
+}
+
+}  // namespace Vyr

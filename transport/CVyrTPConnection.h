@@ -1,0 +1,40 @@
+// The message endpoint of the protocol: sends a packet (header, then body) and receives the next
+// one, made by the packet factory from the class id in its header. Every message of the process
+// carries the next number of one process-wide sequence counter.
+#pragma once
+
+#include <cstdint>
+
+#include "transport/CVyrTPPacket.h"
+
+namespace Vyr {
+
+class CVyrDataOutputStream;
+class CVyrDataInputStream;
+
+class CVyrTPConnection {
+ public:
+  CVyrTPConnection() = default;
+  virtual ~CVyrTPConnection();
+  CVyrTPConnection(const CVyrTPConnection&) = delete;
+  CVyrTPConnection& operator=(const CVyrTPConnection&) = delete;
+
+  virtual void Release();
+  virtual void Close();
+  // Pushes every buffered byte of the output stream down to the transport.
+  virtual void Flush();
+  // Header (class id in field 1, sequence number in field 2) and body; nothing is flushed.
+  // A null packet raises "pPacket == 0".
+  virtual void Send(CVyrTPPacket* packet);
+  // The next packet with its header attached, or null when no packet class has the header's
+  // class id (the message body then stays unread on the stream).
+  virtual CVyrTPPacketPtr Receive();
+  virtual CVyrDataOutputStream* GetOutputStream() = 0;
+  virtual CVyrDataInputStream* GetInputStream() = 0;
+
+  // Takes the next sequence number: 1 for the first message of the process, then 2, ...,
+  // wrapping as a 32-bit signed number. Safe from any thread.
+  static std::int32_t NextSequenceNumber();
+};
+
+}  // namespace Vyr

@@ -1,0 +1,101 @@
+// Packets: what kind of message follows a header. The packet's class id travels in header field 1
+// and selects the class on the receiving side; the commands the packet announces follow its body.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "transport/CVyrTPHeader.h"
+#include "transport/CVyrTPSerializable.h"
+#include "transport/TPProtocol.h"
+
+namespace Vyr {
+
+class CVyrTPPacket : public CVyrTPSerializable {
+ public:
+  CVyrTPPacket();
+  ~CVyrTPPacket() override;
+  CVyrTPPacket(const CVyrTPPacket&) = delete;
+  CVyrTPPacket& operator=(const CVyrTPPacket&) = delete;
+
+  // The base writes and reads no body.
+  void Write(CVyrDataOutputStream* out) const override;
+  void Read(CVyrDataInputStream* in) override;
+
+  virtual std::uint64_t GetClassId() const;
+  // A new packet of the same class in its default state.
+  virtual CVyrTPPacket* Clone() const = 0;
+  // Deletes the packet unless its no-delete flag is set.
+  virtual void Release();
+  virtual void SetNoDelete();
+
+  // The packet's header, created empty on first use.
+  CVyrTPHeader* GetHeader();
+  // Deletes the header held before and takes this one.
+  void AttachHeader(std::unique_ptr<CVyrTPHeader> header);
+
+ private:
+  bool m_bNoDelete;
+  std::unique_ptr<CVyrTPHeader> m_pHeader;
+};
+
+struct CVyrTPPacketReleaser {
+  void operator()(CVyrTPPacket* packet) const noexcept {
+    if (packet != nullptr) packet->Release();
+  }
+};
+using CVyrTPPacketPtr = std::unique_ptr<CVyrTPPacket, CVyrTPPacketReleaser>;
+
+// Carries commands: marker, then a list header (subtype 1) counting the commands that follow.
+class CVyrTPCommandPacket : public CVyrTPPacket {
+ public:
+  CVyrTPCommandPacket();  // command count -1
+
+  void Write(CVyrDataOutputStream* out) const override;
+  // A marker that differs raises CVyrTPInvalidObjectException.
+  void Read(CVyrDataInputStream* in) override;
+  std::uint64_t GetClassId() const override;
+  CVyrTPPacket* Clone() const override;
+
+  std::int32_t GetCommandCount() const { return m_iCommandCount; }
+  void SetCommandCount(std::int32_t count) { m_iCommandCount = count; }
+
+ protected:
+  void WriteMarker(CVyrDataOutputStream& out) const;
+  void ReadMarker(CVyrDataInputStream& in);
+
+ private:
+  std::int32_t m_iCommandCount;
+};
+
+// A command-response record ahead of the commands: status, two texts and a code.
+class CVyrTPCommandResponsePacket : public CVyrTPCommandPacket {
+ public:
+  static constexpr std::uint64_t ClassId = TP::kClassIdCommandResponsePacket;
+
+  CVyrTPCommandResponsePacket();  // status -1, empty texts, code 0
+
+  void Write(CVyrDataOutputStream* out) const override;
+  // Texts longer than 256 bytes are consumed from the stream completely and cut.
+  void Read(CVyrDataInputStream* in) override;
+  std::uint64_t GetClassId() const override;
+  CVyrTPPacket* Clone() const override;
+
+  // Copy at most 256 bytes, stopping at a zero byte; null leaves the field empty.
+  void SetText1(const char* text);
+  void SetText2(const char* text);
+  const char* GetText1() const { return m_szText1; }
+  const char* GetText2() const { return m_szText2; }
+  std::int16_t GetStatus() const { return m_sStatus; }
+  void SetStatus(std::int16_t status) { m_sStatus = status; }
+  std::int32_t GetCode() const { return m_iCode; }
+  void SetCode(std::int32_t code) { m_iCode = code; }
+
+ private:
+  std::int16_t m_sStatus;
+  char m_szText1[TP::kMaxResponseText + 1];
+  char m_szText2[TP::kMaxResponseText + 1];
+  std::int32_t m_iCode;
+};
+
+}  // namespace Vyr

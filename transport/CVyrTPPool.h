@@ -1,0 +1,80 @@
+// Process-wide recycling of the objects every TP message needs: the UTF-8 strings of String
+// values and the 32-slot field tables of headers. Up to 50 of each wait for reuse, last in first
+// out, so the most recently returned string with its warm buffer is the next one handed out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "transport/TPCriticalSection.h"
+#include "transport/TPProtocol.h"
+
+namespace Vyr {
+
+class CVyrUTF8String;
+
+// One field of a header table. The meaning of kind and value belongs to CVyrTPHeader.
+struct CVyrTPHeaderSlot {
+  std::int32_t kind = 0;
+  std::int64_t value = 0;
+  std::unique_ptr<char[]> text;  // kind 5: zero-terminated UTF-8 owned by the slot
+};
+
+struct CVyrTPHeaderTable {
+  CVyrTPHeaderSlot slots[TP::kHeaderSlotCount];
+};
+
+// Diagnostics of one free list; nothing in the system depends on them.
+struct CObjectFreeListCounters {
+  std::int32_t capacity = 0;
+  std::int32_t top = -1;        // index of the last kept object, -1 when empty
+  std::int32_t discarded = 0;   // deleted because the list was full
+  std::int32_t created = 0;     // made because the list was empty
+  std::int32_t hits = 0;        // served from the list
+  std::int32_t inUse = 0;       // handed out and not yet given back
+};
+
+template <typename T>
+struct CObjectFreeList {
+  static constexpr std::int32_t kCapacity = 50;
+  CObjectFreeListCounters counters{kCapacity};
+  T* items[kCapacity] = {};
+};
+
+class CVyrTPPool {
+ public:
+  // Built on first use (once, also under concurrent first requests); lives until the process
+  // ends, so objects given back during process exit still find it.
+  static CVyrTPPool* GetInstance();
+
+  // A pool of its own (the process uses GetInstance).
+  CVyrTPPool();
+  virtual ~CVyrTPPool();
+  CVyrTPPool(const CVyrTPPool&) = delete;
+  CVyrTPPool& operator=(const CVyrTPPool&) = delete;
+
+  // Recycled or new (a new one holds no text and no buffer); the caller owns it until it gives
+  // it back, cleared, with ReturnString.
+  CVyrUTF8String* GetString();
+  void ReturnString(CVyrUTF8String* string);
+  // Recycled tables come back with every slot empty.
+  CVyrTPHeaderTable* GetHeaderTable();
+  void ReturnHeaderTable(CVyrTPHeaderTable* table);
+
+  CObjectFreeListCounters GetStringCounters();
+  CObjectFreeListCounters GetHeaderTableCounters();
+
+ private:
+  template <typename T>
+  T* Take(CObjectFreeList<T>& list);
+  template <typename T>
+  void Give(CObjectFreeList<T>& list, T* object);
+  template <typename T>
+  static void DeleteKept(CObjectFreeList<T>& list);
+
+  TPCriticalSection m_lock;
+  CObjectFreeList<CVyrUTF8String> m_strings;
+  CObjectFreeList<CVyrTPHeaderTable> m_tables;
+};
+
+}  // namespace Vyr

@@ -1,0 +1,13 @@
+// Raise sites of the TP layer: each builds the exception of its condition, adds the argument
+// text and throws it by value.
+#pragma once
+
+#include "platform/win32_types.h"
+
+namespace Vyr {
+
+[[noreturn]] void RaiseTPInvalidArgument(const WCHAR* argument);
+[[noreturn]] void RaiseTPException(const WCHAR* argument);
+[[noreturn]] void RaiseTPInvalidObject();
+
+}  // namespace Vyr
