@@ -56,7 +56,9 @@ DWORD TranscodeController::Run() {
     RunCycles();
   } catch (...) {
     lastErrorCode_.store(4);
-    // The job can no longer progress; a host polling for the end must not see it running.
+    // The job can no longer progress, and no check-in will come: a host polling for the end
+    // must see the error, not "running" for ever.
+    checkinDone_.store(true);
     state_.store(kStateError);
     Log("Run", "Exception occurred in Controller thread");
   }
@@ -117,14 +119,14 @@ bool TranscodeController::InitializeZYV() {
   if (m_WLKWrapperAPI != nullptr && !engineInitialised_.load()) {
     Log("InitializeZYV", "");
     try {
-      if (m_WLKWrapperAPI->GetState() == kWLKNotInitialised) {
-        m_WLKWrapperAPI->Initialize(logger_, params_.Text(kFieldGuildhallName), localReelscan_,
+      if (Wrapper()->GetState() == kWLKNotInitialised) {
+        Wrapper()->Initialize(logger_, params_.Text(kFieldGuildhallName), localReelscan_,
                                     wrapperOption_, hostCallback_,
                                     params_.Flag(kFieldBackgroundMode));
         int state;
         do {
           Sleep(kInitialisePollMilliseconds);
-          state = m_WLKWrapperAPI->GetState();
+          state = Wrapper()->GetState();
           state_.store(state);
         } while (state == kWLKNotInitialised || state == kWLKInitialising);
       }
@@ -146,7 +148,7 @@ bool TranscodeController::Go() {
   {
     Threads::MutexTenure hold(mutex_.get(), nullptr);
     if (m_WLKWrapperAPI != nullptr) {
-      m_WLKWrapperAPI->Start();
+      Wrapper()->Start();
       checkinDone_.store(false);
       checkinFailed_.store(false);
       checkoutFailed_.store(false);
@@ -158,21 +160,21 @@ bool TranscodeController::Go() {
 
 bool TranscodeController::Stop() {
   Threads::MutexTenure hold(mutex_.get(), nullptr);
-  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->Stop();
+  if (m_WLKWrapperAPI != nullptr) Wrapper()->Stop();
   state_.store(kStateStopped);
   return true;
 }
 
 bool TranscodeController::Pause() {
   Threads::MutexTenure hold(mutex_.get(), nullptr);
-  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->Pause();
+  if (m_WLKWrapperAPI != nullptr) Wrapper()->Pause();
   state_.store(kStatePaused);
   return true;
 }
 
 bool TranscodeController::Resume() {
   Threads::MutexTenure hold(mutex_.get(), nullptr);
-  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->Resume();
+  if (m_WLKWrapperAPI != nullptr) Wrapper()->Resume();
   state_.store(kStateRunning);
   return true;
 }
@@ -194,7 +196,7 @@ void TranscodeController::ResetPercent() {
   percent_.store(0);
   // The plug-in is called under the mutex, like every other call of it.
   Threads::MutexTenure hold(mutex_.get(), nullptr);
-  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->ResetPercent();
+  if (m_WLKWrapperAPI != nullptr) Wrapper()->ResetPercent();
 }
 
 std::string TranscodeController::GetErrorString() const {
@@ -236,7 +238,7 @@ int TranscodeController::GetResultItem(void** mob, char* path, int capacity, int
   // caller's capacity even when it forgot the terminator.
   char own[kResultPathSize];
   std::memset(own, 0, sizeof(own));
-  int result = m_WLKWrapperAPI->GetResultItem(mob, own, headFrame, index);
+  int result = Wrapper()->GetResultItem(mob, own, headFrame, index);
   own[sizeof(own) - 1] = '\0';
   if (path != nullptr && capacity > 0) CopyTerminated(path, static_cast<std::size_t>(capacity), own);
   return result;
@@ -245,9 +247,9 @@ int TranscodeController::GetResultItem(void** mob, char* path, int capacity, int
 void TranscodeController::UnloadWrapper() {
   Threads::MutexTenure hold(mutex_.get(), nullptr);
   if (m_WLKWrapperAPI == nullptr) return;
-  m_WLKWrapperAPI->BeginUnload();
-  m_WLKWrapperAPI->EndUnload();
-  delete m_WLKWrapperAPI;  // the plug-in's object, created by its own KvCreateAPI
+  Wrapper()->BeginUnload();
+  Wrapper()->EndUnload();
+  delete Wrapper();  // the plug-in's object, created by its own KvCreateAPI
   m_WLKWrapperAPI = nullptr;
 }
 
@@ -261,14 +263,14 @@ void TranscodeController::Shutdown() {
 void TranscodeController::UpdateStatus() {
   Threads::MutexTenure hold(mutex_.get(), nullptr);
   if (m_WLKWrapperAPI == nullptr) return;
-  int s = m_WLKWrapperAPI->GetState();
+  int s = Wrapper()->GetState();
   int n = s;
   if (s == kWLKRunning) {
-    percent_.store(m_WLKWrapperAPI->GetPercent());
+    percent_.store(Wrapper()->GetPercent());
   } else if (s == kWLKComplete) {
     char text[kWrapperTextSize];
     std::memset(text, 0, sizeof(text));
-    m_WLKWrapperAPI->GetCompletionText(text);
+    Wrapper()->GetCompletionText(text);
     text[sizeof(text) - 1] = '\0';
     std::string result = std::string("Complete") + text;
     const std::string mode = params_.Text(kFieldTranscodeMode);
@@ -283,7 +285,7 @@ void TranscodeController::UpdateStatus() {
       if (ZTCheckin()) {
         if (EqualsUpperCased(mode, "DualMixdown")) {
           params_.Text(kFieldTranscodeMode) = "DualMixdown1";
-          m_WLKWrapperAPI->SetMode("DualMixdown1");
+          Wrapper()->SetMode("DualMixdown1");
           Go();
         } else {
           checkinDone_.store(true);
@@ -298,10 +300,10 @@ void TranscodeController::UpdateStatus() {
     }
     if (doneBefore && checkinFailed_.load()) n = kStateError;
   } else if (s == kWLKError) {
-    int code = m_WLKWrapperAPI->GetLastError();
+    int code = Wrapper()->GetLastError();
     char text[kWrapperTextSize];
     std::memset(text, 0, sizeof(text));
-    m_WLKWrapperAPI->GetErrorText(code, text);
+    Wrapper()->GetErrorText(code, text);
     text[sizeof(text) - 1] = '\0';
     errorText_ = text;
     SetResult("Error");

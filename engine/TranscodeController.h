@@ -76,7 +76,7 @@ class TranscodeController : public XCmn::Thread {
   void DeleteBackgroundFiles();
 
   // For tests and the asset-server operations.
-  bool HasWrapper() const { return m_WLKWrapperAPI != nullptr; }
+  bool HasWrapper() const { return Wrapper() != nullptr; }
   bool EngineInitialised() const { return engineInitialised_.load(); }
   bool InitialisationPending() const { return initialisationPending_.load(); }
   bool Exited() const { return exited_.load(); }
@@ -86,14 +86,16 @@ class TranscodeController : public XCmn::Thread {
 
  private:
   void Log(const char* function, const std::string& message) const;
+  WLKWrapperAPI* Wrapper() const { return m_WLKWrapperAPI.load(); }
   void RunCycles();
   void LoadWrapperLocked();
   void CollectResultItems();
   bool WriteCheckinList();
   void SetState(int state) { state_.store(state); }
 
-  // The plug-in object; owned, deleted through its virtual destructor.
-  WLKWrapperAPI* m_WLKWrapperAPI = nullptr;
+  // The plug-in object; owned, deleted through its virtual destructor. Set and cleared under
+  // the controller mutex; the thread's pending check reads it without.
+  std::atomic<WLKWrapperAPI*> m_WLKWrapperAPI{nullptr};
   int controllerArgument_;
   ParameterBlock params_;
   std::atomic<int> state_{kStateNotInitialised};

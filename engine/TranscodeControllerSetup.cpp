@@ -35,7 +35,7 @@ bool TranscodeController::Setup(ParameterBlock& job) {
     }
   }
   errorText_.clear();
-  if (m_WLKWrapperAPI != nullptr) m_WLKWrapperAPI->Reset();
+  if (m_WLKWrapperAPI != nullptr) Wrapper()->Reset();
 
   hold.Release();
   bool ready = InitializeZYV();
@@ -87,8 +87,8 @@ bool TranscodeController::Setup(ParameterBlock& job) {
       if (failure != nullptr) {
         errorText_ = failure;
         if (m_WLKWrapperAPI != nullptr) {
-          m_WLKWrapperAPI->SetErrorText(failure);
-          m_WLKWrapperAPI->SetState(kWLKError);
+          Wrapper()->SetErrorText(failure);
+          Wrapper()->SetState(kWLKError);
         }
         return false;
       }
@@ -140,7 +140,7 @@ bool TranscodeController::Setup(ParameterBlock& job) {
   if (logger_ != nullptr) {
     Log("Setup",
         FormatFixed(1024,
-                    "m_WLKWrapperAPI->SetParams: %s %s %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+                    "Wrapper()->SetParams: %s %s %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
                     "%s, %s, %s, %s\n",
                     p.Text(kFieldAudioWorkspace).c_str(), p.Text(kFieldWorkspace).c_str(),
                     p.Text(kFieldWorkspace).c_str(), p.Text(kFieldMetadataFile).c_str(),
@@ -158,7 +158,7 @@ bool TranscodeController::Setup(ParameterBlock& job) {
   Threads::MutexTenure again(mutex_.get(), nullptr);
   resultText_.clear();
   if (m_WLKWrapperAPI == nullptr) return false;
-  return m_WLKWrapperAPI->SetParams(
+  return Wrapper()->SetParams(
       p.Text(kFieldWorkspace).c_str(), p.Text(kFieldAudioWorkspace).c_str(),
       p.Text(kFieldDualWorkspace).c_str(), p.Text(kFieldMetadataFile).c_str(),
       p.Text(kFieldLocalOutputMoniker).c_str(), p.Text(kFieldUniqueMobId).c_str(),

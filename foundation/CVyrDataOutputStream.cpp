@@ -118,7 +118,9 @@ int CVyrDataOutputStream::WriteMarkedString(const void* pUnits, int iByteCount, 
                                             int* pBytesWritten) {
   // Refused before the length goes out, so a bad count cannot leave half a value on the wire.
   CheckBufferArguments(pUnits, iByteCount);
-  if (iByteCount > std::numeric_limits<int>::max() - iUnitSize) ThrowInvalidArgument(u"iBufferSize");
+  if (iByteCount > std::numeric_limits<int>::max() - iUnitSize) {
+    ThrowInvalidArgument(u"iBufferSize");
+  }
   if (iByteCount == 0) {
     const int written = WriteLong(0);
     if (pBytesWritten != nullptr) *pBytesWritten = written;
@@ -132,12 +134,14 @@ int CVyrDataOutputStream::WriteMarkedString(const void* pUnits, int iByteCount, 
   } else {
     // A big-endian host reverses each unit so that the wire keeps little-endian units.
     const auto* source = static_cast<const unsigned char*>(pUnits);
-    unsigned char piece[512];
+    unsigned char slice[512];
     for (int done = 0; done < iByteCount;) {
-      const int n = std::min(iByteCount - done, static_cast<int>(sizeof piece));
-      std::memcpy(piece, source + done, static_cast<std::size_t>(n));
-      for (int u = 0; u + iUnitSize <= n; u += iUnitSize) std::reverse(piece + u, piece + u + iUnitSize);
-      contentBytes += Write(piece, n);
+      const int n = std::min(iByteCount - done, static_cast<int>(sizeof slice));
+      std::memcpy(slice, source + done, static_cast<std::size_t>(n));
+      for (int u = 0; u + iUnitSize <= n; u += iUnitSize) {
+        std::reverse(slice + u, slice + u + iUnitSize);
+      }
+      contentBytes += Write(slice, n);
       done += n;
     }
   }

@@ -40,8 +40,8 @@ class CVyrStreamEncoder {
   // CVyrUnsupportedEncodingException.
   static void ParseEncodingName(const CVyrBSTR& sName, EKind& kind, EByteOrder& order);
 
-  // The smallest chunk that always holds the byte-order probe plus the longest sequence a UTF-8
-  // lead byte can announce.
+  // The smallest chunk that holds whole the longest sequence a UTF-8 lead byte can announce (6
+  // bytes), so that a pending sequence is always completed or rejected, never left stalling.
   static constexpr int kMinChunkSize = 6;
 
  private:

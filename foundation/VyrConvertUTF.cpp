@@ -85,41 +85,71 @@ std::ptrdiff_t Finish(const Cursor& c, const VyrUTFByte** source, VyrUTFByte** t
   return c.target - c.targetStart;
 }
 
-// Copies a run of ASCII bytes as 16-bit units, eight at a time while both ranges allow.
-void WidenAsciiRun(Cursor& c, const VyrUTFByte* sourceEnd, const VyrUTFByte* targetEnd,
-                   bool swap) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  while (sourceEnd - c.source >= 8 && targetEnd - c.target >= 16) {
-    std::uint64_t block;
-    std::memcpy(&block, c.source, sizeof block);
-    if ((block & kHighBits) != 0) break;
-    std::uint16_t units[8];
-    for (int i = 0; i < 8; ++i) {
-      const std::uint16_t unit = c.source[i];
-      units[i] = swap ? Swap16(unit) : unit;
-    }
-    std::memcpy(c.target, units, sizeof units);
-    c.source += 8;
-    c.target += 16;
-  }
+// Whether the 16 bytes at s are all ASCII.
+bool StartsAsciiBlock(const VyrUTFByte* s) {
+  std::uint64_t first;
+  std::uint64_t second;
+  std::memcpy(&first, s, sizeof first);
+  std::memcpy(&second, s + 8, sizeof second);
+  return ((first | second) & 0x8080808080808080ull) == 0;
 }
 
-// Copies a run of 16-bit units below 0x80 as bytes, eight at a time while both ranges allow.
-void NarrowAsciiRun(Cursor& c, const VyrUTFByte* sourceEnd, const VyrUTFByte* targetEnd,
-                    bool swap) {
-  while (sourceEnd - c.source >= 16 && targetEnd - c.target >= 8) {
-    std::uint16_t units[8];
-    std::memcpy(units, c.source, sizeof units);
-    std::uint16_t any = 0;
-    for (int i = 0; i < 8; ++i) {
-      if (swap) units[i] = Swap16(units[i]);
-      any = static_cast<std::uint16_t>(any | units[i]);
+// Whether the four 16-bit units at s are all below 0x80, in either byte order.
+bool StartsAsciiUnits(const VyrUTFByte* s, bool swap) {
+  std::uint64_t head;
+  std::memcpy(&head, s, sizeof head);
+  return (head & (swap ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull)) == 0;
+}
+
+// Copies a run of ASCII bytes as 16-bit units, sixteen at a time while both ranges allow.
+// Returns the bytes copied; the loops have fixed trip counts so that compilers vectorise them.
+std::ptrdiff_t WidenAsciiRun(const VyrUTFByte* s, const VyrUTFByte* sourceEnd, VyrUTFByte* t,
+                             const VyrUTFByte* targetEnd, bool swap) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const VyrUTFByte* const begin = s;
+  while (sourceEnd - s >= 16 && targetEnd - t >= 32) {
+    // Two scalar loads: one 16-byte copy read back in halves would stall store forwarding.
+    std::uint64_t first;
+    std::uint64_t second;
+    std::memcpy(&first, s, sizeof first);
+    std::memcpy(&second, s + 8, sizeof second);
+    if (((first | second) & kHighBits) != 0) break;
+    std::uint16_t units[16];
+    for (int i = 0; i < 16; ++i) units[i] = s[i];
+    if (swap) {
+      for (int i = 0; i < 16; ++i) units[i] = Swap16(units[i]);
     }
-    if (any >= 0x80) break;
-    for (int i = 0; i < 8; ++i) c.target[i] = static_cast<VyrUTFByte>(units[i]);
-    c.source += 16;
-    c.target += 8;
+    std::memcpy(t, units, sizeof units);
+    s += 16;
+    t += 32;
   }
+  return s - begin;
+}
+
+// Copies a run of 16-bit units below 0x80 as bytes, sixteen at a time while both ranges allow.
+// Returns the units copied.
+std::ptrdiff_t NarrowAsciiRun(const VyrUTFByte* s, const VyrUTFByte* sourceEnd, VyrUTFByte* t,
+                              const VyrUTFByte* targetEnd, bool swap) {
+  // Units below 0x80 in all four 16-bit lanes of a word, in either byte order.
+  const std::uint64_t notAscii = swap ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull;
+  const VyrUTFByte* const begin = s;
+  while (sourceEnd - s >= 32 && targetEnd - t >= 16) {
+    std::uint64_t head;
+    std::memcpy(&head, s, sizeof head);
+    if ((head & notAscii) != 0) break;
+    std::uint16_t units[16];
+    std::memcpy(units, s, sizeof units);
+    if (swap) {
+      for (int i = 0; i < 16; ++i) units[i] = Swap16(units[i]);
+    }
+    std::uint16_t any = 0;
+    for (int i = 0; i < 16; ++i) any = static_cast<std::uint16_t>(any | units[i]);
+    if (any >= 0x80) break;
+    for (int i = 0; i < 16; ++i) t[i] = static_cast<VyrUTFByte>(units[i]);
+    s += 32;
+    t += 16;
+  }
+  return (s - begin) / 2;
 }
 
 // Decodes the UTF-8 sequence at c.source into *codePoint and returns its length; 0 when the
@@ -224,30 +254,74 @@ bool IsLegalUTF8(const VyrUTFByte* sequence, int length) {
   return !(lead >= 0x80 && lead < 0xC2) && lead <= 0xF4;
 }
 
-std::ptrdiff_t ConvertUTF8toUTF16(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,
-                                  VyrUTFByte** target, VyrUTFByte* targetEnd,
-                                  std::uint32_t flags) {
+namespace {
+
+template <bool kSwap>
+std::ptrdiff_t Utf8ToUtf16(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,
+                           VyrUTFByte** target, VyrUTFByte* targetEnd,
+                           std::uint32_t flags) {
   Cursor c{*source, *source, *target, *target};
-  const bool swap = SwapsTarget(flags);
-  while (c.source < sourceEnd) {
-    if (*c.source < 0x80) {
-      WidenAsciiRun(c, sourceEnd, targetEnd, swap);
-      if (c.source == sourceEnd) break;
-      if (*c.source < 0x80) {
-        if (targetEnd - c.target < 2) c.TargetFull();
-        Store16(c.target, *c.source, swap);
-        c.target += 2;
-        ++c.source;
+  constexpr bool swap = kSwap;
+  // The common sequences (ASCII runs, complete 1- to 3-byte forms that are no surrogates, with
+  // room for their unit) are decoded inline, without branches on the script of the text; all
+  // else, including every failure, takes the general path, so both give the same results.
+  const VyrUTFByte* s = c.source;
+  VyrUTFByte* t = c.target;
+  while (s < sourceEnd) {
+    if (sourceEnd - s >= 3 && targetEnd - t >= 2) {
+      // The run loop is entered only when its first block qualifies: text in other scripts pays
+      // one word test per character, not a call.
+      if (sourceEnd - s >= 16 && StartsAsciiBlock(s)) {
+        const std::ptrdiff_t run = WidenAsciiRun(s, sourceEnd, t, targetEnd, swap);
+        if (run != 0) {
+          s += run;
+          t += 2 * run;
+          continue;
+        }
+      }
+      const std::uint32_t b0 = s[0];
+      const std::uint32_t b1 = s[1];
+      const std::uint32_t b2 = s[2];
+      const bool cont1 = (b1 & 0xC0) == 0x80;
+      const bool cont2 = (b2 & 0xC0) == 0x80;
+      const bool one = b0 < 0x80;
+      const bool two = b0 >= 0xC2 && b0 <= 0xDF && cont1;
+      // E0 needs A0-BF after it (no overlong form); ED needs 80-9F (no surrogate).
+      const bool three = (b0 & 0xF0) == 0xE0 && cont1 && cont2 && (b0 != 0xE0 || b1 >= 0xA0) &&
+                         (b0 != 0xED || b1 < 0xA0);
+      if (one | two | three) {
+        const std::uint32_t unit =
+            one ? b0
+                : two ? ((b0 & 0x1F) << 6) | (b1 & 0x3F)
+                      : ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+        Store16(t, unit, swap);
+        s += 1 + static_cast<int>(two) + 2 * static_cast<int>(three);
+        t += 2;
         continue;
       }
     }
+    c.source = s;
+    c.target = t;
     std::uint32_t codePoint;
     const int length = DecodeUTF8(c, sourceEnd, &codePoint);
     if (length == 0) break;
     EncodeUTF16(c, targetEnd, codePoint, flags);
-    c.source += length;
+    s = c.source + length;
+    t = c.target;
   }
+  c.source = s;
+  c.target = t;
   return Finish(c, source, target);
+}
+
+}  // namespace
+
+std::ptrdiff_t ConvertUTF8toUTF16(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,
+                                  VyrUTFByte** target, VyrUTFByte* targetEnd,
+                                  std::uint32_t flags) {
+  // One loop per byte order, so that the hot loop carries no test of the flag.
+  return SwapsTarget(flags) ? Utf8ToUtf16<true>(source, sourceEnd, target, targetEnd, flags)
+                            : Utf8ToUtf16<false>(source, sourceEnd, target, targetEnd, flags);
 }
 
 std::ptrdiff_t ConvertUTF8toUTF32(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,
@@ -266,21 +340,65 @@ std::ptrdiff_t ConvertUTF8toUTF32(const VyrUTFByte** source, const VyrUTFByte* s
   return Finish(c, source, target);
 }
 
-std::ptrdiff_t ConvertUTF16toUTF8(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,
-                                  VyrUTFByte** target, VyrUTFByte* targetEnd,
-                                  std::uint32_t flags) {
+namespace {
+
+template <bool kSwap>
+std::ptrdiff_t Utf16ToUtf8(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,
+                           VyrUTFByte** target, VyrUTFByte* targetEnd,
+                           std::uint32_t flags) {
   Cursor c{*source, *source, *target, *target};
-  const bool swap = SwapsSource(flags);
-  while (sourceEnd - c.source >= 2) {
-    NarrowAsciiRun(c, sourceEnd, targetEnd, swap);
-    if (sourceEnd - c.source < 2) break;
+  constexpr bool swap = kSwap;
+  // Units that are no surrogates, with room for three bytes, are encoded inline without branches
+  // on their length; surrogates, a nearly full target and every failure take the general path.
+  const VyrUTFByte* s = c.source;
+  VyrUTFByte* t = c.target;
+  while (sourceEnd - s >= 2) {
+    if (targetEnd - t >= 3) {
+      if (sourceEnd - s >= 32 && StartsAsciiUnits(s, swap)) {
+        const std::ptrdiff_t run = NarrowAsciiRun(s, sourceEnd, t, targetEnd, swap);
+        if (run != 0) {
+          s += 2 * run;
+          t += run;
+          continue;
+        }
+      }
+      const std::uint32_t unit = Load16(s, swap);
+      if (!IsSurrogate(unit)) {
+        const int length = 1 + static_cast<int>(unit >= 0x80) + static_cast<int>(unit >= 0x800);
+        const std::uint32_t low6 = 0x80 | (unit & 0x3F);
+        const std::uint32_t mid6 = 0x80 | ((unit >> 6) & 0x3F);
+        t[0] = static_cast<VyrUTFByte>(length == 1   ? unit
+                                       : length == 2 ? 0xC0 | (unit >> 6)
+                                                     : 0xE0 | (unit >> 12));
+        t[1] = static_cast<VyrUTFByte>(length == 2 ? low6 : mid6);
+        t[2] = static_cast<VyrUTFByte>(low6);
+        s += 2;
+        t += length;
+        continue;
+      }
+    }
+    c.source = s;
+    c.target = t;
     std::uint32_t codePoint;
     const int units = DecodeUTF16(c, sourceEnd, flags, &codePoint);
     if (units == 0) break;
     EncodeUTF8(c, targetEnd, codePoint);
-    c.source += 2 * units;
+    s = c.source + 2 * units;
+    t = c.target;
   }
+  c.source = s;
+  c.target = t;
   return Finish(c, source, target);
+}
+
+}  // namespace
+
+std::ptrdiff_t ConvertUTF16toUTF8(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,
+                                  VyrUTFByte** target, VyrUTFByte* targetEnd,
+                                  std::uint32_t flags) {
+  // One loop per byte order, so that the hot loop carries no test of the flag.
+  return SwapsSource(flags) ? Utf16ToUtf8<true>(source, sourceEnd, target, targetEnd, flags)
+                            : Utf16ToUtf8<false>(source, sourceEnd, target, targetEnd, flags);
 }
 
 std::ptrdiff_t ConvertUTF16toUTF32(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,

@@ -4,14 +4,9 @@
 
 namespace Vyr {
 
-void CheckStreamBufferArguments(const void* pBuffer, int iBufferSize) {
-  if (iBufferSize < 0) ThrowInvalidArgument(u"iBufferSize<0");
-  if (pBuffer == nullptr && iBufferSize > 0) ThrowInvalidArgument(u"pBuffer==0");
+void ThrowBufferArgumentError(int iBufferSize) {
+  ThrowInvalidArgument(iBufferSize < 0 ? u"iBufferSize<0" : u"pBuffer==0");
 }
-
-}  // namespace Vyr
-
-namespace Vyr {
 
 void ThrowWriteFailed() {
   const CVyrBSTR text(u"failed writing to output stream");

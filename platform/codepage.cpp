@@ -20,20 +20,22 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 
 enum class Page { kCp1252, kIso8859_1, kUtf8, kUnsupported };
 
+struct PageRow {
+  UINT codePage;
+  Page page;
+};
+
+// The system ANSI, OEM and thread code pages are all Windows-1252 here.
+constexpr PageRow kPages[] = {
+    {CP_ACP, Page::kCp1252},     {CP_OEMCP, Page::kCp1252},    {CP_THREAD_ACP, Page::kCp1252},
+    {kWindows1252, Page::kCp1252}, {kLatin1, Page::kIso8859_1}, {CP_UTF8, Page::kUtf8},
+};
+
 Page PageOf(UINT codePage) {
-  switch (codePage) {
-    case CP_ACP:
-    case CP_OEMCP:
-    case CP_THREAD_ACP:
-    case kWindows1252:
-      return Page::kCp1252;
-    case kLatin1:
-      return Page::kIso8859_1;
-    case CP_UTF8:
-      return Page::kUtf8;
-    default:
-      return Page::kUnsupported;
+  for (const PageRow& row : kPages) {
+    if (row.codePage == codePage) return row.page;
   }
+  return Page::kUnsupported;
 }
 
 char16_t DecodeSingleByte(Page page, unsigned char byte) {

@@ -172,7 +172,9 @@ FILE* Fail(int err) {
 FILE* OpenPosix(const std::string& posix, const char* mode) {
   ParsedMode parsed = ParseMode(mode);
   if (!parsed.valid) return Fail(EINVAL);
-  int fd = open(posix.c_str(), parsed.flags | O_CLOEXEC, 0666);
+  // Truncation waits for the sharing check, so that a refused open leaves the file intact.
+  bool truncate = (parsed.flags & O_TRUNC) != 0;
+  int fd = open(posix.c_str(), (parsed.flags & ~O_TRUNC) | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(errno);
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -188,6 +190,11 @@ FILE* OpenPosix(const std::string& posix, const char* mode) {
     errno = EACCES;
     SetLastError(error);
     return nullptr;
+  }
+  if (truncate && ftruncate(fd, 0) != 0) {
+    int err = errno;
+    close(fd);
+    return Fail(err);
   }
   std::unique_ptr<CrtStream> stream(new (std::nothrow) CrtStream);
   if (!stream) {

@@ -16,6 +16,8 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/sync.h"
+#include "platform/time.h"
 
 namespace zembrix::platform {
 namespace {
@@ -140,6 +142,45 @@ bool ModulePath(HMODULE module, std::string* path) {
   return true;
 }
 
+// This library stands where kernel32 stands on Windows: that name loads it, and the functions the
+// system looks up by name there resolve through this table (the seam's functions have C++ names
+// for the loader).
+struct KernelExport {
+  const char* name;
+  FARPROC function;
+};
+
+// void (*)() is the generic function pointer type the casts may pass through.
+template <typename Fn>
+FARPROC AsFarProc(Fn* function) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
+
+const KernelExport kKernelExports[] = {
+    {"InitializeCriticalSectionAndSpinCount", AsFarProc(&InitializeCriticalSectionAndSpinCount)},
+    {"GetTickCount64", AsFarProc(&GetTickCount64)},
+};
+
+bool IsKernelName(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+  }
+  return name == "kernel32" || name == "kernel32.dll" || name == "kernel32.";
+}
+
+void* PlatformHandle() {
+  static void* platform = [] {
+    Dl_info info{};
+    void* handle = nullptr;
+    if (dladdr(reinterpret_cast<void*>(&PlatformHandle), &info) != 0 && info.dli_fname != nullptr) {
+      handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);  // kept: the seam never unloads
+    }
+    return handle;
+  }();
+  if (platform != nullptr) Modules().Add(platform, false);
+  return platform;
+}
+
 template <typename Char>
 DWORD CopyOut(const std::basic_string<Char>& text, Char* buffer, DWORD size) {
   if (buffer == nullptr || size == 0) {
@@ -167,6 +208,9 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
   if (fileName == nullptr || fileName[0] == '\0') {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
+  }
+  if (IsKernelName(fileName)) {
+    if (void* platform = PlatformHandle()) return static_cast<HMODULE>(platform);
   }
   std::string name = WithExtension(fileName);
   if (HasFolder(name)) {
@@ -198,6 +242,11 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   if (reinterpret_cast<std::uintptr_t>(procName) < 0x10000u) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
+  }
+  if (module == PlatformHandle()) {
+    for (const KernelExport& row : kKernelExports) {
+      if (std::strcmp(row.name, procName) == 0) return row.function;
+    }
   }
   dlerror();
   void* symbol = dlsym(module, procName);
@@ -254,6 +303,9 @@ BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module) {
     *module = static_cast<HMODULE>(ProgramHandle());
     Modules().Add(ProgramHandle(), false);
     return TRUE;
+  } else if (IsKernelName(moduleName) && PlatformHandle() != nullptr) {
+    *module = static_cast<HMODULE>(PlatformHandle());
+    return TRUE;
   } else {
     path = WithExtension(moduleName);
     if (HasFolder(path)) path = ToPosixPath(path);
@@ -280,4 +332,10 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
   std::string path;
   if (!ModulePath(module, &path)) return 0;
   return CopyOut(ToWindowsPathW(path), fileName, size);
+}
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, moduleName, &module);
+  return module;
 }

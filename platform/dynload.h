@@ -14,6 +14,9 @@
 HMODULE LoadLibraryA(LPCSTR fileName);
 HMODULE LoadLibraryW(LPCWSTR fileName);
 
+// "kernel32" names this library itself, which stands in for it; GetProcAddress on it finds the
+// functions the system looks up by name there (InitializeCriticalSectionAndSpinCount).
+
 // Null with ERROR_PROC_NOT_FOUND for a missing symbol, ERROR_INVALID_HANDLE for a null module.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 
@@ -23,6 +26,9 @@ BOOL FreeLibrary(HMODULE module);
 // library can find itself); otherwise a loaded library's name (null: the program). Without
 // UNCHANGED_REFCOUNT the caller must FreeLibrary the result.
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module);
+
+// GetModuleHandleExA with GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT.
+HMODULE GetModuleHandleA(LPCSTR moduleName);
 
 // The Windows form of the module's path (drive table in reverse); null module: the program.
 // Returns the length without the terminator; a short buffer gets the truncated, terminated text,

@@ -79,10 +79,7 @@ class ShareTable {
     std::lock_guard<std::mutex> guard(lock_);
     auto& records = opens_[key];
     for (const auto& held : records) {
-      if (Conflicts(held.second.access, held.second.share, access, share)) {
-        if (records.empty()) opens_.erase(key);
-        return 0;
-      }
+      if (Conflicts(held.second.access, held.second.share, access, share)) return 0;
     }
     std::uint64_t id = ++lastId_;
     records.emplace(id, ShareRecord{access, share});
@@ -329,21 +326,17 @@ class FileObject : public KernelObject {
  public:
   FileObject(int fd, bool canRead, bool canWrite, FileShareLeasePtr lease)
       : fd_(fd), canRead_(canRead), canWrite_(canWrite), lease_(std::move(lease)) {}
-  ~FileObject() override { CloseNow(); }
-
-  void OnClose() override { CloseNow(); }
+  // The descriptor goes with the last user of the object, not at CloseHandle: a call still
+  // running on another thread must not meet a descriptor number that was reused meanwhile.
+  ~FileObject() override {
+    if (fd_ >= 0) close(fd_);
+  }
 
   int fd() const { return fd_; }
   bool canRead() const { return canRead_; }
   bool canWrite() const { return canWrite_; }
 
  private:
-  void CloseNow() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-    lease_.reset();
-  }
-
   int fd_;
   bool canRead_;
   bool canWrite_;

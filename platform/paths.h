@@ -5,6 +5,8 @@
 //   setting ZEMBRIX_DRIVES="D=/srv/d;E=/mnt/e" (read at first use) adds or replaces entries;
 // - "\\?\C:\x" maps like "C:\x"; UNC paths ("\\server\share\x") are not supported;
 // - a path without a drive is the same POSIX path, a relative one stays relative.
+// Narrow paths, here and in every A function of the seam, are UTF-8: the file system's own
+// encoding (the same bytes as the code page for the ASCII names the system builds).
 #pragma once
 
 #include <string>

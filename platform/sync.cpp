@@ -63,7 +63,7 @@ class MutexObject : public KernelObject, public std::enable_shared_from_this<Mut
     if (--count_ == 0) {
       owner_ = 0;
       Forget();
-      released_.notify_one();
+      released_.notify_all();
     }
     return TRUE;
   }
@@ -74,7 +74,7 @@ class MutexObject : public KernelObject, public std::enable_shared_from_this<Mut
     owner_ = 0;
     count_ = 0;
     abandoned_ = true;
-    released_.notify_one();
+    released_.notify_all();
   }
 
  private:

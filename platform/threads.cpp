@@ -1,9 +1,9 @@
 #include "platform/threads.h"
 
 #include <pthread.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -83,6 +83,9 @@ void* ThreadEntry(void* raw) {
   return nullptr;
 }
 
+// Ids are handed out in order and never reused within the process; a forked child keeps the
+// ids (and so the mutex ownership) of its parent's thread.
+std::atomic<DWORD> g_lastThreadId{0};
 thread_local DWORD t_threadId = 0;
 
 }  // namespace
@@ -143,7 +146,11 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
 
 DWORD GetCurrentThreadId() {
   if (zembrix::platform::t_threadId == 0) {
-    zembrix::platform::t_threadId = static_cast<DWORD>(syscall(SYS_gettid));
+    DWORD id;
+    do {
+      id = ++zembrix::platform::g_lastThreadId;  // 0 means "no thread" to the mutexes
+    } while (id == 0);
+    zembrix::platform::t_threadId = id;
   }
   return zembrix::platform::t_threadId;
 }

@@ -24,5 +24,5 @@ DWORD ResumeThread(HANDLE thread);
 // STILL_ACTIVE while the thread runs, then the value its start routine returned.
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 
-// The kernel's thread id of the caller; unique among live threads of the system.
+// The caller's thread id: non-zero, unique within the process and never reused while it runs.
 DWORD GetCurrentThreadId();

@@ -43,8 +43,15 @@ T* CVyrTPPool::Take(CObjectFreeList<T>& list) {
     }
     ++c.created;
   }
-  // Made outside the lock; the count above already reflects it.
-  return new T();
+  // Made outside the lock; the counts above already reflect it and are taken back on failure.
+  try {
+    return new T();
+  } catch (...) {
+    CVyrAutoCriticalSection guard(m_lock.Get());
+    --list.counters.inUse;
+    --list.counters.created;
+    throw;
+  }
 }
 
 template <typename T>

@@ -42,6 +42,9 @@ class CVyrTPStringObject : public CVyrTPObject {
 
  private:
   CVyrUTF8String* m_pString;  // borrowed from CVyrTPPool, given back by the destructor
+  // The pooled string keeps its buffer for reuse, so "no text" is told by this flag rather than
+  // by a missing buffer.
+  bool m_bHasText;
 };
 
 }  // namespace Vyr

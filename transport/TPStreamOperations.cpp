@@ -120,11 +120,11 @@ void ReadTPStringBody(CVyrDataInputStream& in, CVyrUTF8String& target) {
   const std::int32_t length = in.ReadInt();
   if (length < 0) RaiseTPInvalidArgument(u"iSize<0");
   if (length > TP::kMaxStringLength) RaiseTPException(u"string length exceeds the limit");
-  // Storage follows the bytes as they arrive (CVyrUTF8String::AppendFromStream), never the
-  // announced length.
-  target.SetUTF8(nullptr, -1);
+  // A recycled string keeps its buffer; beyond it, storage follows the bytes as they arrive
+  // (CVyrUTF8String::AppendFromStream), never the announced length.
+  target.Clear();
   if (length == 0) {
-    target.SetUTF8("", 0);
+    target.AppendUTF8("", 0);
   } else if (target.AppendFromStream(&in, length) < length) {
     throw CVyrEndOfStreamException();
   }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "engine/ForceRetrySetting.h"
@@ -33,10 +34,16 @@ long long g_tickets = 0;
 long long g_parkCount = 0;  // times a background thread entered the stepped wait
 int g_parked = 0;           // threads waiting now
 std::atomic<long long> g_requested{0};
+std::mutex g_durationsMutex;
+std::set<DWORD> g_durations;
 std::thread::id g_testThread;
 
 void TestSleep(DWORD milliseconds) {
   g_requested += milliseconds;
+  {
+    std::lock_guard<std::mutex> lock(g_durationsMutex);
+    g_durations.insert(milliseconds);
+  }
   if (std::this_thread::get_id() != g_testThread) {
     std::unique_lock<std::mutex> lock(g_sleepMutex);
     if (g_stepped) {
@@ -97,6 +104,10 @@ std::string TempFolder::Windows() const { return zembrix::platform::ToWindowsPat
 void SleepSeam::Install() {
   g_testThread = std::this_thread::get_id();
   g_requested = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_durationsMutex);
+    g_durations.clear();
+  }
   zembrix::platform::SetSleepHook(&TestSleep);
 }
 
@@ -106,6 +117,11 @@ void SleepSeam::Uninstall() {
 }
 
 long long SleepSeam::RequestedMilliseconds() { return g_requested.load(); }
+
+std::vector<DWORD> SleepSeam::RequestedDurations() {
+  std::lock_guard<std::mutex> lock(g_durationsMutex);
+  return std::vector<DWORD>(g_durations.begin(), g_durations.end());
+}
 
 void SleepSeam::SetStepped(bool stepped) {
   std::lock_guard<std::mutex> lock(g_sleepMutex);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ZembrixAPI.h"
+#include "platform/win32_types.h"
 
 namespace enginetest {
 
@@ -33,6 +34,8 @@ class SleepSeam {
   static void Install();
   static void Uninstall();
   static long long RequestedMilliseconds();
+  // The distinct durations asked for since Install, in ascending order.
+  static std::vector<DWORD> RequestedDurations();
   static void SetStepped(bool stepped);
   // Waits (bounded) until a background thread is parked in Sleep; false on time-out.
   static bool WaitParked();

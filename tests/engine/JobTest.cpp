@@ -78,6 +78,12 @@ TEST_F(JobTest, PluginSeesTheCallsInTheirOrder) {
   EXPECT_EQ(1u, CallsNamed("Initialize").size());
   EXPECT_EQ(1u, CallsNamed("SetParams").size());
   EXPECT_EQ(1u, CallsNamed("Start").size());
+  // The product's timing, through the seam: a second per cycle and per initialisation poll,
+  // half a second per shutdown poll.
+  for (DWORD duration : SleepSeam::RequestedDurations()) {
+    EXPECT_TRUE(duration == 1000 || duration == 500) << duration;
+  }
+  EXPECT_GE(SleepSeam::RequestedMilliseconds(), 7000);
   EXPECT_TRUE(CallsNamed("KvDeleteAPI").empty());  // looked up, never called
   // Items are asked for 0, 1 ... until the plug-in has no more.
   std::vector<std::string> indexes;
@@ -358,6 +364,28 @@ TEST_F(JobTest, SetRRKModeBeforeTheControllerTurnsTheLoginOff) {
   EXPECT_EQ(6, WaitForEnd());
   EXPECT_EQ("CompleteTranscode complete", Param("Result"));
   EXPECT_EQ(1u, CallsNamed("SetParams").size());
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+class CheckoutTest : public JobFixture {};
+
+TEST_F(CheckoutTest, ServerSourceFailsAsAFailedCheckoutDoes) {
+  InitLumet();
+  EXPECT_EQ(12, job->SetParam("StartJob", ""));
+  job->SetParam("moniker", "C:\\media\\clip.mxf");  // not a local composition: check-out
+  job->SetParam("Mode", "CrossRate");
+  EXPECT_EQ(-1, job->Start());
+  EXPECT_TRUE(CapturedLog::Contains("Checkout asset:C:\\media\\clip.mxf failed"));
+  EXPECT_TRUE(CapturedLog::Contains("asset-server client is not built yet"));
+  EXPECT_TRUE(CallsNamed("SetParams").empty());
+  // The check-out-failed mark turns every status update into state 6.
+  EXPECT_TRUE(WaitUntil([&] { return CapturedLog::Contains("UpdateStatus checkOut = 1, checkIn = 0"); }));
+  EXPECT_EQ(6, job->GetState());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/ErrorCodes.h"
 #include "engine/ForceRetrySetting.h"
 #include "engine/ParameterBlock.h"
 #include "engine/TargetVideoFormats.h"
@@ -345,6 +346,37 @@ TEST(CInterfaceTest, CheckAPIVersion) {
     EXPECT_NE(0, KvCheckAPIVersion(text)) << "[" << text << "]";
   }
   KvDeleteAPI(nullptr);
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST(ErrorCodesTest, NamesOfTheCodes) {
+  const char* const names[] = {"No Error",
+                               "Transcode controller failed to initialize",
+                               "Transcode controller not initialized",
+                               "Transcode controller request failed",
+                               "Transcode Controller exception",
+                               "Transcode DLL Failed to load",
+                               "Invalid media destination path",
+                               "Invalid target video format",
+                               "Invalid input metadate file",
+                               "Transcode WLKWrapper DLL failed to load",
+                               "Transcode WLKWrapper setup failed to load",
+                               "Transcode Engine initialization failure",
+                               "An error message 1",
+                               "An error message 2",
+                               "An error message 3",
+                               "An error message 4",
+                               "An error message 5",
+                               "An error message 6",
+                               "Unknown Error"};
+  for (int code = 0; code <= 18; ++code) EXPECT_STREQ(names[code], ZembrixErrorName(code)) << code;
+  EXPECT_EQ(nullptr, ZembrixErrorName(19));
+  EXPECT_EQ(nullptr, ZembrixErrorName(-1));
 }
 
 }  // namespace

@@ -51,11 +51,11 @@ class RecordingOutputStream : public Vyr::CVyrOutputStream {
   bool* m_destroyed;
 };
 
-// Serves its bytes in pieces of at most `piece` bytes per call and records each request.
+// Serves its bytes in slices of at most `slice` bytes per call and records each request.
 class ScriptedInputStream : public Vyr::CVyrInputStream {
  public:
-  explicit ScriptedInputStream(Bytes bytes, int piece = 1 << 30, bool* destroyed = nullptr)
-      : m_bytes(std::move(bytes)), m_piece(piece), m_destroyed(destroyed) {}
+  explicit ScriptedInputStream(Bytes bytes, int slice = 1 << 30, bool* destroyed = nullptr)
+      : m_bytes(std::move(bytes)), m_slice(slice), m_destroyed(destroyed) {}
   ~ScriptedInputStream() override {
     if (m_destroyed != nullptr) *m_destroyed = true;
   }
@@ -66,7 +66,7 @@ class ScriptedInputStream : public Vyr::CVyrInputStream {
     requests.push_back(iBufferSize);
     const int left = static_cast<int>(m_bytes.size() - m_position);
     if (left == 0) return endResult;
-    const int n = std::min({iBufferSize, left, m_piece});
+    const int n = std::min({iBufferSize, left, m_slice});
     std::memcpy(pBuffer, m_bytes.data() + m_position, static_cast<std::size_t>(n));
     m_position += static_cast<std::size_t>(n);
     return n;
@@ -91,7 +91,7 @@ class ScriptedInputStream : public Vyr::CVyrInputStream {
  private:
   Bytes m_bytes;
   std::size_t m_position = 0;
-  int m_piece;
+  int m_slice;
   bool* m_destroyed;
 };
 

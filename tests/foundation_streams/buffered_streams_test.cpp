@@ -16,7 +16,7 @@ using Vyr::CVyrStreamClosedException;
 
 Bytes Sequence(int count) {
   Bytes bytes(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i);
   return bytes;
 }
 

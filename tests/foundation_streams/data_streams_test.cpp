@@ -5,9 +5,14 @@
 
 #include "StreamTestDoubles.h"
 #include "foundation/CVyrBSTR.h"
+#include "foundation/CVyrBuffer.h"
 #include "foundation/CVyrDataInputStream.h"
 #include "foundation/CVyrDataOutputStream.h"
 #include "foundation/CVyrExceptions.h"
+#include "foundation/CVyrInputStreamBuffered.h"
+#include "foundation/CVyrInputStreamMemory.h"
+#include "foundation/CVyrOutputStreamBuffered.h"
+#include "foundation/CVyrOutputStreamMemory.h"
 #include "foundation/CVyrReadAllowance.h"
 #include "foundation/VyrBigEndian.h"
 
@@ -71,7 +76,8 @@ const TypedCase kTypedCases[] = {
        EXPECT_EQ(i.ReadBSTR(s), 4);
        EXPECT_EQ(s.Compare(u"Hi"), 0);
      }},
-    {"BSTR non-ASCII", [](CVyrDataOutputStream& o) { return o.WriteBSTR(CVyrBSTR(u"\u00e9\u20ac")); },
+    {"BSTR non-ASCII",
+     [](CVyrDataOutputStream& o) { return o.WriteBSTR(CVyrBSTR(u"\u00e9\u20ac")); },
      "00 00 00 06 FF FE E9 00 AC 20",
      [](CVyrDataInputStream& i) {
        CVyrBSTR s;
@@ -318,8 +324,8 @@ TEST(CVyrDataInputStreamTest, ReadUTF16RefusesANegativeLength) {
   EXPECT_EQ(source.Remaining(), 4);
 }
 
-// The Part for these streams names the end-of-stream exception for a short stream; it is not an
-// I/O exception, so a handler of I/O failures does not catch it.
+// A short stream is an end of stream, which is not an I/O exception: a handler written for I/O
+// failures alone does not catch it.
 TEST(CVyrDataInputStreamTest, AShortStreamRaisesEndOfStream) {
   ScriptedInputStream source(Hex("00 00 01"));
   CVyrDataInputStream input(&source);
@@ -384,6 +390,49 @@ TEST(BigEndianRecordTest, EncodesAndDecodes) {
   EXPECT_EQ(Vyr::EncodeInt64BigEndian(-2, bytes), 8);
   EXPECT_EQ(Bytes(bytes, bytes + 8), Hex("FF FF FF FF FF FF FF FE"));
   EXPECT_EQ(Vyr::DecodeInt64BigEndian(bytes), -2);
+}
+
+}  // namespace
+
+namespace {
+
+// The path of every TP value: data stream, small buffered stream, memory, and back, with values
+// straddling buffer boundaries and strings larger than the buffer.
+TEST(DataStreamPathTest, MixedValuesRoundTripThroughBufferedMemoryStreams) {
+  Vyr::CVyrBuffer storage(64);
+  std::u16string longText(100, u'x');
+  longText[50] = u'\u20ac';
+  {
+    auto* memory = new Vyr::CVyrOutputStreamMemory(&storage);
+    auto* buffered = new Vyr::CVyrOutputStreamBuffered(memory, 16, true);
+    CVyrDataOutputStream output(buffered, true);
+    for (int i = 0; i < 10; ++i) {
+      output.WriteInt(i * 1000003);
+      output.WriteBool(i % 2 == 0);
+      output.WriteBSTR(CVyrBSTR(i % 3 == 0 ? u"" : u"ab"));
+      output.WriteInt64(-(static_cast<std::int64_t>(i) << 40));
+    }
+    output.WriteBSTR(CVyrBSTR(longText.data(), static_cast<std::int32_t>(longText.size())));
+    output.WriteDouble(0.1);
+    output.Flush();
+  }
+  auto* memory = new Vyr::CVyrInputStreamMemory(storage.GetData(), storage.GetSize());
+  auto* buffered = new Vyr::CVyrInputStreamBuffered(memory, 16, true);
+  CVyrDataInputStream input(buffered, true);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(input.ReadInt(), i * 1000003);
+    EXPECT_EQ(input.ReadBool(), i % 2 == 0);
+    CVyrBSTR s;
+    input.ReadBSTR(s);
+    EXPECT_EQ(s.Compare(i % 3 == 0 ? u"" : u"ab"), 0);
+    EXPECT_EQ(input.ReadInt64(), -(static_cast<std::int64_t>(i) << 40));
+  }
+  CVyrBSTR s;
+  EXPECT_EQ(input.ReadBSTR(s), 200);
+  EXPECT_EQ(std::u16string(s.GetText(), static_cast<std::size_t>(s.GetLength())), longText);
+  EXPECT_EQ(input.ReadDouble(), 0.1);
+  EXPECT_EQ(input.Available(), 0);
+  EXPECT_THROW(input.ReadByte(), CVyrEndOfStreamException);
 }
 
 }  // namespace

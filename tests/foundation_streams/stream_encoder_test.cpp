@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "StreamTestDoubles.h"
 #include "foundation/CVyrBSTR.h"
 #include "foundation/CVyrBuffer.h"
@@ -16,11 +18,11 @@ using streams_test::ScriptedInputStream;
 using Vyr::CVyrBSTR;
 using Vyr::CVyrStreamEncoder;
 
-// Runs one conversion of `input` over a scripted stream serving `piece` bytes per read.
+// Runs one conversion of `input` over a scripted stream serving `slice` bytes per read.
 struct Conversion {
   Conversion(const char16_t* from, const Bytes& input, const char16_t* to, int chunk = 4096,
-             int piece = 1 << 30)
-      : source(input, piece), encoder(from, &source, to, &sink, chunk) {}
+             int slice = 1 << 30)
+      : source(input, slice), encoder(from, &source, to, &sink, chunk) {}
   ScriptedInputStream source;
   RecordingOutputStream sink;
   CVyrStreamEncoder encoder;
@@ -231,5 +233,34 @@ TEST(StreamEncoderTest, LargeInputOverMemoryStreamsRoundTrips) {
   ASSERT_EQ(utf16.GetSize(), text.GetByteLength());
   EXPECT_EQ(0, std::memcmp(utf16.GetData(), text.GetText(), utf16.GetSize()));
 }
+
+}  // namespace
+
+namespace {
+
+// "A", U+20AC and U+1F600 in each form; every pair of forms picks its own converter.
+struct Form {
+  const char16_t* name;
+  const char* bytes;
+};
+
+const Form kForms[] = {
+    {u"UTF-8", "41 E2 82 AC F0 9F 98 80"},
+    {u"UTF-16LE", "41 00 AC 20 3D D8 00 DE"},
+    {u"UTF-32LE", "41 00 00 00 AC 20 00 00 00 F6 01 00"},
+};
+
+class EncoderMatrixTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(EncoderMatrixTest, ConvertsBetweenEveryPairOfForms) {
+  const Form& from = kForms[std::get<0>(GetParam())];
+  const Form& to = kForms[std::get<1>(GetParam())];
+  Conversion c(from.name, Hex(from.bytes), to.name, 8);  // small chunks: sequences get split
+  c.encoder.Convert(-1);
+  EXPECT_EQ(c.sink.data, Hex(to.bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, EncoderMatrixTest,
+                         ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 3)));
 
 }  // namespace

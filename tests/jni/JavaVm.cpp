@@ -149,3 +149,12 @@ std::optional<std::u16string> TranscodeEngineClass::Text(
 }
 
 }  // namespace zembrix::jnitest
+
+// Under AddressSanitizer: the JVM takes SIGSEGV for its own checks and keeps allocations of its
+// class loading until the process ends; what the project's code leaks is still reported.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1";
+}
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\nleak:libz.so\n";
+}

@@ -91,7 +91,11 @@ class JniEnvironment : public ::testing::Environment {
 
   void TearDown() override {
     std::fflush(stdout);
-    if (::testing::UnitTest::GetInstance()->Failed()) std::_Exit(1);
+    if (::testing::UnitTest::GetInstance()->Failed()) {
+      // Destroy would end the process with 0; the job object's thread ends with the process.
+      RemoveRoot();
+      std::_Exit(1);
+    }
     TranscodeEngineClass engine(Env());
     if (engine.Text("GetAPIVersion") != u"0.0") return;  // no job object: the process ends normally
     std::printf("Destroy ends the test process.\n");
@@ -182,13 +186,16 @@ class TranscodeEngineJni : public ::testing::Test {
     return composition;
   }
 
-  int PollToEnd() {
+  // Waits for the job to reach `expected` (a state left over from an earlier job in the same
+  // process does not end the wait).
+  bool PollUntilState(int expected) {
     int state = 0;
-    EXPECT_TRUE(PollUntil([&] {
+    const bool reached = PollUntil([&] {
       state = engine_.Int("GetState");
-      return state == 2 || state == 4 || state == 6;
-    })) << "last state " << state;
-    return state;
+      return state == expected;
+    });
+    EXPECT_TRUE(reached) << "last state " << state;
+    return reached;
   }
 
   TranscodeEngineClass engine_{Env()};
@@ -256,6 +263,10 @@ TEST_F(TranscodeEngineJni, WholeLocalJobRunsToCompletion) {
   bool found = false;
   for (const std::string& line : LogLines()) found = found || std::regex_match(line, jniLine);
   EXPECT_TRUE(found) << "no JNI GetState line in TranscodeEngine.log";
+  // The host thread and the controller thread log at the same time; no line is torn. (Some
+  // engine messages end in a line feed of their own, which leaves an empty line.)
+  const std::regex anyLine(R"(^(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d \[[^\]]+\]\[[^\]]+\] .*)?$)");
+  for (const std::string& line : LogLines()) EXPECT_TRUE(std::regex_match(line, anyLine)) << line;
   EXPECT_TRUE(LogHas("[.\\Zembrix][Zembrix::Start] Start Success"));
 }
 
@@ -264,7 +275,7 @@ TEST_F(TranscodeEngineJni, InitApiCreatesTheJobObjectForTheDefaultHost) {
   EXPECT_EQ(engine_.Text("GetAPIVersion"), u"0.0");
   EXPECT_EQ(engine_.Int("SetParam", u"StartJob", u"1"), 12);
   EXPECT_EQ(engine_.Text("GetParam", u"TranscodeMode"), u"WHOLE");
-  EXPECT_TRUE(LogHas("PAVO transcode config"));
+  EXPECT_TRUE(LogHas("[.\\Zembrix][Zembrix::InitAPI] InitAPI"));
 }
 
 TEST_F(TranscodeEngineJni, InitApiReturnsZeroWhenStartUpFails) {
@@ -284,12 +295,25 @@ TEST_F(TranscodeEngineJni, ErrorCodeAndTextOfARefusedStartReachTheHost) {
   ASSERT_EQ(engine_.Int("SetParam", u"StartJob", u"1"), 12);
   ASSERT_EQ(engine_.Int("SetParam", u"ZTHost", u"host-a"), 12);
   ASSERT_EQ(engine_.Int("SetParam", u"ZTHost", u"host-b"), 12);  // a second job's value
+  // Past the media engine's initialisation, the controller's only sleep is the one between cycles.
+  ASSERT_TRUE(PollUntil([] { return LogHas("[TranscodeController][InitializeZYV] Succeeded"); }));
 
   ControllerGate gate;
   EXPECT_EQ(engine_.Int("Start"), -1);
   EXPECT_EQ(engine_.Int("GetLastError"), 3);
   EXPECT_EQ(engine_.Text("GetErrorString", 3), u"Error, PAVO Broker job parameters are corrupt.");
-  for (auto& l : LogLines()) printf("LOG %s\n", l.c_str());
+}
+
+TEST_F(TranscodeEngineJni, StopEndsARunningJob) {
+  WLKScript script;
+  script.percents.assign(1000000, 1);  // a job that does not end by itself
+  WLKSetScript(script);
+  InitLumet();
+  StartLocalJob("bytes");
+  ASSERT_TRUE(PollUntilState(1));
+  EXPECT_EQ(engine_.Int("Stop"), 0);
+  EXPECT_EQ(engine_.Int("GetState"), 4);
+  EXPECT_GE(CountCalls("Stop"), 1);
 }
 
 TEST_F(TranscodeEngineJni, PluginErrorReachesTheHost) {
@@ -300,7 +324,7 @@ TEST_F(TranscodeEngineJni, PluginErrorReachesTheHost) {
   WLKSetScript(script);
   InitLumet();
   StartLocalJob("bytes");
-  ASSERT_EQ(PollToEnd(), 6);
+  ASSERT_TRUE(PollUntilState(6));
   EXPECT_EQ(engine_.Text("GetErrorString", 0), U16(script.errorText));
 }
 

@@ -59,6 +59,28 @@ TEST(CrtFile, TextModeReadsCrLfAsLf) {
   std::fclose(file);
 }
 
+TEST(CrtFile, TextModeTranslatesAcrossEveryReadBoundary) {
+  TempDrive drive;
+  // Unbuffered: the stream asks for one byte at a time, so each '\r' waits for its successor.
+  std::string raw = "a\r\nb\r\r\nc\rd\r";
+  drive.Write("small.txt", raw);
+  FILE* file = OpenCrtFile(drive.Win("small.txt").c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  EXPECT_EQ(ReadAll(file), "a\nb\r\nc\rd\r");
+  std::fclose(file);
+
+  // Pairs split by the raw reads of 4096 bytes.
+  for (std::size_t prefix : {4095u, 4096u, 8191u}) {
+    std::string big(prefix, 'x');
+    drive.Write("big.txt", big + "\r\nend\r\n");
+    file = OpenCrtFile(drive.Win("big.txt").c_str(), "rt");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadAll(file), big + "\nend\n") << prefix;
+    std::fclose(file);
+  }
+}
+
 TEST(CrtFile, BinaryModeWritesBytesAsTheyAre) {
   TempDrive drive;
   FILE* file = OpenCrtFile(drive.Win("out.bin").c_str(), "wb");
@@ -89,7 +111,9 @@ TEST(CrtFile, TakesPartInTheSharingTable) {
   ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
   EXPECT_EQ(OpenCrtFile(drive.Win("held.log").c_str(), "a"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(OpenCrtFile(drive.Win("held.log").c_str(), "w"), nullptr);
   CloseHandle(exclusive);
+  EXPECT_EQ(drive.Read("held.log"), "x");  // the refused "w" did not empty it
 
   // A stream shares reading and writing: the rotation's open for both works beside it.
   FILE* log = OpenCrtFile(u"T:\\held.log", "a");

@@ -5,6 +5,7 @@
 #include "platform/dynload.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/sync.h"
 
 namespace {
 
@@ -105,6 +106,30 @@ TEST(GetModuleHandleEx, ALibraryFindsItselfFromAnAddressInside) {
                                   &none));
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+}  // namespace
+
+namespace {
+
+using InitFn = BOOL (*)(CRITICAL_SECTION*, DWORD);
+
+// The seam stands where kernel32 stands: the system's by-name lookups there are answered.
+TEST(LoadLibrary, Kernel32IsThePlatformItself) {
+  HMODULE kernel = LoadLibraryA("KERNEL32.DLL");
+  ASSERT_NE(kernel, nullptr);
+  EXPECT_EQ(GetModuleHandleA("kernel32"), kernel);
+  auto init = reinterpret_cast<InitFn>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "InitializeCriticalSectionAndSpinCount")));
+  ASSERT_NE(init, nullptr);
+  CRITICAL_SECTION section;
+  EXPECT_TRUE(init(&section, 4000));
+  EnterCriticalSection(&section);
+  LeaveCriticalSection(&section);
+  DeleteCriticalSection(&section);
+  EXPECT_EQ(GetProcAddress(kernel, "NoSuchKernelFunction"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  EXPECT_TRUE(FreeLibrary(kernel));
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
+
+#include "platform/environment.h"
 
 #include "platform/errors.h"
 #include "platform/paths.h"
@@ -106,6 +110,19 @@ TEST(Utf8ToUtf16, RejectsWhatIsNotUtf8) {
   EXPECT_EQ(out, u"a\u00e9\U0001F600");
   const char* invalid[] = {"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82", "\x80"};
   for (const char* text : invalid) EXPECT_FALSE(Utf8ToUtf16(text, &out)) << text;
+}
+
+// The setting is read at first use: the check runs in a fresh process of its own.
+TEST(DriveSetting, AddsDrivesAtFirstUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SetEnvironmentVariableA("ZEMBRIX_DRIVES", "D=/srv/d;e=/mnt/e/;bad;Q=relative;;");
+        bool ok = ToPosixPath("D:\\x") == "/srv/d/x" && ToPosixPath("E:\\y") == "/mnt/e/y" &&
+                  ToPosixPath("Q:\\z").empty() && ToPosixPath("C:\\w") == "/w";
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

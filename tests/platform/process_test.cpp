@@ -7,6 +7,7 @@ namespace {
 
 // Priority changes run in a child process, so the test binary keeps its own.
 TEST(PriorityClass, BelowNormalLowersThePriorityOfTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         bool ok = SetPriorityClass(GetCurrentProcess(), BELOW_NORMAL_PRIORITY_CLASS) &&

@@ -1,9 +1,11 @@
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/environment.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "temp_drive.h"
@@ -76,7 +78,8 @@ TEST_F(Registry, ValueLinesOfTheExportFormat) {
 
 TEST_F(Registry, WideQueriesGiveUtf16Text) {
   ASSERT_TRUE(LoadRegistryText(
-      "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvane Vantrel Transcode]\n\"Version\"=\"7\"\n"));
+      "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvane Vantrel Transcode]\n\"Version\"=\"7\"\n"
+      "\"Expand\"=hex(2):25,41,25,00\n"));
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"software\\KORVANE VANTREL TRANSCODE", 0, KEY_READ,
                           &key),
@@ -88,6 +91,12 @@ TEST_F(Registry, WideQueriesGiveUtf16Text) {
   EXPECT_EQ(type, REG_SZ);
   EXPECT_EQ(size, 4u);
   EXPECT_EQ(std::memcmp(data, "7\0\0\0", 4), 0);
+  // REGEDIT4 wrote expandable text one byte a character; it reads as UTF-16 all the same.
+  size = sizeof data;
+  ASSERT_EQ(RegQueryValueExW(key, u"Expand", nullptr, &type, data, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_EXPAND_SZ);
+  ASSERT_EQ(size, 8u);
+  EXPECT_EQ(std::memcmp(data, "%\0A\0%\0\0\0", 8), 0);
   RegCloseKey(key);
 }
 
@@ -159,6 +168,44 @@ TEST_F(Registry, FilesInUtf16WithByteOrderMarkAndDeletions) {
   EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Keep", 0, KEY_READ, &key),
             ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(LoadRegistryFile(drive.Posix("none.reg").c_str()));
+}
+
+// The setting names the file loaded at first use: checked in a fresh process of its own.
+TEST(RegistrySetting, LoadsTheNamedFileAtFirstUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool ok = false;
+        {
+          testing::TempDrive drive;
+          drive.Write("machine.reg",
+                      "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Set]\n\"V\"=dword:00000005\n");
+          SetEnvironmentVariableA("ZEMBRIX_REGISTRY_FILE", drive.Posix("machine.reg").c_str());
+          HKEY key = nullptr;
+          DWORD value = 0;
+          DWORD size = sizeof value;
+          ok = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Set", 0, KEY_READ, &key) == 0 &&
+               RegQueryValueExA(key, "V", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                                &size) == 0 &&
+               value == 5;
+        }
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RegistrySetting, WithoutItTheStoreIsEmpty) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SetEnvironmentVariableA("ZEMBRIX_REGISTRY_FILE", nullptr);
+        HKEY key = nullptr;
+        std::exit(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key) ==
+                          ERROR_FILE_NOT_FOUND
+                      ? 0
+                      : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // ("T:\name") as the code above the platform does.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/paths.h"
@@ -14,8 +15,13 @@ namespace zembrix::platform::testing {
 class TempDrive {
  public:
   explicit TempDrive(char letter = 'T') : letter_(letter) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zembrix-platform-XXXXXX").string();
-    root_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
+      std::filesystem::path candidate = std::filesystem::temp_directory_path() /
+                                        ("zembrix-platform-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) root_ = candidate.string();
+    }
     MapDrive(letter_, root_);
   }
   ~TempDrive() {

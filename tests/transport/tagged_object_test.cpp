@@ -2,6 +2,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -323,8 +325,29 @@ TEST(ObjectFactory, NullPrototypeIsRefused) {
   EXPECT_TP_THROW(factory.Register(nullptr), CVyrInvalidArgumentException, "pPrototype==0");
 }
 
-TEST(ObjectFactory, ProcessFactoryIsOneObject) {
-  EXPECT_EQ(CVyrTPObjectFactory::GetInstance(), CVyrTPObjectFactory::GetInstance());
+TEST(ObjectFactory, ProcessFactoryIsOneObjectSharedByThreads) {
+  std::vector<CVyrTPObjectFactory*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < seen.size(); ++t) {
+    threads.emplace_back([&seen, t] {
+      seen[t] = CVyrTPObjectFactory::GetInstance();
+      for (int i = 0; i < 500; ++i) {
+        CVyrTPObjectPtr text = seen[t]->Create(TP::kClassIdString);
+        CVyrTPObjectPtr number = seen[t]->Create(TP::kClassIdInt64);
+        if (!text || !number) ADD_FAILURE() << "built-in class missing";
+      }
+    });
+  }
+  // Registering meanwhile replaces prototypes under the same lock. The last one stays in the
+  // process factory, so its counter must outlive the test.
+  static int releases;
+  releases = 0;
+  for (int i = 0; i < 200; ++i) {
+    CVyrTPObjectFactory::GetInstance()->Register(new CountingObject(i, &releases));
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (CVyrTPObjectFactory* factory : seen) EXPECT_EQ(CVyrTPObjectFactory::GetInstance(), factory);
+  EXPECT_EQ(199, releases);
 }
 
 }  // namespace

@@ -120,8 +120,7 @@ public final class TranscodeHost {
 
     int init = TranscodeEngine.InitAPI2(guildhall, "lumet");
     System.out.println("InitAPI2(" + guildhall + ", lumet) = " + init
-        + ", engine " + TranscodeEngine.GetAPIVersion()
-        + ", state " + stateName(TranscodeEngine.GetState()));
+        + ", engine version " + TranscodeEngine.GetAPIVersion());
 
     System.out.println("Job parameters:");
     check("StartJob", TranscodeEngine.SetParam("StartJob", "1"));
@@ -181,6 +180,7 @@ public final class TranscodeHost {
   }
 
   private static final Map<Integer, String> STATE_NAMES = Map.of(
+      0, "waiting",
       1, "running",
       2, "complete",
       4, "stopped",
