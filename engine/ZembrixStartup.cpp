@@ -25,6 +25,9 @@ void Zembrix::ApplyHostRow(int row) {
 }
 
 int Zembrix::InitAPI(std::string guildhallName, KvLogCallback callback, bool hostCallback) {
+  // Start-up replaces the log and the host settings of the object: two host threads starting the
+  // same object at once must not interleave (the job mutex is re-entrant for the nested step).
+  Threads::MutexTenure startup(mutex_.get(), nullptr);
   hostCallback_ = hostCallback ? 1 : 0;
   int row = 0;
   SetPriorityClass(GetCurrentProcess(), BELOW_NORMAL_PRIORITY_CLASS);
@@ -63,6 +66,9 @@ int Zembrix::InitAPI(std::string guildhallName, KvLogCallback callback, bool hos
 
 int Zembrix::InitAPI_2(std::string instanceName, std::string guildhallName,
                        KvLogCallback callback, bool hostCallback) {
+  // Start-up replaces the log and the host settings of the object: two host threads starting the
+  // same object at once must not interleave (the job mutex is re-entrant for the nested step).
+  Threads::MutexTenure startup(mutex_.get(), nullptr);
   hostCallback_ = hostCallback ? 1 : 0;
   int row = HostRowByInstanceName(instanceName);
   const HostRow& host = HostTableRow(row);
@@ -84,6 +90,9 @@ int Zembrix::InitAPI_2(std::string instanceName, std::string guildhallName,
 
 int Zembrix::CommonZembrixInit(std::string /*instanceName*/, std::string guildhallName,
                                KvLogCallback callback) {
+  // Start-up replaces the log and the host settings of the object: two host threads starting the
+  // same object at once must not interleave (the job mutex is re-entrant for the nested step).
+  Threads::MutexTenure startup(mutex_.get(), nullptr);
   int result = 0;
   mutex_->SetCooperativeWaits(false);
   SetIgnoreRegisterEventSourceErrors(true);

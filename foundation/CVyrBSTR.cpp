@@ -474,6 +474,22 @@ std::int32_t CVyrBSTR::Tokenize(CVyrTokenList& list, const CVyrBSTR& separators,
   return added;
 }
 
+bool operator==(const CVyrBSTR& left, const CVyrBSTR& right) {
+  return CVyrBSTR::IsEqual(left.GetText(), right.GetText());
+}
+bool operator==(const CVyrBSTR& left, const WCHAR* right) {
+  return CVyrBSTR::IsEqual(left.GetText(), right);
+}
+bool operator==(const WCHAR* left, const CVyrBSTR& right) {
+  return CVyrBSTR::IsEqual(left, right.GetText());
+}
+bool operator!=(const CVyrBSTR& left, const CVyrBSTR& right) { return !(left == right); }
+bool operator!=(const CVyrBSTR& left, const WCHAR* right) { return !(left == right); }
+bool operator!=(const WCHAR* left, const CVyrBSTR& right) { return !(left == right); }
+bool operator<(const CVyrBSTR& left, const CVyrBSTR& right) {
+  return CVyrBSTR::IsLess(left.GetText(), right.GetText());
+}
+
 CVyrBSTR operator+(const CVyrBSTR& left, const CVyrBSTR& right) {
   CVyrBSTR result(left);
   if (!right.IsEmpty()) result.Append(right);

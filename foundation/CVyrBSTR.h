@@ -133,6 +133,16 @@ class CVyrBSTR {
   BSTR m_str = nullptr;
 };
 
+// Ordinal equality and order by unsigned unit value, null counting as empty (IsEqual, IsLess).
+// Without them a comparison would compare the text pointers.
+bool operator==(const CVyrBSTR& left, const CVyrBSTR& right);
+bool operator==(const CVyrBSTR& left, const WCHAR* right);
+bool operator==(const WCHAR* left, const CVyrBSTR& right);
+bool operator!=(const CVyrBSTR& left, const CVyrBSTR& right);
+bool operator!=(const CVyrBSTR& left, const WCHAR* right);
+bool operator!=(const WCHAR* left, const CVyrBSTR& right);
+bool operator<(const CVyrBSTR& left, const CVyrBSTR& right);
+
 // Concatenation; a null or empty right side leaves a copy of the left side.
 CVyrBSTR operator+(const CVyrBSTR& left, const CVyrBSTR& right);
 CVyrBSTR operator+(const WCHAR* left, const CVyrBSTR& right);

@@ -245,7 +245,9 @@ bool IsLegalUTF8(const VyrUTFByte* sequence, int length) {
         if (second < 0x90) return false;
         break;
       case 0xF4:
-        if (second > 0x8F) return false;
+        // 80-8F: the upper bound keeps the value within U+10FFFF, the lower one keeps a byte
+        // that is no continuation from being taken as one.
+        if (second < 0x80 || second > 0x8F) return false;
         break;
       default:
         if (second < 0x80) return false;

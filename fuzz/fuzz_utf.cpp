@@ -1,7 +1,8 @@
 // libFuzzer target for the UTF-8 and UTF-16 decoders. The first byte picks the flag word; the
 // rest is the source, fed in chunks as the stream encoders do. Checks: no crash or sanitizer
-// report, positions stay inside their ranges, a call that raises leaves them unchanged, and
-// strictly valid UTF-8 survives a round trip through UTF-16 unchanged.
+// report, positions stay inside their ranges, a call that raises leaves them unchanged, the
+// result does not depend on the chunk size, and strictly valid UTF-8 survives a round trip
+// through UTF-16 unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConvertAll(Vyr::ConvertUTF16toUTF8, data, size, chunk, flags, &other);
   ConvertAll(Vyr::ConvertUTF16toUTF32, data, size, chunk, flags, &other);
   ConvertAll(Vyr::ConvertUTF16toUTF16, data, size, chunk, flags, &other);
+  // The inline fast paths (taken on large chunks) and the general path (taken on one-byte
+  // chunks) must agree.
+  for (Routine routine : {Routine(Vyr::ConvertUTF8toUTF16), Routine(Vyr::ConvertUTF16toUTF8)}) {
+    std::vector<std::uint8_t> whole;
+    std::vector<std::uint8_t> bytewise;
+    const bool wholeOk = ConvertAll(routine, data, size, size == 0 ? 1 : size, flags, &whole);
+    const bool bytewiseOk = ConvertAll(routine, data, size, 1, flags, &bytewise);
+    Require(wholeOk == bytewiseOk);
+    Require(!wholeOk || whole == bytewise);
+  }
   if (decoded && flags == 0) {
     // Strict UTF-16 from valid UTF-8 encodes back to the very same bytes (an incomplete tail
     // stays unconsumed in both directions).

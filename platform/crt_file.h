@@ -1,5 +1,7 @@
 // The C run-time's fopen over Windows paths, with the Windows text mode: in a mode without 'b',
 // "\n" written becomes "\r\n" and "\r\n" read becomes "\n". Close the stream with fclose.
+// Streams take part in the sharing checks of platform/files.h, sharing reading and writing as
+// the run-time library's fopen does; a refused open sets ERROR_SHARING_VIOLATION and EACCES.
 #pragma once
 
 #include <cstdio>

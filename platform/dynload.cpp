@@ -102,8 +102,16 @@ bool HasElfMagic(const std::string& path) {
 HMODULE Open(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    SetLastError(IsRegularFile(path) && !HasElfMagic(path) ? ERROR_BAD_EXE_FORMAT
-                                                           : ERROR_MOD_NOT_FOUND);
+    // As Windows reports them: a file that is no library, an import the library needs that
+    // nothing provides, or else a library (or one it needs) that is not there.
+    const char* reason = dlerror();
+    DWORD error = ERROR_MOD_NOT_FOUND;
+    if (IsRegularFile(path) && !HasElfMagic(path)) {
+      error = ERROR_BAD_EXE_FORMAT;
+    } else if (reason != nullptr && std::strstr(reason, "undefined symbol") != nullptr) {
+      error = ERROR_PROC_NOT_FOUND;
+    }
+    SetLastError(error);
     return nullptr;
   }
   Modules().Add(handle, true);

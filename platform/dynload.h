@@ -17,7 +17,8 @@ HMODULE LoadLibraryW(LPCWSTR fileName);
 // "kernel32" names this library itself, which stands in for it; GetProcAddress on it finds the
 // functions the system looks up by name there (InitializeCriticalSectionAndSpinCount).
 
-// Null with ERROR_PROC_NOT_FOUND for a missing symbol, ERROR_INVALID_HANDLE for a null module.
+// Null with ERROR_PROC_NOT_FOUND for a missing symbol, ERROR_INVALID_HANDLE for a module handle
+// this seam did not give out (the loader would crash on it).
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 
 BOOL FreeLibrary(HMODULE module);

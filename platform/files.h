@@ -103,7 +103,8 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written,
 // Without distanceHigh the distance is a signed 32-bit value. Returns the low half of the new
 // position (the high half in *distanceHigh), or INVALID_SET_FILE_POINTER with the last error set
 // (a valid position may have that low half: then the last error is NO_ERROR). Without
-// distanceHigh, a new position of 4 GiB or more fails with ERROR_INVALID_PARAMETER.
+// distanceHigh, a new position of 0xFFFFFFFF or more fails with ERROR_INVALID_PARAMETER, as its
+// low half alone could not tell it from a failure.
 DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD moveMethod);
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition,
                       DWORD moveMethod);

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "platform/errors.h"
 #include "platform/sync.h"
@@ -99,8 +100,16 @@ HANDLE CreateThread(LPVOID, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVO
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  auto object = std::make_shared<ThreadObject>(start, parameter,
-                                               (creationFlags & CREATE_SUSPENDED) != 0);
+  std::shared_ptr<ThreadObject> object;
+  std::unique_ptr<std::shared_ptr<ThreadObject>> running;
+  try {
+    object = std::make_shared<ThreadObject>(start, parameter,
+                                            (creationFlags & CREATE_SUSPENDED) != 0);
+    running = std::make_unique<std::shared_ptr<ThreadObject>>(object);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
@@ -112,7 +121,6 @@ HANDLE CreateThread(LPVOID, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVO
     if (page > 0) size = (size + page - 1) / page * page;
     pthread_attr_setstacksize(&attributes, size);
   }
-  auto running = std::make_unique<std::shared_ptr<ThreadObject>>(object);
   pthread_t thread;
   int result = pthread_create(&thread, &attributes, zembrix::platform::ThreadEntry, running.get());
   pthread_attr_destroy(&attributes);

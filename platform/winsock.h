@@ -8,9 +8,15 @@
 // - calls interrupted by a signal are retried, select with the time that is left;
 // - every call before WSAStartup (or after the matching WSACleanup) fails with
 //   WSANOTINITIALISED.
+// The names live in namespace zembrix::platform::winsock, since the C library's own headers
+// (pulled in by the standard C++ headers) already claim fd_set, timeval, u_long and select at
+// global scope; a Windows build fills the namespace with using-declarations of the real API.
+// The FD_ macros are functions here (FdZero, FdSet, WSAFDIsSet) for the same reason.
 #pragma once
 
 #include "platform/win32_types.h"
+
+namespace zembrix::platform::winsock {
 
 typedef UINT_PTR SOCKET;
 typedef unsigned char u_char;
@@ -18,88 +24,89 @@ typedef unsigned short u_short;
 typedef unsigned int u_int;
 typedef std::uint32_t u_long;  // 32 bits, as on Win64
 
-#define INVALID_SOCKET (static_cast<SOCKET>(~0ull))
-#define SOCKET_ERROR (-1)
+constexpr SOCKET INVALID_SOCKET = ~static_cast<SOCKET>(0);
+constexpr int SOCKET_ERROR = -1;
 
-#define AF_INET 2
-#define SOCK_STREAM 1
-#define IPPROTO_TCP 6
-#define INADDR_ANY 0x00000000ul
-#define INADDR_LOOPBACK 0x7f000001ul
-#define INADDR_NONE 0xfffffffful
+constexpr int AF_INET = 2;
+constexpr int SOCK_STREAM = 1;
+constexpr int IPPROTO_TCP = 6;
+constexpr u_long INADDR_ANY = 0x00000000u;
+constexpr u_long INADDR_LOOPBACK = 0x7f000001u;
+constexpr u_long INADDR_NONE = 0xffffffffu;
 
-#define SOL_SOCKET 0xffff
-#define SO_REUSEADDR 0x0004
-#define SO_KEEPALIVE 0x0008
-#define SO_LINGER 0x0080
-#define SO_SNDBUF 0x1001
-#define SO_RCVBUF 0x1002
-#define SO_SNDTIMEO 0x1005  // DWORD milliseconds; 0 waits for ever
-#define SO_RCVTIMEO 0x1006
-#define SO_ERROR 0x1007
-#define TCP_NODELAY 0x0001
+constexpr int SOL_SOCKET = 0xffff;
+constexpr int SO_REUSEADDR = 0x0004;
+constexpr int SO_KEEPALIVE = 0x0008;
+constexpr int SO_LINGER = 0x0080;
+constexpr int SO_SNDBUF = 0x1001;
+constexpr int SO_RCVBUF = 0x1002;
+constexpr int SO_SNDTIMEO = 0x1005;  // DWORD milliseconds; 0 waits for ever
+constexpr int SO_RCVTIMEO = 0x1006;
+constexpr int SO_ERROR = 0x1007;
+constexpr int TCP_NODELAY = 0x0001;
 
-#define FIONREAD (static_cast<LONG>(0x4004667Fu))
-#define FIONBIO (static_cast<LONG>(0x8004667Eu))
+constexpr LONG FIONREAD = static_cast<LONG>(0x4004667Fu);
+constexpr LONG FIONBIO = static_cast<LONG>(0x8004667Eu);
 
-#define SD_RECEIVE 0
-#define SD_SEND 1
-#define SD_BOTH 2
+constexpr int SD_RECEIVE = 0;
+constexpr int SD_SEND = 1;
+constexpr int SD_BOTH = 2;
 
-#define MSG_PEEK 0x2
+constexpr int MSG_PEEK = 0x2;
 
-#define FD_SETSIZE 64
+constexpr int FD_SETSIZE = 64;
 
 // Winsock error numbers.
-#define WSABASEERR 10000
-#define WSAEINTR 10004
-#define WSAEBADF 10009
-#define WSAEACCES 10013
-#define WSAEFAULT 10014
-#define WSAEINVAL 10022
-#define WSAEMFILE 10024
-#define WSAEWOULDBLOCK 10035
-#define WSAEINPROGRESS 10036
-#define WSAEALREADY 10037
-#define WSAENOTSOCK 10038
-#define WSAEDESTADDRREQ 10039
-#define WSAEMSGSIZE 10040
-#define WSAEPROTOTYPE 10041
-#define WSAENOPROTOOPT 10042
-#define WSAEPROTONOSUPPORT 10043
-#define WSAESOCKTNOSUPPORT 10044
-#define WSAEOPNOTSUPP 10045
-#define WSAEPFNOSUPPORT 10046
-#define WSAEAFNOSUPPORT 10047
-#define WSAEADDRINUSE 10048
-#define WSAEADDRNOTAVAIL 10049
-#define WSAENETDOWN 10050
-#define WSAENETUNREACH 10051
-#define WSAENETRESET 10052
-#define WSAECONNABORTED 10053
-#define WSAECONNRESET 10054
-#define WSAENOBUFS 10055
-#define WSAEISCONN 10056
-#define WSAENOTCONN 10057
-#define WSAESHUTDOWN 10058
-#define WSAETOOMANYREFS 10059
-#define WSAETIMEDOUT 10060
-#define WSAECONNREFUSED 10061
-#define WSAELOOP 10062
-#define WSAENAMETOOLONG 10063
-#define WSAEHOSTDOWN 10064
-#define WSAEHOSTUNREACH 10065
-#define WSASYSNOTREADY 10091
-#define WSAVERNOTSUPPORTED 10092
-#define WSANOTINITIALISED 10093
-#define WSASYSCALLFAILURE 10107
-#define WSAHOST_NOT_FOUND 11001
-#define WSATRY_AGAIN 11002
-#define WSANO_RECOVERY 11003
-#define WSANO_DATA 11004
+constexpr int WSABASEERR = 10000;
+constexpr int WSAEINTR = 10004;
+constexpr int WSAEBADF = 10009;
+constexpr int WSAEACCES = 10013;
+constexpr int WSAEFAULT = 10014;
+constexpr int WSAEINVAL = 10022;
+constexpr int WSAEMFILE = 10024;
+constexpr int WSAEWOULDBLOCK = 10035;
+constexpr int WSAEINPROGRESS = 10036;
+constexpr int WSAEALREADY = 10037;
+constexpr int WSAENOTSOCK = 10038;
+constexpr int WSAEDESTADDRREQ = 10039;
+constexpr int WSAEMSGSIZE = 10040;
+constexpr int WSAEPROTOTYPE = 10041;
+constexpr int WSAENOPROTOOPT = 10042;
+constexpr int WSAEPROTONOSUPPORT = 10043;
+constexpr int WSAESOCKTNOSUPPORT = 10044;
+constexpr int WSAEOPNOTSUPP = 10045;
+constexpr int WSAEPFNOSUPPORT = 10046;
+constexpr int WSAEAFNOSUPPORT = 10047;
+constexpr int WSAEADDRINUSE = 10048;
+constexpr int WSAEADDRNOTAVAIL = 10049;
+constexpr int WSAENETDOWN = 10050;
+constexpr int WSAENETUNREACH = 10051;
+constexpr int WSAENETRESET = 10052;
+constexpr int WSAECONNABORTED = 10053;
+constexpr int WSAECONNRESET = 10054;
+constexpr int WSAENOBUFS = 10055;
+constexpr int WSAEISCONN = 10056;
+constexpr int WSAENOTCONN = 10057;
+constexpr int WSAESHUTDOWN = 10058;
+constexpr int WSAETOOMANYREFS = 10059;
+constexpr int WSAETIMEDOUT = 10060;
+constexpr int WSAECONNREFUSED = 10061;
+constexpr int WSAELOOP = 10062;
+constexpr int WSAENAMETOOLONG = 10063;
+constexpr int WSAEHOSTDOWN = 10064;
+constexpr int WSAEHOSTUNREACH = 10065;
+constexpr int WSASYSNOTREADY = 10091;
+constexpr int WSAVERNOTSUPPORTED = 10092;
+constexpr int WSANOTINITIALISED = 10093;
+constexpr int WSASYSCALLFAILURE = 10107;
+constexpr int WSAHOST_NOT_FOUND = 11001;
+constexpr int WSATRY_AGAIN = 11002;
+constexpr int WSANO_RECOVERY = 11003;
+constexpr int WSANO_DATA = 11004;
 
-#define MAKEWORD(low, high) \
-  (static_cast<WORD>((static_cast<BYTE>(low)) | (static_cast<WORD>(static_cast<BYTE>(high)) << 8)))
+constexpr WORD MAKEWORD(int low, int high) {
+  return static_cast<WORD>((low & 0xff) | ((high & 0xff) << 8));
+}
 
 struct in_addr {
   union {
@@ -109,7 +116,6 @@ struct in_addr {
     u_long S_addr;
   } S_un;
 };
-#define s_addr S_un.S_addr
 
 struct sockaddr {
   u_short sa_family;
@@ -146,8 +152,8 @@ struct fd_set {
   SOCKET fd_array[FD_SETSIZE];
 };
 
-#define WSADESCRIPTION_LEN 256
-#define WSASYS_STATUS_LEN 128
+constexpr int WSADESCRIPTION_LEN = 256;
+constexpr int WSASYS_STATUS_LEN = 128;
 struct WSADATA {
   WORD wVersion;
   WORD wHighVersion;
@@ -200,25 +206,17 @@ u_short ntohs(u_short value);
 u_long htonl(u_long value);
 u_long ntohl(u_long value);
 
-int __WSAFDIsSet(SOCKET s, fd_set* set);
+int WSAFDIsSet(SOCKET s, fd_set* set);
+inline void FdZero(fd_set* set) { set->fd_count = 0; }
+// Adds the socket unless it is there already or the set is full, as FD_SET does.
+void FdSet(SOCKET s, fd_set* set);
 
-#define FD_ZERO(set) ((set)->fd_count = 0)
-#define FD_ISSET(s, set) __WSAFDIsSet(static_cast<SOCKET>(s), (set))
-#define FD_SET(s, set)                                                          \
-  do {                                                                          \
-    fd_set* _zs = (set);                                                        \
-    SOCKET _zv = static_cast<SOCKET>(s);                                        \
-    u_int _zi = 0;                                                              \
-    while (_zi < _zs->fd_count && _zs->fd_array[_zi] != _zv) ++_zi;             \
-    if (_zi == _zs->fd_count && _zs->fd_count < FD_SETSIZE) {                   \
-      _zs->fd_array[_zs->fd_count++] = _zv;                                     \
-    }                                                                           \
-  } while (false)
+}  // namespace zembrix::platform::winsock
 
 namespace zembrix::platform {
 
 // errno -> Winsock error number, as Winsock reports the same failure. Unknown values give
-// WSASYSCALLFAILURE so that no failure reads as success.
+// WSASYSCALLFAILURE so that no failure ever reads as success.
 int WsaErrorFromErrno(int err);
 
 }  // namespace zembrix::platform

@@ -8,6 +8,14 @@
 
 namespace Vyr {
 
+namespace {
+constexpr std::int32_t kConnectionReset = 10054;  // WSAECONNRESET
+
+void CheckNotBroken(const CVyrTPMemoryPipe& pipe) {
+  if (pipe.IsBroken()) throw CVyrSocketShutdownException(kConnectionReset);
+}
+}  // namespace
+
 void CVyrTPMemoryPipe::Append(const void* bytes, std::size_t count) {
   ++m_lWriteCalls;
   m_lBytesWritten += static_cast<std::int64_t>(count);
@@ -53,6 +61,7 @@ CVyrTPMemoryPipeOutputStream::CVyrTPMemoryPipeOutputStream(CVyrTPMemoryPipe* pip
 int CVyrTPMemoryPipeOutputStream::Write(const void* pBuffer, int iBufferSize) {
   if (IsClosed()) throw CVyrStreamClosedException();
   CheckBufferArguments(pBuffer, iBufferSize);
+  CheckNotBroken(*m_pPipe);
   if (iBufferSize > 0) m_pPipe->Append(pBuffer, static_cast<std::size_t>(iBufferSize));
   return iBufferSize;
 }
@@ -69,6 +78,7 @@ CVyrTPMemoryPipeInputStream::CVyrTPMemoryPipeInputStream(CVyrTPMemoryPipe* pipe)
 int CVyrTPMemoryPipeInputStream::Read(void* pBuffer, int iBufferSize) {
   if (IsClosed()) throw CVyrStreamClosedException();
   CheckBufferArguments(pBuffer, iBufferSize);
+  CheckNotBroken(*m_pPipe);
   return m_pPipe->Read(pBuffer, iBufferSize);
 }
 

@@ -1,6 +1,6 @@
 // A one-way byte channel in memory, standing in for one direction of a socket: what the output
-// stream writes, the input stream reads, in order. It records how the bytes arrived, and can hand
-// them out in small pieces the way a socket does.
+// stream writes, the input stream reads, in order. It records how the bytes arrived, can hand
+// them out in small pieces the way a socket does, and can be told to break like a reset socket.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,10 @@ class CVyrTPMemoryPipe {
   void Clear();
   // Each read hands out at most this many bytes (0: no limit).
   void SetReadLimit(int limit) { m_iReadLimit = limit; }
+  // While broken, every read and write of its streams raises CVyrSocketShutdownException with
+  // the connection-reset error, as a socket whose peer went away.
+  void SetBroken(bool broken) { m_bBroken = broken; }
+  bool IsBroken() const { return m_bBroken; }
 
   std::int64_t GetWriteCalls() const { return m_lWriteCalls; }
   std::int64_t GetBytesWritten() const { return m_lBytesWritten; }
@@ -36,6 +40,7 @@ class CVyrTPMemoryPipe {
   std::vector<unsigned char> m_bytes;
   std::size_t m_uReadPosition = 0;
   int m_iReadLimit = 0;
+  bool m_bBroken = false;
   std::int64_t m_lWriteCalls = 0;
   std::int64_t m_lBytesWritten = 0;
 };

@@ -3,6 +3,7 @@
 // they enter or are looked up, and ordered by unsigned bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>

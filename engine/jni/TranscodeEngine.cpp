@@ -5,7 +5,6 @@
 #include <jni.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/ZembrixAPI.h"
 #include "engine/jni/ErrorCodeForJava.h"
 #include "engine/jni/JniStrings.h"
+#include "engine/jni/JvmExit.h"
 #include "engine/jni/TranscodeEngineJob.h"
 #include "engine/jni/TranscodeEngineLog.h"
 
@@ -71,18 +71,6 @@ jstring VersionText(JNIEnv* env, const char* preset, Operation operation) {
   return ToJavaString(env, buffer.Terminated());
 }
 
-// The process ends as the JVM ends it, so its shutdown hooks run and its streams are flushed.
-[[noreturn]] void EndProcess(JNIEnv* env) {
-  if (jclass system = env->FindClass("java/lang/System")) {
-    if (jmethodID exitMethod = env->GetStaticMethodID(system, "exit", "(I)V")) {
-      env->CallStaticVoidMethod(system, exitMethod, 0);
-    }
-  }
-  // Only reached when the JVM refused to exit.
-  if (env->ExceptionCheck()) env->ExceptionClear();
-  std::exit(0);
-}
-
 }  // namespace
 
 extern "C" {
@@ -93,8 +81,9 @@ JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_In
   jint result = kNoJobObject;
   try {
     const std::string guildhallName = ToEightBit(env, guildhall).value_or("");
-    ZembrixAPI* job = zembrix::jni::JobObjectForInit();
-    job->InitAPI(guildhallName, &zembrix::jni::TranscodeEngineLog, true);
+    zembrix::jni::InitialiseJobObject([&](ZembrixAPI& job) {
+      job.InitAPI(guildhallName, &zembrix::jni::TranscodeEngineLog, true);
+    });
     // The job object's own result is not passed on: a failed start-up shows in GetState.
     result = 0;
   } catch (...) {
@@ -109,8 +98,9 @@ JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_In
   try {
     const std::string guildhallName = ToEightBit(env, guildhall).value_or("");
     const std::string instanceName = ToEightBit(env, txMode).value_or("");
-    ZembrixAPI* job = zembrix::jni::JobObjectForInit();
-    job->InitAPI_2(instanceName, guildhallName, &zembrix::jni::TranscodeEngineLog, true);
+    zembrix::jni::InitialiseJobObject([&](ZembrixAPI& job) {
+      job.InitAPI_2(instanceName, guildhallName, &zembrix::jni::TranscodeEngineLog, true);
+    });
     result = 0;
   } catch (...) {
     result = kJobObjectFailed;
@@ -138,7 +128,10 @@ JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_De
   } catch (...) {
     // The process ends next; nothing is left to release.
   }
-  EndProcess(env);
+  // Called from a shutdown hook, the process is ending already and System.exit would never
+  // return: the JVM's own shutdown ends it.
+  if (zembrix::jni::JvmShuttingDown(env)) return 0;
+  zembrix::jni::EndProcess(env);
 }
 
 JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_Start(JNIEnv*,

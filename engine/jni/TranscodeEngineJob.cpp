@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<ZembrixAPI*> g_job{nullptr};
 
-std::mutex& CreationMutex() {
+std::mutex& InitialisationMutex() {
   static std::mutex mutex;
   return mutex;
 }
@@ -20,19 +20,23 @@ std::mutex& CreationMutex() {
 
 ZembrixAPI* CurrentJobObject() { return g_job.load(std::memory_order_acquire); }
 
-ZembrixAPI* JobObjectForInit() {
-  if (ZembrixAPI* job = CurrentJobObject()) return job;
-  std::lock_guard<std::mutex> lock(CreationMutex());
-  if (ZembrixAPI* job = CurrentJobObject()) return job;
-  // The engine's class itself, not the exported KvCreateAPI: a host process may hold another
-  // library with the same three exports (the transcode-wrapper plug-in has them), and a call
-  // through the exported name could bind to that one.
-  auto job = std::make_unique<Zembrix>(0);
-  g_job.store(job.get(), std::memory_order_release);
-  return job.release();
+void InitialiseJobObject(const std::function<void(ZembrixAPI&)>& initialise) {
+  std::lock_guard<std::mutex> lock(InitialisationMutex());
+  ZembrixAPI* job = CurrentJobObject();
+  if (job == nullptr) {
+    // The engine's class itself, not the exported KvCreateAPI: a host process may hold another
+    // library with the same three exports (the transcode-wrapper plug-in has them), and a call
+    // through the exported name could bind to that one.
+    auto created = std::make_unique<Zembrix>(0);
+    job = created.get();
+    g_job.store(created.release(), std::memory_order_release);
+  }
+  initialise(*job);
 }
 
 bool DeleteJobObject(ZembrixAPI* job) {
+  // Not while a start-up runs on it.
+  std::lock_guard<std::mutex> lock(InitialisationMutex());
   if (!g_job.compare_exchange_strong(job, nullptr, std::memory_order_acq_rel)) return false;
   std::unique_ptr<ZembrixAPI> owned(job);  // deleted here
   return true;

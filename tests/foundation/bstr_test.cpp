@@ -198,6 +198,12 @@ TEST(CVyrBSTRCompare, OrdinalUnsignedWithNullAsEmpty) {
   EXPECT_TRUE(CVyrBSTR::IsEqual(nullptr, u""));
   EXPECT_FALSE(CVyrBSTR::IsLess(nullptr, nullptr));
   EXPECT_EQ(CompareWide(u"ab", u"abc"), -1);
+  // Operators compare the texts, not the pointers.
+  EXPECT_TRUE(CVyrBSTR(u"same") == CVyrBSTR(u"same"));
+  EXPECT_TRUE(CVyrBSTR(u"same") == u"same");
+  EXPECT_TRUE(CVyrBSTR() == CVyrBSTR(u""));
+  EXPECT_TRUE(CVyrBSTR(u"a") != u"b");
+  EXPECT_TRUE(CVyrBSTR(u"z") < CVyrBSTR(surrogate));
 }
 
 TEST(CVyrBSTRCompare, NoCaseFoldsOnlyAToZ) {

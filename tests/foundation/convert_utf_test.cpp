@@ -122,6 +122,7 @@ TEST(ConvertUTF8, DecodesAndValidatesInBothModes) {
       {"surrogate to UTF-32 lenient", ConvertUTF8toUTF32, "ED BF BF", kLenient, "FF DF 00 00"},
       {"surrogate to UTF-32 strict", ConvertUTF8toUTF32, "ED BF BF", kStrict, "illegal"},
       {"largest", ConvertUTF8toUTF16, "F4 8F BF BF", kStrict, "FF DB FF DF"},
+      {"F4 then ASCII", ConvertUTF8toUTF16, "F4 40 88 88", kLenient, "illegal"},
       {"empty", ConvertUTF8toUTF16, "", kStrict, ""},
   };
   for (const Case& c : cases) Check(c);
@@ -263,6 +264,51 @@ TEST(ConvertChunks, ASequenceCutAtAChunkEndCompletesWithTheNextChunk) {
   }
 }
 
+// Whole-range calls take the inline fast paths; one-byte chunks take the general path. Both
+// must give the same units, in both byte orders.
+TEST(ConvertChunks, FastAndGeneralPathsAgree) {
+  const Bytes utf8 = Hex(
+      "54 68 65 20 71 75 69 63 6B 20 62 72 6F 77 6E 20 66 6F 78 20 6A 75 6D 70 73 "  // 25 ASCII
+      "C3 A9 E6 97 A5 E2 82 AC F0 9F 98 80 ED 9F BF EE 80 80 DF BF 7F 20 41 42 43 44 45 46 47 48 "
+      "49 4A 4B 4C 4D 4E 4F 50 51 52 C2 80");
+  for (std::uint32_t flags : {kStrict, kLenient, kSwapTarget}) {
+    SCOPED_TRACE(flags);
+    auto convert = [flags](Routine routine, const Bytes& input, std::size_t chunk) {
+      Bytes output(input.size() * 4);
+      VyrUTFByte* out = output.data();
+      Bytes pending;
+      for (std::size_t at = 0; at < input.size(); at += chunk) {
+        pending.insert(pending.end(), input.begin() + static_cast<std::ptrdiff_t>(at),
+                       input.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, input.size())));
+        const VyrUTFByte* source = pending.data();
+        routine(&source, pending.data() + pending.size(), &out, output.data() + output.size(),
+                flags);
+        pending.erase(pending.begin(), pending.begin() + (source - pending.data()));
+      }
+      EXPECT_TRUE(pending.empty());
+      output.resize(static_cast<std::size_t>(out - output.data()));
+      return output;
+    };
+    const Bytes utf16 = convert(ConvertUTF8toUTF16, utf8, utf8.size());
+    EXPECT_EQ(ToHex(convert(ConvertUTF8toUTF16, utf8, 1)), ToHex(utf16));
+    // Back to UTF-8, reading the units in the order they were written.
+    const std::uint32_t back = flags == kSwapTarget ? kSwapSource : flags;
+    auto convertBack = [&](std::size_t chunk) {
+      Bytes output(utf16.size() * 2);
+      const VyrUTFByte* source = utf16.data();
+      VyrUTFByte* out = output.data();
+      for (std::size_t at = 0; at < utf16.size(); at += chunk) {
+        const VyrUTFByte* end = utf16.data() + std::min(at + chunk, utf16.size());
+        if (source < end) ConvertUTF16toUTF8(&source, end, &out, output.data() + output.size(), back);
+      }
+      output.resize(static_cast<std::size_t>(out - output.data()));
+      return output;
+    };
+    EXPECT_EQ(ToHex(convertBack(utf16.size())), ToHex(utf8));
+    EXPECT_EQ(ToHex(convertBack(2)), ToHex(utf8));
+  }
+}
+
 TEST(IsLegalUTF8, SequenceTable) {
   struct Row {
     std::string bytes;
@@ -273,6 +319,7 @@ TEST(IsLegalUTF8, SequenceTable) {
       {"C2 80", true},       {"C2 C0", false},       {"C2 7F", false},       {"E0 A0 80", true},
       {"E0 9F 80", false},   {"ED A0 80", true},     {"EF BF BF", true},     {"E1 80 7F", false},
       {"F0 90 80 80", true}, {"F0 8F 80 80", false}, {"F4 8F BF BF", true},  {"F4 90 80 80", false},
+      {"F4 40 88 88", false}, {"F4 7F 80 80", false},
       {"F1 80 80 C0", false}, {"", false},           {"F8 88 80 80 80", false},
   };
   for (const Row& row : rows) {

@@ -138,13 +138,15 @@ TEST(ExceptionCopies, CopyFromCarriesBaseFieldsOnly) {
 TEST(ExceptionClones, KeepTheClassExceptForTheUTFFamily) {
   const CVyrSocketShutdownException shutdown(10058);
   std::unique_ptr<CVyrException> clone(shutdown.Clone());
-  ASSERT_EQ(typeid(*clone), typeid(CVyrSocketShutdownException));
+  const CVyrException& cloned = *clone;
+  ASSERT_EQ(typeid(cloned), typeid(CVyrSocketShutdownException));
   EXPECT_EQ(static_cast<CVyrPlatformException&>(*clone).GetPlatformErrorCode(), 10058);
 
   int marker = 0;
   const CVyrUTFSourceIllegalException illegal(&marker, &marker, &marker, &marker);
   std::unique_ptr<CVyrException> utfClone(illegal.Clone());
-  EXPECT_EQ(typeid(*utfClone), typeid(CVyrException));
+  const CVyrException& utfCloned = *utfClone;
+  EXPECT_EQ(typeid(utfCloned), typeid(CVyrException));
   EXPECT_EQ(utfClone->GetErrorCode(), Signed(0x89980151));
 
   const CVyrPathNotFoundException path(CVyrBSTR(u"C:\\p"));

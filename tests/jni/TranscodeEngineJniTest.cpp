@@ -229,6 +229,9 @@ TEST_F(TranscodeEngineJni, WithoutJobObjectEveryEntryAnswersNotInitialised) {
 }
 
 TEST_F(TranscodeEngineJni, WholeLocalJobRunsToCompletion) {
+  WLKScript script;
+  script.completionTexts = {u8": 1 fichier transféré"};
+  WLKSetScript(script);
   InitLumet();
   EXPECT_EQ(engine_.Text("GetReleaseVersion"), u"0.0");
   for (jint state : {1, 2, 6, 100, 103}) EXPECT_EQ(engine_.Text("GetStateString", state), u"");
@@ -247,6 +250,7 @@ TEST_F(TranscodeEngineJni, WholeLocalJobRunsToCompletion) {
   EXPECT_EQ(engine_.Int("GetPercentCompleted"), 100);
   EXPECT_EQ(engine_.Int("GetLastError"), 0);
   EXPECT_EQ(engine_.Text("GetParam", u"TranscodeMode"), u"WHOLE");
+  EXPECT_EQ(engine_.Text("GetParam", u"Result"), U16(u8"Complete: 1 fichier transféré"));
 
   // The produced file lies beside the composition; the list of produced files beside it too.
   const fs::path output = composition.parent_path() / "OUT.AAF";
@@ -326,6 +330,7 @@ TEST_F(TranscodeEngineJni, PluginErrorReachesTheHost) {
   StartLocalJob("bytes");
   ASSERT_TRUE(PollUntilState(6));
   EXPECT_EQ(engine_.Text("GetErrorString", 0), U16(script.errorText));
+  EXPECT_EQ(engine_.Text("GetParam", u"Result"), u"Error");
 }
 
 TEST_F(TranscodeEngineJni, TextOutsideAsciiPassesIntact) {

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/sync.h"
+#include "temp_drive.h"
 
 namespace {
 
@@ -130,6 +131,22 @@ TEST(LoadLibrary, Kernel32IsThePlatformItself) {
   EXPECT_EQ(GetProcAddress(kernel, "NoSuchKernelFunction"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
   EXPECT_TRUE(FreeLibrary(kernel));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadLibrary, BrokenLibrariesGiveTheCodesWindowsGives) {
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryA("PlatformTestMissingImport"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+
+  zembrix::platform::testing::TempDrive drive;
+  drive.Write("NotALibrary.so", "just text, no library");
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryA(drive.Win("NotALibrary").c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
 }
 
 }  // namespace

@@ -131,6 +131,21 @@ TEST(Connection, NullPacketAndClosedConnectionAreRefused) {
   EXPECT_THROW(connection.Send(&packet), CVyrTPNotConnectedException);
 }
 
+TEST(Connection, TransportFailuresPassThroughUnchanged) {
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  CVyrTPCommandPacket packet;
+  connection.Send(&packet);
+  pipe.SetBroken(true);
+  try {
+    connection.Flush();
+    ADD_FAILURE() << "the flush reached a broken transport without failing";
+  } catch (const CVyrSocketShutdownException& e) {
+    EXPECT_EQ(10054, e.GetPlatformErrorCode());
+  }
+  EXPECT_THROW(connection.Receive(), CVyrSocketShutdownException);
+}
+
 TEST(Connection, SequenceNumbersAreUniqueAndContiguousAcrossThreads) {
   constexpr int kThreads = 8;
   constexpr int kPerThread = 500;

@@ -174,7 +174,8 @@ TEST(PacketFactory, CreatesRegisteredClassesAndNullForUnknownIds) {
 
   CVyrTPPacketPtr command = factory.Create(TP::kClassIdCommandPacket);
   ASSERT_NE(nullptr, command);
-  EXPECT_EQ(typeid(CVyrTPCommandPacket), typeid(*command));
+  const CVyrTPPacket& made = *command;
+  EXPECT_EQ(typeid(CVyrTPCommandPacket), typeid(made));
 
   EXPECT_EQ(nullptr, factory.Create(TP::kClassIdPacket));
   EXPECT_EQ(nullptr, factory.Create(0x0102030405060708ULL));

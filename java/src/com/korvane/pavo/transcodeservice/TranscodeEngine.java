@@ -7,7 +7,7 @@ package com.korvane.pavo.transcodeservice;
  *
  * <p>Integer results: 100 while no job object exists (GetPercentCompleted: 0), -2 when the job
  * object failed (GetPercentCompleted: -1). Texts: "ZEMBRIX_NOT_INITIALIZED" while no job object
- * exists. Destroy ends the process with exit code 0 once a job object exists.
+ * exists.
  */
 public final class TranscodeEngine {
   static {
@@ -22,7 +22,10 @@ public final class TranscodeEngine {
   /** As InitAPI, for the host named by txMode ("transcode1" ... "transcode4", "lumet", "bg"). */
   public static native int InitAPI2(String guildhall, String txMode);
 
-  /** Shuts the job object down and ends the process with exit code 0; returns 0 without one. */
+  /**
+   * Shuts the job object down and ends the process with exit code 0 (shutdown hooks run); returns
+   * 0 without a job object, and after the shut-down when called while the JVM is shutting down.
+   */
   public static native int Destroy();
 
   public static native int Start();

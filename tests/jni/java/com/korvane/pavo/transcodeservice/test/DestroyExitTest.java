@@ -20,6 +20,7 @@ import java.util.stream.Stream;
  */
 public final class DestroyExitTest {
   private static final String CHILD = "--child";
+  private static final String HOOK_CHILD = "--hook-child";
   private static final String BEFORE = "destroying now";
   private static final String AFTER = "Destroy returned";
 
@@ -33,9 +34,14 @@ public final class DestroyExitTest {
       child();
       return;
     }
+    if (args.length > 0 && args[0].equals(HOOK_CHILD)) {
+      hookChild();
+      return;
+    }
     Path root = Files.createTempDirectory("zembrix-jni-destroy-");
     try {
-      parent(root);
+      destroyEndsTheProcess(root.resolve("destroy"));
+      destroyInAShutdownHookReturns(root.resolve("hook"));
     } finally {
       deleteTree(root);
     }
@@ -55,7 +61,31 @@ public final class DestroyExitTest {
     System.exit(3);
   }
 
-  private static void parent(Path root) throws IOException, InterruptedException {
+  /** The transcode service may destroy the engine while the JVM shuts down. */
+  private static void hookChild() {
+    System.out.println("InitAPI2 = " + TranscodeEngine.InitAPI2("unknown", "lumet"));
+    Runtime.getRuntime().addShutdownHook(new Thread(() -> {
+      System.out.println("Destroy in shutdown hook = " + TranscodeEngine.Destroy());
+    }));
+    System.out.println("leaving main");
+  }
+
+  private static void destroyInAShutdownHookReturns(Path root)
+      throws IOException, InterruptedException {
+    Files.createDirectories(root);
+    Child child = runChild(root, HOOK_CHILD);
+    check("a Destroy in a shutdown hook lets the JVM end", child.ended);
+    check("and the exit code stays 0", child.ended && child.exitCode == 0);
+    check("Destroy returns 0 there", child.output.contains("Destroy in shutdown hook = 0"));
+  }
+
+  private static final class Child {
+    boolean ended;
+    int exitCode;
+    String output;
+  }
+
+  private static Child runChild(Path root, String mode) throws IOException, InterruptedException {
     List<String> command = new ArrayList<>();
     command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
     command.add("-Xcheck:jni");
@@ -63,20 +93,29 @@ public final class DestroyExitTest {
     command.add("-cp");
     command.add(System.getProperty("java.class.path"));
     command.add(DestroyExitTest.class.getName());
-    command.add(CHILD);
+    command.add(mode);
     ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
     builder.environment().put("ZYV_PRODUCT_DATA_ROOT", root.toString());
     Path output = root.resolve("child-output.txt");
     builder.redirectOutput(output.toFile());
     Process process = builder.start();
-    boolean ended = process.waitFor(60, TimeUnit.SECONDS);
-    if (!ended) {
-      process.destroyForcibly();
+    Child child = new Child();
+    child.ended = process.waitFor(60, TimeUnit.SECONDS);
+    if (!child.ended) {
+      process.destroyForcibly().waitFor(10, TimeUnit.SECONDS);
     }
-    check("the child JVM ends", ended);
-    String text = new String(Files.readAllBytes(output), StandardCharsets.UTF_8);
-    System.out.print(text);
-    check("exit code 0", ended && process.exitValue() == 0);
+    child.exitCode = child.ended ? process.exitValue() : -1;
+    child.output = new String(Files.readAllBytes(output), StandardCharsets.UTF_8);
+    System.out.print(child.output);
+    return child;
+  }
+
+  private static void destroyEndsTheProcess(Path root) throws IOException, InterruptedException {
+    Files.createDirectories(root);
+    Child child = runChild(root, CHILD);
+    String text = child.output;
+    check("the child JVM ends", child.ended);
+    check("exit code 0", child.ended && child.exitCode == 0);
     check("Destroy without a job object returns 0", text.contains("Destroy without job object = 0"));
     check("InitAPI2 returns 0", text.contains("InitAPI2 = 0"));
     check("the child reached Destroy", text.contains(BEFORE));

@@ -1,0 +1,7 @@
+#include "transport/CVyrNetworkConnection.h"
+
+namespace Vyr {
+
+CVyrNetworkConnection::~CVyrNetworkConnection() = default;
+
+}  // namespace Vyr

@@ -1,0 +1,7 @@
+#include "transport/CVyrSocketBase.h"
+
+namespace Vyr {
+
+CVyrSocketBase::~CVyrSocketBase() = default;
+
+}  // namespace Vyr

@@ -1,0 +1,229 @@
+#include "transport/CVyrSocketImpl.h"
+
+#include <algorithm>
+
+#include "foundation/CVyrCString.h"
+#include "foundation/CVyrExceptions.h"
+#include "transport/SocketRaise.h"
+
+namespace Vyr {
+
+namespace ws = zembrix::platform::winsock;
+
+namespace {
+
+constexpr std::int32_t kMaxPort = 0xffff;
+constexpr int kListenBacklog = 5;
+
+void RequirePort(std::int32_t port) {
+  if (port < 0 || port > kMaxPort) throw CVyrInvalidArgumentException(CVyrBSTR(u"iPort>0xffff"));
+}
+
+}  // namespace
+
+CVyrSocketImpl::~CVyrSocketImpl() {
+  if (!IsOpen()) return;
+  try {
+    Close();
+  } catch (const CVyrException&) {
+  }
+}
+
+void CVyrSocketImpl::RequireOpen() {
+  if (!IsOpen()) throw CVyrSocketNotConnectedException();
+}
+
+bool CVyrSocketImpl::IsOpen() { return m_socket != ws::INVALID_SOCKET; }
+
+void CVyrSocketImpl::ApplyTransferTimeouts() {
+  const std::int32_t value = m_timeout;
+  ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_SNDTIMEO, reinterpret_cast<const char*>(&value),
+                 sizeof value);
+  ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_RCVTIMEO, reinterpret_cast<const char*>(&value),
+                 sizeof value);
+}
+
+void CVyrSocketImpl::Create() {
+  if (IsOpen()) throw CVyrSocketAlreadyConnectedException();
+  const ws::SOCKET made = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+  if (made == ws::INVALID_SOCKET) throw CVyrSocketConnectException(ws::WSAGetLastError());
+  m_socket = made;
+  const int noDelay = m_bNoDelay ? 1 : 0;
+  if (ws::setsockopt(m_socket, ws::IPPROTO_TCP, ws::TCP_NODELAY,
+                     reinterpret_cast<const char*>(&noDelay), sizeof noDelay) != 0) {
+    RaiseSocketError();
+  }
+  ApplyTransferTimeouts();
+}
+
+void CVyrSocketImpl::Connect(const CVyrBSTR& host, std::int32_t port) {
+  RequireOpen();
+  RequirePort(port);
+  const CVyrCString ansiHost = host.GetCString();
+  const char* hostText = ansiHost.GetText() != nullptr ? ansiHost.GetText() : "";
+  ws::sockaddr_in address{};
+  address.sin_family = ws::AF_INET;
+  address.sin_port = ws::htons(static_cast<ws::u_short>(port));
+  address.sin_addr.S_un.S_addr = ws::inet_addr(hostText);
+  if (address.sin_addr.S_un.S_addr == ws::INADDR_NONE) {
+    const ws::hostent* answer = ws::gethostbyname(hostText);
+    if (answer == nullptr || answer->h_addr_list == nullptr || answer->h_addr_list[0] == nullptr) {
+      throw CVyrSocketConnectException(ws::WSAGetLastError());
+    }
+    std::copy(answer->h_addr_list[0], answer->h_addr_list[0] + sizeof(ws::u_long),
+              reinterpret_cast<char*>(&address.sin_addr.S_un.S_addr));
+  }
+  if (ws::connect(m_socket, reinterpret_cast<const ws::sockaddr*>(&address), sizeof address) != 0) {
+    throw CVyrSocketConnectException(ws::WSAGetLastError());
+  }
+  m_host = host;
+  m_port = port;
+}
+
+int CVyrSocketImpl::Wait(bool* readable, bool* writable) {
+  RequireOpen();
+  ws::fd_set readSet;
+  ws::fd_set writeSet;
+  ws::fd_set exceptSet;
+  ws::FdZero(&readSet);
+  ws::FdZero(&writeSet);
+  ws::FdZero(&exceptSet);
+  if (readable != nullptr) ws::FdSet(m_socket, &readSet);
+  if (writable != nullptr) ws::FdSet(m_socket, &writeSet);
+  ws::FdSet(m_socket, &exceptSet);
+  const int ready = ws::select(static_cast<int>(m_socket) + 1, &readSet, &writeSet, &exceptSet,
+                               m_pWaitTimeout.get());
+  if (ready == 0) throw CVyrTimeoutException();
+  if (ready == ws::SOCKET_ERROR) RaiseSocketError();
+  if (ws::WSAFDIsSet(m_socket, &exceptSet) != 0) {
+    int pending = 0;
+    int length = sizeof pending;
+    if (ws::getsockopt(m_socket, ws::SOL_SOCKET, ws::SO_ERROR, reinterpret_cast<char*>(&pending),
+                       &length) != 0) {
+      pending = ws::WSAGetLastError();
+    }
+    throw CVyrSocketConnectException(pending);
+  }
+  if (readable != nullptr) *readable = ws::WSAFDIsSet(m_socket, &readSet) != 0;
+  if (writable != nullptr) *writable = ws::WSAFDIsSet(m_socket, &writeSet) != 0;
+  return ready;
+}
+
+std::int32_t CVyrSocketImpl::Receive(void* buffer, std::int32_t n) {
+  RequireOpen();
+  if (!m_bBlocking) {
+    bool readable = false;
+    Wait(&readable, nullptr);
+    n = std::min(n, Available());
+  }
+  const int count = ws::recv(m_socket, static_cast<char*>(buffer), n, 0);
+  if (count == ws::SOCKET_ERROR) RaiseSocketError();
+  if (count == 0) throw CVyrSocketShutdownException(ws::WSAECONNRESET);
+  return count;
+}
+
+std::int32_t CVyrSocketImpl::Send(const void* bytes, std::int32_t n) {
+  RequireOpen();
+  if (!m_bBlocking) {
+    bool writable = false;
+    Wait(nullptr, &writable);
+  }
+  const int count = ws::send(m_socket, static_cast<const char*>(bytes), n, 0);
+  if (count == ws::SOCKET_ERROR) RaiseSocketError();
+  return count;
+}
+
+ws::SOCKET CVyrSocketImpl::Accept() {
+  RequireOpen();
+  const ws::SOCKET accepted = ws::accept(m_socket, nullptr, nullptr);
+  if (accepted == ws::INVALID_SOCKET) RaiseSocketError();
+  return accepted;
+}
+
+void CVyrSocketImpl::Shutdown() {
+  RequireOpen();
+  if (ws::shutdown(m_socket, ws::SD_BOTH) != 0) RaiseSocketError();
+}
+
+void CVyrSocketImpl::Bind(std::int32_t port) {
+  RequireOpen();
+  RequirePort(port);
+  m_port = port;
+  ws::sockaddr_in address{};
+  address.sin_family = ws::AF_INET;
+  address.sin_port = ws::htons(static_cast<ws::u_short>(port));
+  address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_ANY);
+  if (ws::bind(m_socket, reinterpret_cast<const ws::sockaddr*>(&address), sizeof address) != 0) {
+    RaiseSocketError();
+  }
+}
+
+void CVyrSocketImpl::Listen() {
+  RequireOpen();
+  if (ws::listen(m_socket, kListenBacklog) != 0) RaiseSocketError();
+}
+
+int CVyrSocketImpl::Close() {
+  m_port = -1;
+  m_host.Free();
+  RequireOpen();
+  const int result = ws::closesocket(m_socket);
+  m_socket = ws::INVALID_SOCKET;
+  return result;
+}
+
+ws::SOCKET CVyrSocketImpl::GetSocketHandle() { return m_socket; }
+
+std::int32_t CVyrSocketImpl::GetPort() { return m_port; }
+
+std::int32_t CVyrSocketImpl::Available() {
+  RequireOpen();
+  ws::u_long count = 0;
+  if (ws::ioctlsocket(m_socket, ws::FIONREAD, &count) != 0) RaiseSocketError();
+  return static_cast<std::int32_t>(count);
+}
+
+void CVyrSocketImpl::GetPeerName(CVyrBSTR& host) {
+  if (m_host.IsNull()) {
+    RequireOpen();
+    ws::sockaddr_in address{};
+    int length = sizeof address;
+    if (ws::getpeername(m_socket, reinterpret_cast<ws::sockaddr*>(&address), &length) != 0) {
+      RaiseSocketError();
+    }
+    m_host = CVyrBSTR(ws::inet_ntoa(address.sin_addr));
+  }
+  host = m_host;
+}
+
+void CVyrSocketImpl::SetBlocking(bool blocking) { m_bBlocking = blocking; }
+
+bool CVyrSocketImpl::IsBlocking() { return m_bBlocking; }
+
+void CVyrSocketImpl::SetNoDelay(bool noDelay) {
+  m_bNoDelay = noDelay;
+  if (!IsOpen()) return;
+  const int value = noDelay ? 1 : 0;
+  if (ws::setsockopt(m_socket, ws::IPPROTO_TCP, ws::TCP_NODELAY,
+                     reinterpret_cast<const char*>(&value), sizeof value) != 0) {
+    RaiseSocketError();
+  }
+}
+
+bool CVyrSocketImpl::GetNoDelay() { return m_bNoDelay; }
+
+void CVyrSocketImpl::SetTimeout(std::int32_t milliseconds) {
+  m_timeout = milliseconds;
+  if (milliseconds == -1) {
+    m_pWaitTimeout.reset();
+  } else {
+    if (!m_pWaitTimeout) m_pWaitTimeout = std::make_unique<ws::timeval>();
+    m_pWaitTimeout->tv_sec = milliseconds / 1000;
+    m_pWaitTimeout->tv_usec = (milliseconds % 1000) * 1000;
+  }
+  if (IsOpen()) ApplyTransferTimeouts();
+}
+
+std::int32_t CVyrSocketImpl::GetTimeout() { return m_timeout == 0 ? -1 : m_timeout; }
+
+}  // namespace Vyr

@@ -1,0 +1,67 @@
+// One IPv4 TCP stream socket of the platform with its options and its wait time-out. Unless it
+// is in blocking mode, every receive and send first waits in select for the socket to be ready,
+// bounded by the time-out; the system socket itself always stays blocking.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/CVyrBSTR.h"
+#include "platform/winsock.h"
+
+namespace Vyr {
+
+class CVyrSocketImpl {
+ public:
+  CVyrSocketImpl() = default;
+  CVyrSocketImpl(const CVyrSocketImpl&) = delete;
+  CVyrSocketImpl& operator=(const CVyrSocketImpl&) = delete;
+  // Closes an open socket, ignoring what the close raises.
+  virtual ~CVyrSocketImpl();
+
+  virtual bool IsOpen();
+  // Waits until the socket is readable (when readable is given) or writable (when writable is
+  // given); each flag given receives whether that came true. Returns the ready count.
+  // CVyrTimeoutException when the time-out runs out; CVyrSocketConnectException with the
+  // socket's pending error when select reports an exception on it.
+  virtual int Wait(bool* readable, bool* writable);
+  virtual void Create();
+  virtual void Connect(const CVyrBSTR& host, std::int32_t port);
+  // At least one byte, at most n and at most what waits; CVyrSocketShutdownException (10054)
+  // when the peer has closed.
+  virtual std::int32_t Receive(void* buffer, std::int32_t n);
+  // One send; the count may be less than n.
+  virtual std::int32_t Send(const void* bytes, std::int32_t n);
+  virtual zembrix::platform::winsock::SOCKET Accept();
+  virtual void Shutdown();
+  virtual void Bind(std::int32_t port);
+  virtual void Listen();
+  virtual int Close();
+  virtual zembrix::platform::winsock::SOCKET GetSocketHandle();
+  virtual std::int32_t GetPort();
+  virtual std::int32_t Available();
+  virtual void GetPeerName(CVyrBSTR& host);
+  virtual void SetBlocking(bool blocking);
+  virtual bool IsBlocking();
+  virtual void SetNoDelay(bool noDelay);
+  virtual bool GetNoDelay();
+  // -1 waits for ever. On an open socket the send time-out option follows, so that a send to a
+  // peer that stopped reading cannot block past the time-out either.
+  virtual void SetTimeout(std::int32_t milliseconds);
+  // 0 reads as -1.
+  virtual std::int32_t GetTimeout();
+
+ private:
+  void RequireOpen();
+  void ApplyTransferTimeouts();
+
+  CVyrBSTR m_host;
+  std::int32_t m_port = -1;
+  zembrix::platform::winsock::SOCKET m_socket = zembrix::platform::winsock::INVALID_SOCKET;
+  bool m_bBlocking = false;
+  bool m_bNoDelay = false;
+  std::int32_t m_timeout = -1;
+  std::unique_ptr<zembrix::platform::winsock::timeval> m_pWaitTimeout;
+};
+
+}  // namespace Vyr

@@ -1,0 +1,20 @@
+#include "transport/SocketRaise.h"
+
+#include "foundation/CVyrExceptions.h"
+#include "platform/winsock.h"
+
+namespace Vyr {
+
+namespace ws = zembrix::platform::winsock;
+
+void RaiseSocketError() { RaiseSocketError(ws::WSAGetLastError()); }
+
+void RaiseSocketError(std::int32_t socketError) {
+  if (socketError == ws::WSAECONNABORTED || socketError == ws::WSAECONNRESET) {
+    throw CVyrSocketShutdownException(socketError);
+  }
+  if (socketError == ws::WSAETIMEDOUT) throw CVyrTimeoutException();
+  throw CVyrSocketException(socketError);
+}
+
+}  // namespace Vyr
