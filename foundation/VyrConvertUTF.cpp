@@ -85,70 +85,76 @@ std::ptrdiff_t Finish(const Cursor& c, const VyrUTFByte** source, VyrUTFByte** t
   return c.target - c.targetStart;
 }
 
-// Whether the 16 bytes at s are all ASCII.
-bool StartsAsciiBlock(const VyrUTFByte* s) {
-  std::uint64_t first;
-  std::uint64_t second;
-  std::memcpy(&first, s, sizeof first);
-  std::memcpy(&second, s + 8, sizeof second);
-  return ((first | second) & 0x8080808080808080ull) == 0;
+constexpr std::uint64_t kAsciiHighBits = 0x8080808080808080ull;
+
+// Whether the 8 bytes at s are all ASCII.
+bool IsAsciiWord(const VyrUTFByte* s) {
+  std::uint64_t word;
+  std::memcpy(&word, s, sizeof word);
+  return (word & kAsciiHighBits) == 0;
 }
 
 // Whether the four 16-bit units at s are all below 0x80, in either byte order.
-bool StartsAsciiUnits(const VyrUTFByte* s, bool swap) {
-  std::uint64_t head;
-  std::memcpy(&head, s, sizeof head);
-  return (head & (swap ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull)) == 0;
+bool IsAsciiUnitWord(const VyrUTFByte* s, bool swap) {
+  std::uint64_t word;
+  std::memcpy(&word, s, sizeof word);
+  return (word & (swap ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull)) == 0;
 }
 
-// Copies a run of ASCII bytes as 16-bit units, sixteen at a time while both ranges allow.
-// Returns the bytes copied; the loops have fixed trip counts so that compilers vectorise them.
-std::ptrdiff_t WidenAsciiRun(const VyrUTFByte* s, const VyrUTFByte* sourceEnd, VyrUTFByte* t,
-                             const VyrUTFByte* targetEnd, bool swap) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  const VyrUTFByte* const begin = s;
-  while (sourceEnd - s >= 16 && targetEnd - t >= 32) {
-    // Two scalar loads: one 16-byte copy read back in halves would stall store forwarding.
-    std::uint64_t first;
-    std::uint64_t second;
-    std::memcpy(&first, s, sizeof first);
-    std::memcpy(&second, s + 8, sizeof second);
-    if (((first | second) & kHighBits) != 0) break;
-    std::uint16_t units[16];
-    for (int i = 0; i < 16; ++i) units[i] = s[i];
+// Copies a run of ASCII bytes as 16-bit units: blocks of 16, then of 8, while both ranges allow.
+// Returns the bytes copied. The loops have fixed trip counts so that compilers vectorise them.
+template <int kBlock>
+void WidenAsciiBlocks(const VyrUTFByte*& s, const VyrUTFByte* sourceEnd, VyrUTFByte*& t,
+                      const VyrUTFByte* targetEnd, bool swap) {
+  while (sourceEnd - s >= kBlock && targetEnd - t >= 2 * kBlock) {
+    // Scalar word loads: one wide copy read back in halves would stall store forwarding.
+    bool ascii = true;
+    for (int i = 0; i < kBlock; i += 8) ascii = ascii && IsAsciiWord(s + i);
+    if (!ascii) break;
+    std::uint16_t units[kBlock];
+    for (int i = 0; i < kBlock; ++i) units[i] = s[i];
     if (swap) {
-      for (int i = 0; i < 16; ++i) units[i] = Swap16(units[i]);
+      for (int i = 0; i < kBlock; ++i) units[i] = Swap16(units[i]);
     }
     std::memcpy(t, units, sizeof units);
-    s += 16;
-    t += 32;
+    s += kBlock;
+    t += 2 * kBlock;
   }
+}
+
+std::ptrdiff_t WidenAsciiRun(const VyrUTFByte* s, const VyrUTFByte* sourceEnd, VyrUTFByte* t,
+                             const VyrUTFByte* targetEnd, bool swap) {
+  const VyrUTFByte* const begin = s;
+  WidenAsciiBlocks<16>(s, sourceEnd, t, targetEnd, swap);
+  WidenAsciiBlocks<8>(s, sourceEnd, t, targetEnd, swap);
   return s - begin;
 }
 
-// Copies a run of 16-bit units below 0x80 as bytes, sixteen at a time while both ranges allow.
-// Returns the units copied.
-std::ptrdiff_t NarrowAsciiRun(const VyrUTFByte* s, const VyrUTFByte* sourceEnd, VyrUTFByte* t,
-                              const VyrUTFByte* targetEnd, bool swap) {
-  // Units below 0x80 in all four 16-bit lanes of a word, in either byte order.
-  const std::uint64_t notAscii = swap ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull;
-  const VyrUTFByte* const begin = s;
-  while (sourceEnd - s >= 32 && targetEnd - t >= 16) {
-    std::uint64_t head;
-    std::memcpy(&head, s, sizeof head);
-    if ((head & notAscii) != 0) break;
-    std::uint16_t units[16];
+// Copies a run of 16-bit units below 0x80 as bytes: blocks of 16 units, then of 4, while both
+// ranges allow. Returns the units copied.
+template <int kBlock>
+void NarrowAsciiBlocks(const VyrUTFByte*& s, const VyrUTFByte* sourceEnd, VyrUTFByte*& t,
+                       const VyrUTFByte* targetEnd, bool swap) {
+  while (sourceEnd - s >= 2 * kBlock && targetEnd - t >= kBlock) {
+    bool ascii = true;
+    for (int i = 0; i < kBlock; i += 4) ascii = ascii && IsAsciiUnitWord(s + 2 * i, swap);
+    if (!ascii) break;
+    std::uint16_t units[kBlock];
     std::memcpy(units, s, sizeof units);
     if (swap) {
-      for (int i = 0; i < 16; ++i) units[i] = Swap16(units[i]);
+      for (int i = 0; i < kBlock; ++i) units[i] = Swap16(units[i]);
     }
-    std::uint16_t any = 0;
-    for (int i = 0; i < 16; ++i) any = static_cast<std::uint16_t>(any | units[i]);
-    if (any >= 0x80) break;
-    for (int i = 0; i < 16; ++i) t[i] = static_cast<VyrUTFByte>(units[i]);
-    s += 32;
-    t += 16;
+    for (int i = 0; i < kBlock; ++i) t[i] = static_cast<VyrUTFByte>(units[i]);
+    s += 2 * kBlock;
+    t += kBlock;
   }
+}
+
+std::ptrdiff_t NarrowAsciiRun(const VyrUTFByte* s, const VyrUTFByte* sourceEnd, VyrUTFByte* t,
+                              const VyrUTFByte* targetEnd, bool swap) {
+  const VyrUTFByte* const begin = s;
+  NarrowAsciiBlocks<16>(s, sourceEnd, t, targetEnd, swap);
+  NarrowAsciiBlocks<4>(s, sourceEnd, t, targetEnd, swap);
   return (s - begin) / 2;
 }
 
@@ -273,7 +279,7 @@ std::ptrdiff_t Utf8ToUtf16(const VyrUTFByte** source, const VyrUTFByte* sourceEn
     if (sourceEnd - s >= 3 && targetEnd - t >= 2) {
       // The run loop is entered only when its first block qualifies: text in other scripts pays
       // one word test per character, not a call.
-      if (sourceEnd - s >= 16 && StartsAsciiBlock(s)) {
+      if (sourceEnd - s >= 8 && IsAsciiWord(s)) {
         const std::ptrdiff_t run = WidenAsciiRun(s, sourceEnd, t, targetEnd, swap);
         if (run != 0) {
           s += run;
@@ -356,7 +362,7 @@ std::ptrdiff_t Utf16ToUtf8(const VyrUTFByte** source, const VyrUTFByte* sourceEn
   VyrUTFByte* t = c.target;
   while (sourceEnd - s >= 2) {
     if (targetEnd - t >= 3) {
-      if (sourceEnd - s >= 32 && StartsAsciiUnits(s, swap)) {
+      if (sourceEnd - s >= 8 && IsAsciiUnitWord(s, swap)) {
         const std::ptrdiff_t run = NarrowAsciiRun(s, sourceEnd, t, targetEnd, swap);
         if (run != 0) {
           s += 2 * run;

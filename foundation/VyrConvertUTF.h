@@ -3,7 +3,9 @@
 // produced and returns the number of target bytes produced. A sequence cut off by the end of the
 // source is left unconsumed, so that a chunked caller can complete it with the next chunk. On a
 // failure (a CVyrUTFConversionException subclass) both positions are left unchanged; output
-// written earlier in the same call lies in the target range but is not counted.
+// written earlier in the same call lies in the target range but is not counted. The routines
+// write only inside the target range, but may use up to three bytes of it past the returned
+// position as scratch.
 //
 // Conversion is strict only when the whole flag word is 0; any other value is lenient: lone
 // surrogates pass through unchanged, values above U+10FFFF become U+FFFD. Illegal UTF-8 fails in

@@ -199,7 +199,7 @@ bool PollTimeout(const timeval* timeout, long long* ms) {
 
 void AddToPoll(fd_set* set, std::vector<bsd::PollEntry>& entries, bool bsd::PollEntry::*want) {
   if (set == nullptr) return;
-  for (u_int i = 0; i < set->fd_count && i < static_cast<u_int>(FD_SETSIZE); ++i) {
+  for (u_int i = 0; i < set->fd_count && i < static_cast<u_int>(FdSetSize); ++i) {
     const int fd = set->fd_array[i] > static_cast<SOCKET>(INT_MAX)
                        ? -1
                        : static_cast<int>(set->fd_array[i]);
@@ -221,7 +221,7 @@ int KeepReady(fd_set* set, const std::vector<bsd::PollEntry>& entries,
               bool bsd::PollEntry::*ready) {
   if (set == nullptr) return 0;
   u_int kept = 0;
-  for (u_int i = 0; i < set->fd_count && i < static_cast<u_int>(FD_SETSIZE); ++i) {
+  for (u_int i = 0; i < set->fd_count && i < static_cast<u_int>(FdSetSize); ++i) {
     for (const bsd::PollEntry& entry : entries) {
       if (static_cast<SOCKET>(entry.fd) == set->fd_array[i] && entry.*ready) {
         set->fd_array[kept++] = set->fd_array[i];
@@ -549,14 +549,14 @@ u_long ntohl(u_long value) { return htonl(value); }
 
 int WSAFDIsSet(SOCKET s, fd_set* set) {
   if (set == nullptr) return 0;
-  for (u_int i = 0; i < set->fd_count && i < static_cast<u_int>(FD_SETSIZE); ++i) {
+  for (u_int i = 0; i < set->fd_count && i < static_cast<u_int>(FdSetSize); ++i) {
     if (set->fd_array[i] == s) return 1;
   }
   return 0;
 }
 
 void FdSet(SOCKET s, fd_set* set) {
-  if (WSAFDIsSet(s, set) != 0 || set->fd_count >= static_cast<u_int>(FD_SETSIZE)) return;
+  if (WSAFDIsSet(s, set) != 0 || set->fd_count >= static_cast<u_int>(FdSetSize)) return;
   set->fd_array[set->fd_count++] = s;
 }
 

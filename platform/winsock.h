@@ -2,7 +2,7 @@
 // error numbers and documented behaviour, over BSD sockets. SOCKET values are the system's
 // descriptors. Differences from the BSD calls that the code above relies on:
 // - failures report through WSAGetLastError with Winsock's numbers (10053, 10054, 10060, ...);
-// - select waits with poll, so descriptors of any value work; the sets hold up to FD_SETSIZE
+// - select waits with poll, so descriptors of any value work; the sets hold up to FdSetSize (64)
 //   sockets, as Winsock's do, and nfds is ignored;
 // - send never raises SIGPIPE in the process; a broken connection fails with WSAECONNRESET;
 // - calls interrupted by a signal are retried, select with the time that is left;
@@ -54,7 +54,7 @@ constexpr int SD_BOTH = 2;
 
 constexpr int MSG_PEEK = 0x2;
 
-constexpr int FD_SETSIZE = 64;
+constexpr int FdSetSize = 64;
 
 // Winsock error numbers.
 constexpr int WSABASEERR = 10000;
@@ -149,7 +149,7 @@ struct linger {
 
 struct fd_set {
   u_int fd_count;
-  SOCKET fd_array[FD_SETSIZE];
+  SOCKET fd_array[FdSetSize];
 };
 
 constexpr int WSADESCRIPTION_LEN = 256;

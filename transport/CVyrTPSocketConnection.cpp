@@ -15,12 +15,16 @@ CVyrTPSocketConnection::CVyrTPSocketConnection() = default;
 CVyrTPSocketConnection::~CVyrTPSocketConnection() {
   m_pIn.reset();
   if (m_pOut && m_pSocket != nullptr && m_pSocket->IsConnected()) {
+    // One bounded attempt to send what waits; when it fails, the rest is dropped so that the
+    // layers' own closing does not wait again.
     try {
       const std::int32_t timeout = m_pSocket->GetTimeout();
       if (timeout == -1 || timeout > kFinalFlushTimeoutMs) {
         m_pSocket->SetTimeout(kFinalFlushTimeoutMs);
       }
+      m_pOut->Flush();
     } catch (const CVyrException&) {
+      if (m_pSocketOut != nullptr) m_pSocketOut->Discard();
     }
   }
   m_pOut.reset();

@@ -23,7 +23,8 @@ class CVyrTPSocketConnection : public CVyrTPConnection {
   static constexpr std::int32_t kFinalFlushTimeoutMs = 1000;
 
   CVyrTPSocketConnection();
-  // Deletes the input stack, then the output stack (sending what waits), then an owned socket.
+  // Deletes the input stack, then the output stack (sending what waits, within
+  // kFinalFlushTimeoutMs when no shorter time-out is set), then an owned socket.
   ~CVyrTPSocketConnection() override;
 
   // Replaces the socket and streams, discarding what waited in the old ones unsent. A failed

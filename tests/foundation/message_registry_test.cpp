@@ -1,5 +1,4 @@
-// The message registry and the exception classes' codes, checked row by row against the
-// published tables.
+// The message registry and the exception classes' codes, row by row.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,7 +19,7 @@ struct RegistryRow {
   const char16_t* text;
 };
 
-// The 59 rows, in their published order.
+// The 59 rows, in registry order.
 constexpr RegistryRow kRegistry[] = {
     {0x89980001, u"unspecified error"},
     {0x89980100, u"out of memory"},
@@ -85,7 +84,7 @@ constexpr RegistryRow kRegistry[] = {
 
 std::int32_t Signed(std::uint32_t code) { return static_cast<std::int32_t>(code); }
 
-TEST(MessageRegistry, HoldsExactlyThePublishedRows) {
+TEST(MessageRegistry, HoldsExactlyTheFiftyNineRows) {
   ASSERT_EQ(std::size(kRegistry), 59u);
   EXPECT_EQ(CVyrMessageRegistry::Instance().GetCount(), 59u);
   for (const RegistryRow& row : kRegistry) {
@@ -172,7 +171,7 @@ TEST(ExceptionClasses, EachClassFixesTheCodeOfItsRowAndLogsItAtLevel5) {
   }
 }
 
-// Catching by a base works along the published hierarchy.
+// Catching by a base works along the class hierarchy.
 TEST(ExceptionClasses, AreCaughtByTheirBases) {
   EXPECT_THROW(throw CVyrSocketShutdownException(10058), CVyrSocketException);
   EXPECT_THROW(throw CVyrSocketShutdownException(10058), CVyrPlatformException);
