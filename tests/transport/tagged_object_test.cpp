@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct TaggedFixture {
   std::function<CVyrTPObject*()> make;                      // the value as the sender builds it
   std::function<void(const CVyrTPObject&)> check;            // what the reader must give back
 };
+
+// Keeps test names readable: gtest would otherwise print the fixture's raw bytes.
+void PrintTo(const TaggedFixture& fixture, std::ostream* out) { *out << fixture.hex; }
 
 const TaggedFixture kTaggedFixtures[] = {
     {"String", "00 02 00 00 00 03 61 62 63", [] { return new CVyrTPStringObject("abc"); },
