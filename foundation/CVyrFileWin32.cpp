@@ -54,8 +54,8 @@ HANDLE CVyrFileWin32::CreateHandle(const CVyrBSTR& path, DWORD desiredAccess, DW
   HANDLE handle;
   if (IsNT()) {
     CVyrNewPointer<CVyrPathBase> longForm(CVyrPathWin32::MakeLongPath(path));
-    handle = CreateFileW(longForm->GetPath().GetText(), desiredAccess, shareMode, nullptr,
-                         creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = CreateFileW(longForm->GetPath().GetText(), desiredAccess, shareMode, nullptr, creation,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
     *error = GetLastError();
   } else {
     handle = CreateFileA(path.GetCString().GetText(), desiredAccess, shareMode, nullptr, creation,
@@ -95,8 +95,8 @@ void CVyrFileWin32::Open(const CVyrBSTR& path, std::uint32_t access, std::uint32
     if (IsMissing(error)) throw CVyrFileNotFoundException(path);
     // A reader may open a file that someone else holds open for writing.
     if (error != ERROR_SHARING_VIOLATION || shareMode != FILE_SHARE_READ) ThrowWin32(error);
-    handle = CreateHandle(name, desiredAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, creation,
-                          &error);
+    handle =
+        CreateHandle(name, desiredAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, creation, &error);
     if (handle == INVALID_HANDLE_VALUE) {
       if (IsMissing(error)) throw CVyrFileNotFoundException(path);
       ThrowWin32(error);

@@ -53,8 +53,8 @@ class CVyrFileWin32 : public CVyrFileBase {
 
  private:
   void RequireOpen() const;
-  HANDLE CreateHandle(const CVyrBSTR& path, DWORD desiredAccess, DWORD shareMode,
-                      DWORD creation, DWORD* error) const;
+  HANDLE CreateHandle(const CVyrBSTR& path, DWORD desiredAccess, DWORD shareMode, DWORD creation,
+                      DWORD* error) const;
 
   HANDLE m_handle = INVALID_HANDLE_VALUE;
   CVyrNewPointer<CVyrPathBase> m_path;

@@ -114,9 +114,7 @@ CVyrBSTR CVyrPathWin32::GetShortPathName() const {
   return QueryNarrowName(GetShortPathNameA, GetPath());
 }
 
-CVyrPathBase* CVyrPathWin32::GetShortPath() const {
-  return CreatePath(GetShortPathName(), false);
-}
+CVyrPathBase* CVyrPathWin32::GetShortPath() const { return CreatePath(GetShortPathName(), false); }
 
 CVyrBSTR CVyrPathWin32::GetServerName() const {
   const CVyrBSTR& text = GetPath();

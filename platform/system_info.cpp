@@ -79,7 +79,14 @@ BOOL ChangeDirectory(const std::string& posixPath) {
     return FALSE;
   }
   if (::chdir(posixPath.c_str()) != 0) {
-    SetLastErrorFromErrno(errno);
+    const int error = errno;
+    SetLastErrorFromErrno(error);
+    // As on Windows: a missing last folder is "file not found", a missing one above it "path".
+    const std::string::size_type slash = posixPath.find_last_of('/');
+    if (error == ENOENT && slash != std::string::npos && slash > 0 &&
+        ::stat(posixPath.substr(0, slash).c_str(), &info) != 0) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+    }
     return FALSE;
   }
   return TRUE;

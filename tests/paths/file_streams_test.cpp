@@ -13,8 +13,7 @@
 namespace Vyr::testing {
 namespace {
 
-constexpr std::uint32_t kReadWrite =
-    CVyrFileWin32::kAccessRead | CVyrFileWin32::kAccessWrite;
+constexpr std::uint32_t kReadWrite = CVyrFileWin32::kAccessRead | CVyrFileWin32::kAccessWrite;
 
 class FileStreams : public ::testing::Test {
  protected:
@@ -86,8 +85,7 @@ TEST_F(FileStreams, OutputArgumentChecks) {
 
 TEST_F(FileStreams, InputReadsAvailableSeeksAndEndsWithMinusOne) {
   drive_.Write("ten.bin", "0123456789");
-  CVyrFileWin32 file(Win("ten.bin"), CVyrFileWin32::kAccessRead, CVyrFileWin32::kShareRead,
-                     false);
+  CVyrFileWin32 file(Win("ten.bin"), CVyrFileWin32::kAccessRead, CVyrFileWin32::kShareRead, false);
   CVyrNewPointer<CVyrFileInputStream> in(file.GetInputStream());
   char buffer[4];
   EXPECT_EQ(in->Available(), 10);
@@ -120,8 +118,7 @@ TEST_F(FileStreams, ACallerThatLoopsUntilMinusOneReadsTheWholeFile) {
   std::string content;
   for (int i = 0; i < 1000; ++i) content += static_cast<char>('a' + i % 26);
   drive_.Write("loop.txt", content);
-  CVyrFileWin32 file(Win("loop.txt"), CVyrFileWin32::kAccessRead, CVyrFileWin32::kShareRead,
-                     false);
+  CVyrFileWin32 file(Win("loop.txt"), CVyrFileWin32::kAccessRead, CVyrFileWin32::kShareRead, false);
   CVyrNewPointer<CVyrInputStream> in(file.GetInputStream());
   std::string read;
   char buffer[64];

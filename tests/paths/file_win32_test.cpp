@@ -24,9 +24,7 @@ constexpr std::uint32_t kShareBoth = CVyrFileWin32::kShareRead | CVyrFileWin32::
 class FileWin32 : public ::testing::Test {
  protected:
   CVyrBSTR Win(const std::string& relative) const { return Bstr(drive_.Win(relative)); }
-  std::u16string WinUnits(const std::string& relative) const {
-    return Wide(drive_.Win(relative));
-  }
+  std::u16string WinUnits(const std::string& relative) const { return Wide(drive_.Win(relative)); }
   // A handle of this process on the file, as another opener would hold it.
   HANDLE Hold(const std::string& relative, DWORD access, DWORD share) const {
     const std::u16string name = WinUnits(relative);
@@ -264,8 +262,7 @@ TEST_F(FileWin32, NarrowCallsOpenTheSameFiles) {
   }
   EXPECT_EQ(drive_.Read("narrow.txt"), "ok");
   NarrowFile file;
-  EXPECT_THROW(file.Open(Win("nofolder\\x"), kRead, kShareRead, false),
-               CVyrFileNotFoundException);
+  EXPECT_THROW(file.Open(Win("nofolder\\x"), kRead, kShareRead, false), CVyrFileNotFoundException);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The long- and short-name calls of the platform seam, against Windows' buffer contract.
+#include "platform/longpath.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "PathsTestSupport.h"
 #include "platform/errors.h"
-#include "platform/longpath.h"
 
 namespace Vyr::testing {
 namespace {

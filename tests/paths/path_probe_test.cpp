@@ -22,9 +22,7 @@ class PathProbe : public ::testing::Test {
     drive_.Write("dir/x.txt", "hello");
   }
   CVyrBSTR Win(const std::string& relative) const { return Bstr(drive_.Win(relative)); }
-  std::u16string WinUnits(const std::string& relative) const {
-    return Wide(drive_.Win(relative));
-  }
+  std::u16string WinUnits(const std::string& relative) const { return Wide(drive_.Win(relative)); }
 
   TempDrive drive_;
 };

@@ -14,15 +14,15 @@ namespace Vyr::testing {
 namespace {
 
 enum class Op {
-  kCreate,       // CreatePath without probing; out is the text, kind the object's kind
-  kDirectory,    // CVyrDirectoryPathWin32 constructor
-  kFile,         // CVyrFilePathWin32 constructor
-  kAbsolute,     // MakeAbsolute against base
-  kLong,         // MakeLongPath
-  kStrip,        // StripLongPath
-  kName,         // GetName of CreatePath(in)
-  kParent,       // GetParent of CreatePath(in)
-  kServer,       // UNC parts of the text stored as written
+  kCreate,     // CreatePath without probing; out is the text, kind the object's kind
+  kDirectory,  // CVyrDirectoryPathWin32 constructor
+  kFile,       // CVyrFilePathWin32 constructor
+  kAbsolute,   // MakeAbsolute against base
+  kLong,       // MakeLongPath
+  kStrip,      // StripLongPath
+  kName,       // GetName of CreatePath(in)
+  kParent,     // GetParent of CreatePath(in)
+  kServer,     // UNC parts of the text stored as written
   kShare,
   kShareRoot,
 };
@@ -130,17 +130,27 @@ std::u16string RunRow(const Row& row, Kind* kind) {
   const CVyrBSTR in = Bstr(std::u16string(row.in));
   CVyrNewPointer<CVyrPathBase> path;
   switch (row.op) {
-    case Op::kCreate: path.Reset(CVyrPathWin32::CreatePath(in, false)); break;
-    case Op::kDirectory: path.Reset(new CVyrDirectoryPathWin32(in)); break;
-    case Op::kFile: path.Reset(new CVyrFilePathWin32(in)); break;
+    case Op::kCreate:
+      path.Reset(CVyrPathWin32::CreatePath(in, false));
+      break;
+    case Op::kDirectory:
+      path.Reset(new CVyrDirectoryPathWin32(in));
+      break;
+    case Op::kFile:
+      path.Reset(new CVyrFilePathWin32(in));
+      break;
     case Op::kAbsolute: {
       CVyrNewPointer<CVyrPathBase> base;
       if (row.base != nullptr) base.Reset(new CVyrDirectoryPathWin32(CVyrBSTR(row.base)));
       path.Reset(CVyrPathWin32::MakeAbsolute(in, base.Get()));
       break;
     }
-    case Op::kLong: path.Reset(CVyrPathWin32::MakeLongPath(in)); break;
-    case Op::kStrip: path.Reset(CVyrPathWin32::StripLongPath(in)); break;
+    case Op::kLong:
+      path.Reset(CVyrPathWin32::MakeLongPath(in));
+      break;
+    case Op::kStrip:
+      path.Reset(CVyrPathWin32::StripLongPath(in));
+      break;
     case Op::kName: {
       CVyrNewPointer<CVyrPathBase> object(CVyrPathWin32::CreatePath(in, false));
       return Units(object->GetName());
@@ -150,9 +160,12 @@ std::u16string RunRow(const Row& row, Kind* kind) {
       path.Reset(object->GetParent());
       break;
     }
-    case Op::kServer: return Units(CVyrPathWin32(in, false).GetServerName());
-    case Op::kShare: return Units(CVyrPathWin32(in, false).GetShareName());
-    case Op::kShareRoot: return Units(CVyrPathWin32(in, false).GetShareRoot());
+    case Op::kServer:
+      return Units(CVyrPathWin32(in, false).GetServerName());
+    case Op::kShare:
+      return Units(CVyrPathWin32(in, false).GetShareName());
+    case Op::kShareRoot:
+      return Units(CVyrPathWin32(in, false).GetShareRoot());
   }
   EXPECT_NE(path->IsDirectory(), path->IsFile());
   *kind = path->IsDirectory() ? Kind::kDir : Kind::kFile;
@@ -203,11 +216,11 @@ TEST(PathText, TextTestsLookOnlyAtTheFirstCharacters) {
     const char16_t* text;
     bool drive, unc, isLong;
   } const rows[] = {
-      {u"C:", true, false, false},     {u"C", false, false, false},
-      {u"?:x", true, false, false},    {u"", false, false, false},
+      {u"C:", true, false, false},      {u"C", false, false, false},
+      {u"?:x", true, false, false},     {u"", false, false, false},
       {u"\\\\srv", false, true, false}, {u"\\\\?\\C:\\", false, true, true},
-      {u"\\\\?", false, true, false},  {u"\\\\.\\x", false, true, false},
-      {u"\\x", false, false, false},   {u"//srv", false, false, false},
+      {u"\\\\?", false, true, false},   {u"\\\\.\\x", false, true, false},
+      {u"\\x", false, false, false},    {u"//srv", false, false, false},
   };
   for (const auto& row : rows) {
     const CVyrBSTR text(row.text);

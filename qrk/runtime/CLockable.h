@@ -1,0 +1,36 @@
+// The per-object lock of the client library: recursive for the thread that holds it, exclusive
+// across threads. The critical section comes from the process-wide pool, so the object holds only
+// a pointer to it and may be moved by a plain byte copy.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/sync.h"
+#include "platform/win32_types.h"
+#include "qrk/values/QRKExport.h"
+
+namespace vyrqrk {
+
+class VYRQRK_EXPORT CLockable {
+ public:
+  CLockable();
+  CLockable(const CLockable&) = delete;
+  CLockable& operator=(const CLockable&) = delete;
+  virtual ~CLockable();
+
+  void Lock();
+  // Leaves the section once when the calling thread holds it; from any other thread (or when
+  // nobody does) it does nothing. Returns the calling thread's lock count before the call, so 0
+  // when it did nothing.
+  int Unlock();
+
+ private:
+  CRITICAL_SECTION* m_section;
+  // Both change only while the section is held. The owner is read without the section by
+  // threads that do not hold it, which can only see that it is not theirs.
+  int m_lockCount = 0;
+  std::atomic<DWORD> m_owner{0};
+};
+
+}  // namespace vyrqrk

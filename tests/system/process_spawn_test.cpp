@@ -1,0 +1,126 @@
+// Starting programs through the platform: the Windows command-line rules, process handles that
+// can be waited on, exit codes, and the failures CreateProcessW reports.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SystemTestSupport.h"
+#include "platform/errors.h"
+#include "platform/handles.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/process_spawn.h"
+
+namespace {
+
+using systemtest::TempFolder;
+using systemtest::WaitForReport;
+
+std::u16string Wide(const std::string& text) {
+  std::u16string out;
+  zembrix::platform::Utf8ToUtf16(text, &out);
+  return out;
+}
+
+TEST(SplitCommandLine, FollowsTheWindowsRules) {
+  struct Row {
+    const char16_t* line;
+    std::vector<std::u16string> words;
+  };
+  const Row rows[] = {
+      {u"prog", {u"prog"}},
+      {u"prog a b", {u"prog", u"a", u"b"}},
+      {u"  prog\t a  ", {u"", u"prog", u"a"}},
+      {u"\"C:\\Program Files\\x.exe\" -q", {u"C:\\Program Files\\x.exe", u"-q"}},
+      {u"\"C:\\dir\\\" tail", {u"C:\\dir\\", u"tail"}},  // no escapes in the program name
+      {u"p \"a b\" c", {u"p", u"a b", u"c"}},
+      {u"p a\\\\b", {u"p", u"a\\\\b"}},               // backslashes without a quote stay
+      {u"p a\\\"b", {u"p", u"a\"b"}},                 // \" is a quote
+      {u"p a\\\\\"b c\"", {u"p", u"a\\b c"}},         // \\" is a backslash, then a quote
+      {u"p \"a\"\"b\"", {u"p", u"a\"b"}},             // "" inside quotes is one quote
+      {u"p \"\"", {u"p", u""}},                       // an empty quoted word
+      {u"p \"open", {u"p", u"open"}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.words, zembrix::platform::SplitCommandLine(row.line))
+        << std::string(row.line, row.line + std::char_traits<char16_t>::length(row.line)).size();
+  }
+}
+
+class ProcessSpawnTest : public ::testing::Test {
+ protected:
+  std::u16string ChildLine(const std::string& words) const {
+    return u"\"" + Wide(zembrix::platform::ToWindowsPath(SYSTEM_TEST_CHILD)) + u"\" " +
+           Wide(words);
+  }
+
+  BOOL Start(std::u16string line, PROCESS_INFORMATION* process, LPCWSTR folder = nullptr) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    return CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE,
+                          NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, nullptr, folder, &startup,
+                          process);
+  }
+
+  TempFolder temp_;
+};
+
+TEST_F(ProcessSpawnTest, ProcessHandleIsSignalledWhenTheChildEnds) {
+  static_assert(sizeof(STARTUPINFOW) == 104, "the Win64 layout");
+  const std::string report = temp_.file("report");
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(Start(ChildLine(report + " 7 --sleep=300"), &process));
+  EXPECT_NE(0u, process.dwProcessId);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &code));
+  EXPECT_EQ(STILL_ACTIVE, code);
+  EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(process.hProcess, 0));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 20000));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hThread, 0));
+  ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &code));
+  EXPECT_EQ(7u, code);
+  EXPECT_FALSE(TerminateProcess(process.hProcess, 1));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  EXPECT_TRUE(CloseHandle(process.hThread));
+  EXPECT_TRUE(CloseHandle(process.hProcess));
+  EXPECT_FALSE(GetExitCodeProcess(process.hProcess, &code));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}
+
+TEST_F(ProcessSpawnTest, TerminatedChildReportsTheGivenCode) {
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(Start(ChildLine(temp_.file("report") + " 0 --sleep=60000"), &process));
+  ASSERT_TRUE(TerminateProcess(process.hProcess, 42));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 20000));
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &code));
+  EXPECT_EQ(42u, code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+TEST_F(ProcessSpawnTest, StartsInTheGivenFolder) {
+  PROCESS_INFORMATION process{};
+  const std::u16string folder = Wide(zembrix::platform::ToWindowsPath(temp_.path().string()));
+  ASSERT_TRUE(Start(ChildLine("relative-report 0"), &process, folder.c_str()));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 20000));
+  EXPECT_FALSE(WaitForReport(temp_.file("relative-report"), 0).empty());
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+TEST_F(ProcessSpawnTest, FailuresReportWin32Errors) {
+  PROCESS_INFORMATION process{};
+  EXPECT_FALSE(Start(u"\"" + Wide(zembrix::platform::ToWindowsPath(temp_.file("missing"))) + u"\"",
+                     &process));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  EXPECT_FALSE(Start(u"zembrix-no-such-program-on-the-path", &process));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+  EXPECT_FALSE(Start(Wide(zembrix::platform::ToWindowsPath(temp_.path().string())), &process));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << "a folder";
+  EXPECT_FALSE(Start(ChildLine("x 0"), &process, u"C:\\no\\such\\folder\\anywhere"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_DIRECTORY), GetLastError());
+}
+
+}  // namespace
