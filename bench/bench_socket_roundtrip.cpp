@@ -4,6 +4,7 @@
 // parameter collection); the raw round trip sends the same request bytes and reads the same
 // reply bytes with bare socket calls, against the same kind of peer. The ratio of the two is
 // what the TP layers cost on top of the network.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 #include "foundation/CVyrBSTR.h"
 #include "tests/sockets/TestPeer.h"
+#include "transport/CVyrSocket.h"
 #include "transport/CVyrSocketInitWin32.h"
 #include "transport/CVyrTPCommand.h"
 #include "transport/CVyrTPCommandReader.h"
@@ -39,22 +41,80 @@ void WriteRequest(Vyr::CVyrTPConnection* connection) {
   writer.Flush();
 }
 
+// The client of the TP round trip.
+class TPClient {
+ public:
+  explicit TPClient(int port) {
+    m_connection.Connect(Vyr::CVyrBSTR(u"127.0.0.1"), port);
+    m_connection.GetSocket()->SetTimeout(10000);
+  }
+  // False when the reply carried no value.
+  bool RoundTrip() {
+    WriteRequest(&m_connection);
+    Vyr::CVyrTPPacketPtr reply = m_connection.Receive();
+    Vyr::CVyrTPCommandReader reader(&m_connection);
+    Vyr::CVyrTPCommand command;
+    reader.ReadCommand(&command);
+    Vyr::CVyrTPParameterCollection parameters(&m_connection, command.GetParameterCount());
+    const char* value = parameters.GetString("value");
+    benchmark::DoNotOptimize(value);
+    return value != nullptr;
+  }
+
+ private:
+  Vyr::CVyrTPSocketConnection m_connection;
+};
+
+// The client of the raw round trip: the same request bytes, the reply read by its length.
+class RawClient {
+ public:
+  explicit RawClient(int port) : m_reply(sockettest::ValueReplyBytes("42").size(), '\0') {
+    sockettest::MemoryConnection encoded;
+    WriteRequest(&encoded);
+    m_request = encoded.Bytes();
+    m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+    ws::sockaddr_in address{};
+    address.sin_family = ws::AF_INET;
+    address.sin_port = ws::htons(static_cast<ws::u_short>(port));
+    address.sin_addr.S_un.S_addr = ws::inet_addr("127.0.0.1");
+    m_connected =
+        ws::connect(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawClient() { ws::closesocket(m_socket); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  // False on a short reply.
+  bool RoundTrip() {
+    if (!m_connected) return false;
+    ws::send(m_socket, m_request.data(), static_cast<int>(m_request.size()), 0);
+    std::size_t got = 0;
+    while (got < m_reply.size()) {
+      const int once =
+          ws::recv(m_socket, &m_reply[got], static_cast<int>(m_reply.size() - got), 0);
+      if (once <= 0) return false;
+      got += static_cast<std::size_t>(once);
+    }
+    benchmark::DoNotOptimize(m_reply.data());
+    return true;
+  }
+
+ private:
+  std::string m_request;
+  std::string m_reply;
+  ws::SOCKET m_socket;
+  bool m_connected = false;
+};
+
 void BM_TPSocketRoundTrip(benchmark::State& state) {
   StartWinsock();
   TestPeer peer(TestPeer::Behaviour::kReply, 0, "42");
-  Vyr::CVyrTPSocketConnection connection;
-  connection.Connect(Vyr::CVyrBSTR(u"127.0.0.1"), peer.Port());
-  connection.GetSocket()->SetTimeout(10000);
+  TPClient client(peer.Port());
   for (auto _ : state) {
-    WriteRequest(&connection);
-    Vyr::CVyrTPPacketPtr reply = connection.Receive();
-    Vyr::CVyrTPCommandReader reader(&connection);
-    Vyr::CVyrTPCommand command;
-    reader.ReadCommand(&command);
-    Vyr::CVyrTPParameterCollection parameters(&connection, command.GetParameterCount());
-    const char* value = parameters.GetString("value");
-    benchmark::DoNotOptimize(value);
-    if (value == nullptr) state.SkipWithError("no value in the reply");
+    if (!client.RoundTrip()) {
+      state.SkipWithError("no value in the reply");
+      break;
+    }
   }
 }
 BENCHMARK(BM_TPSocketRoundTrip)->UseRealTime();
@@ -62,39 +122,46 @@ BENCHMARK(BM_TPSocketRoundTrip)->UseRealTime();
 void BM_RawSocketRoundTrip(benchmark::State& state) {
   StartWinsock();
   TestPeer peer(TestPeer::Behaviour::kReply, 0, "42");
-  sockettest::MemoryConnection encoded;
-  WriteRequest(&encoded);
-  const std::string request = encoded.Bytes();
-  const std::size_t replySize = sockettest::ValueReplyBytes("42").size();
-
-  const ws::SOCKET s = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-  ws::sockaddr_in address{};
-  address.sin_family = ws::AF_INET;
-  address.sin_port = ws::htons(static_cast<ws::u_short>(peer.Port()));
-  address.sin_addr.S_un.S_addr = ws::inet_addr("127.0.0.1");
-  if (ws::connect(s, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) != 0) {
-    state.SkipWithError("connect failed");
-    ws::closesocket(s);
-    return;
-  }
-  std::string reply(replySize, '\0');
+  RawClient client(peer.Port());
   for (auto _ : state) {
-    ws::send(s, request.data(), static_cast<int>(request.size()), 0);
-    std::size_t got = 0;
-    while (got < replySize) {
-      const int once = ws::recv(s, &reply[got], static_cast<int>(replySize - got), 0);
-      if (once <= 0) break;
-      got += static_cast<std::size_t>(once);
-    }
-    benchmark::DoNotOptimize(reply.data());
-    if (got < replySize) {
+    if (!client.RoundTrip()) {
       state.SkipWithError("short reply");
       break;
     }
   }
-  ws::closesocket(s);
 }
 BENCHMARK(BM_RawSocketRoundTrip)->UseRealTime();
+
+// Both round trips in turn, each timed on its own, so that a change in the machine's load
+// between two benchmarks cannot bend their ratio: counter tp_over_raw.
+void BM_RoundTripRatio(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  StartWinsock();
+  TestPeer tpPeer(TestPeer::Behaviour::kReply, 0, "42");
+  TestPeer rawPeer(TestPeer::Behaviour::kReply, 0, "42");
+  TPClient tp(tpPeer.Port());
+  RawClient raw(rawPeer.Port());
+  Clock::duration tpTime{};
+  Clock::duration rawTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const bool tpDone = tp.RoundTrip();
+    const Clock::time_point middle = Clock::now();
+    const bool rawDone = raw.RoundTrip();
+    rawTime += Clock::now() - middle;
+    tpTime += middle - start;
+    if (!tpDone || !rawDone) {
+      state.SkipWithError("a round trip failed");
+      break;
+    }
+  }
+  const double rawNs = std::chrono::duration<double, std::nano>(rawTime).count();
+  const double tpNs = std::chrono::duration<double, std::nano>(tpTime).count();
+  state.counters["tp_ns"] = benchmark::Counter(tpNs, benchmark::Counter::kAvgIterations);
+  state.counters["raw_ns"] = benchmark::Counter(rawNs, benchmark::Counter::kAvgIterations);
+  state.counters["tp_over_raw"] = rawNs > 0 ? tpNs / rawNs : 0;
+}
+BENCHMARK(BM_RoundTripRatio)->UseRealTime();
 
 }  // namespace
 

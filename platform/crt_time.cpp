@@ -1,13 +1,14 @@
 #include "platform/crt_time.h"
 
+#include <time.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <time.h>
 
 namespace {
 
 // 3000-12-31 23:59:59 UTC, the last moment the run-time library's 64-bit functions accept.
-constexpr __time64_t kLastMoment = 32503680000LL - 1;
+constexpr __time64_t kLastMoment = 32535215999;
 
 bool InRange(__time64_t moment) { return moment >= 0 && moment <= kLastMoment; }
 

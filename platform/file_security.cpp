@@ -1,11 +1,11 @@
 #include "platform/file_security.h"
 
-#include <cerrno>
-#include <string>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include "platform/errors.h"
 #include "platform/paths.h"

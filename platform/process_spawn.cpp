@@ -33,7 +33,20 @@ constexpr DWORD kSupportedFlags = kPriorityFlags | DETACHED_PROCESS | CREATE_NEW
 // What the reaper learns about a child, shared by its handles and the reaper thread.
 class ChildState {
  public:
-  explicit ChildState(pid_t pid) : pid_(pid) {}
+  // The reaper is started before the child, so that a child never runs without one; it waits
+  // here until the child has its id, or is never started.
+  void Started(pid_t pid) {
+    std::lock_guard<std::mutex> guard(lock_);
+    pid_ = pid;
+    started_ = true;
+    ended_.notify_all();
+  }
+
+  void Abandon() {
+    std::lock_guard<std::mutex> guard(lock_);
+    abandoned_ = true;
+    ended_.notify_all();
+  }
 
   DWORD Wait(DWORD milliseconds) {
     std::unique_lock<std::mutex> guard(lock_);
@@ -70,6 +83,11 @@ class ChildState {
   // The child is waited for without reaping first, so that Terminate, under the same lock, can
   // never signal a process that has taken over a reaped child's id.
   void Reap() {
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      ended_.wait(guard, [this] { return started_ || abandoned_; });
+      if (abandoned_) return;
+    }
     siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) != 0 &&
            errno == EINTR) {
@@ -90,12 +108,12 @@ class ChildState {
     ended_.notify_all();
   }
 
-  pid_t Pid() const { return pid_; }
-
  private:
-  const pid_t pid_;
+  pid_t pid_ = 0;
   std::mutex lock_;
   std::condition_variable ended_;
+  bool started_ = false;
+  bool abandoned_ = false;
   bool exited_ = false;
   bool known_ = false;
   bool terminated_ = false;
@@ -199,7 +217,6 @@ std::vector<char*> PointersOf(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// Starts the reaper; after this the child is always waited for.
 void StartReaper(const std::shared_ptr<ChildState>& state) {
   std::thread([state] { state->Reap(); }).detach();
 }
@@ -262,11 +279,11 @@ std::vector<std::u16string> SplitCommandLine(const char16_t* commandLine) {
 
 using namespace zembrix::platform;
 
-BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
-                    LPSECURITY_ATTRIBUTES /*processAttributes*/,
-                    LPSECURITY_ATTRIBUTES /*threadAttributes*/, BOOL inheritHandles,
-                    DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
-                    LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInformation) {
+namespace {
+
+BOOL Spawn(LPCWSTR applicationName, LPWSTR commandLine, BOOL inheritHandles, DWORD creationFlags,
+           LPVOID environment, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
+           LPPROCESS_INFORMATION processInformation) {
   if (commandLine == nullptr || startupInfo == nullptr || processInformation == nullptr ||
       (creationFlags & ~kSupportedFlags) != 0) {
     return Fail(ERROR_INVALID_PARAMETER);
@@ -298,6 +315,12 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
     }
   }
 
+  std::vector<char*> argv = PointersOf(arguments);
+  std::vector<char*> envp = PointersOf(environmentEntries);
+  auto state = std::make_shared<ChildState>();
+  auto processObject = std::make_shared<ProcessObject>(state);
+  auto threadObject = std::make_shared<MainThreadObject>(state);
+  // Nothing below allocates until the actions are destroyed again.
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -306,7 +329,11 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
     posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
                                      0);
   }
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
   if (!inheritHandles) posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#else
+  (void)inheritHandles;  // the seam opens its own descriptors close-on-exec
+#endif
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   sigset_t noSignals;
   sigset_t allSignals;
@@ -315,25 +342,53 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
   posix_spawnattr_setsigmask(&attributes, &noSignals);
   posix_spawnattr_setsigdefault(&attributes, &allSignals);
   short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#if defined(POSIX_SPAWN_SETSID)
   if ((creationFlags & DETACHED_PROCESS) != 0) flags |= POSIX_SPAWN_SETSID;
+#endif
   posix_spawnattr_setflags(&attributes, flags);
 
-  std::vector<char*> argv = PointersOf(arguments);
-  std::vector<char*> envp = PointersOf(environmentEntries);
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
-                                environment != nullptr ? envp.data() : environ);
+  int error = 0;
+  try {
+    StartReaper(state);  // before the child, so that no child ever runs without one
+  } catch (const std::exception&) {
+    error = EAGAIN;
+  }
+  if (error == 0) {
+    error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
+                        environment != nullptr ? envp.data() : environ);
+    if (error == 0) {
+      state->Started(pid);
+    } else {
+      state->Abandon();
+    }
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  if (error == EAGAIN) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   if (error != 0) return Fail(Win32ErrorFromErrno(error));
 
-  auto state = std::make_shared<ChildState>(pid);
-  StartReaper(state);
-  processInformation->hProcess = RegisterHandle(std::make_shared<ProcessObject>(state));
-  processInformation->hThread = RegisterHandle(std::make_shared<MainThreadObject>(state));
+  processInformation->hProcess = RegisterHandle(processObject);
+  processInformation->hThread = RegisterHandle(threadObject);
   processInformation->dwProcessId = static_cast<DWORD>(pid);
   processInformation->dwThreadId = static_cast<DWORD>(pid);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
+                    LPSECURITY_ATTRIBUTES /*processAttributes*/,
+                    LPSECURITY_ATTRIBUTES /*threadAttributes*/, BOOL inheritHandles,
+                    DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
+                    LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInformation) {
+  // Like the system call it stands for, it reports failures and never throws.
+  try {
+    return Spawn(applicationName, commandLine, inheritHandles, creationFlags, environment,
+                 currentDirectory, startupInfo, processInformation);
+  } catch (const std::exception&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
 }
 
 BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine,
@@ -341,24 +396,28 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine,
                     LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
                     DWORD creationFlags, LPVOID environment, LPCSTR currentDirectory,
                     LPSTARTUPINFOA startupInfo, LPPROCESS_INFORMATION processInformation) {
-  if (commandLine == nullptr || startupInfo == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  std::u16string application;
-  std::u16string line;
-  std::u16string folder;
-  if ((applicationName != nullptr && !Utf8ToUtf16(applicationName, &application)) ||
-      !Utf8ToUtf16(commandLine, &line) ||
-      (currentDirectory != nullptr && !Utf8ToUtf16(currentDirectory, &folder))) {
-    return Fail(ERROR_NO_UNICODE_TRANSLATION);
+  try {
+    if (commandLine == nullptr || startupInfo == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    std::u16string application;
+    std::u16string line;
+    std::u16string folder;
+    if ((applicationName != nullptr && !Utf8ToUtf16(applicationName, &application)) ||
+        !Utf8ToUtf16(commandLine, &line) ||
+        (currentDirectory != nullptr && !Utf8ToUtf16(currentDirectory, &folder))) {
+      return Fail(ERROR_NO_UNICODE_TRANSLATION);
+    }
+    STARTUPINFOW wide{};
+    wide.cb = sizeof wide;
+    wide.dwFlags = startupInfo->dwFlags;
+    wide.wShowWindow = startupInfo->wShowWindow;
+    return CreateProcessW(applicationName != nullptr ? application.c_str() : nullptr, &line[0],
+                          processAttributes, threadAttributes, inheritHandles,
+                          creationFlags & ~CREATE_UNICODE_ENVIRONMENT, environment,
+                          currentDirectory != nullptr ? folder.c_str() : nullptr, &wide,
+                          processInformation);
+  } catch (const std::exception&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
   }
-  STARTUPINFOW wide{};
-  wide.cb = sizeof wide;
-  wide.dwFlags = startupInfo->dwFlags;
-  wide.wShowWindow = startupInfo->wShowWindow;
-  return CreateProcessW(applicationName != nullptr ? application.c_str() : nullptr, &line[0],
-                        processAttributes, threadAttributes, inheritHandles,
-                        creationFlags & ~CREATE_UNICODE_ENVIRONMENT, environment,
-                        currentDirectory != nullptr ? folder.c_str() : nullptr, &wide,
-                        processInformation);
 }
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {

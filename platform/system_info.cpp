@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@ static_assert(kVersionSize == 148 && kVersionExSize == 156, "Win32 structure siz
 
 std::string ComputerName() {
   char host[256] = {};
-  if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') std::strcpy(host, "LOCALHOST");
+  if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') {
+    std::strcpy(host, "LOCALHOST");
+  }
   std::string name(host, std::strcspn(host, "."));
   if (name.size() > MAX_COMPUTERNAME_LENGTH) name.resize(MAX_COMPUTERNAME_LENGTH);
   for (char& c : name) {
@@ -92,14 +96,29 @@ BOOL ChangeDirectory(const std::string& posixPath) {
   return TRUE;
 }
 
+// Like the system calls they stand for, the functions below report failures and never throw.
+template <typename Result, typename Body>
+Result Guarded(Result onFailure, Body body) {
+  try {
+    return body();
+  } catch (const std::exception&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return onFailure;
+  }
+}
+
 }  // namespace
 
-BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) { return ReturnName(ComputerName(), buffer, size); }
+BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
+  return Guarded<BOOL>(FALSE, [&] { return ReturnName(ComputerName(), buffer, size); });
+}
 
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size) {
-  std::u16string wide;
-  zembrix::platform::Utf8ToUtf16(ComputerName(), &wide);
-  return ReturnName(wide, buffer, size);
+  return Guarded<BOOL>(FALSE, [&] {
+    std::u16string wide;
+    zembrix::platform::Utf8ToUtf16(ComputerName(), &wide);
+    return ReturnName(wide, buffer, size);
+  });
 }
 
 BOOL GetVersionExA(LPOSVERSIONINFOA info) {
@@ -121,20 +140,24 @@ BOOL GetVersionExA(LPOSVERSIONINFOA info) {
 }
 
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
-  const std::string folder = CurrentDirectory();
-  if (folder.empty()) return 0;
-  return ReturnDirectory(folder, bufferLength, buffer);
+  return Guarded<DWORD>(0, [&]() -> DWORD {
+    const std::string folder = CurrentDirectory();
+    if (folder.empty()) return 0;
+    return ReturnDirectory(folder, bufferLength, buffer);
+  });
 }
 
 DWORD GetCurrentDirectoryW(DWORD bufferLength, LPWSTR buffer) {
-  const std::string folder = CurrentDirectory();
-  std::u16string wide;
-  if (folder.empty()) return 0;
-  if (!zembrix::platform::Utf8ToUtf16(folder, &wide)) {
-    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-    return 0;
-  }
-  return ReturnDirectory(wide, bufferLength, buffer);
+  return Guarded<DWORD>(0, [&]() -> DWORD {
+    const std::string folder = CurrentDirectory();
+    std::u16string wide;
+    if (folder.empty()) return 0;
+    if (!zembrix::platform::Utf8ToUtf16(folder, &wide)) {
+      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+      return 0;
+    }
+    return ReturnDirectory(wide, bufferLength, buffer);
+  });
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR pathName) {
@@ -142,7 +165,8 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return ChangeDirectory(zembrix::platform::ToPosixPath(pathName));
+  return Guarded<BOOL>(FALSE,
+                       [&] { return ChangeDirectory(zembrix::platform::ToPosixPath(pathName)); });
 }
 
 BOOL SetCurrentDirectoryW(LPCWSTR pathName) {
@@ -150,5 +174,6 @@ BOOL SetCurrentDirectoryW(LPCWSTR pathName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return ChangeDirectory(zembrix::platform::ToPosixPath(pathName));
+  return Guarded<BOOL>(FALSE,
+                       [&] { return ChangeDirectory(zembrix::platform::ToPosixPath(pathName)); });
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -197,19 +198,27 @@ bool PollTimeout(const timeval* timeout, long long* ms) {
   return true;
 }
 
-void AddToPoll(fd_set* set, std::vector<bsd::PollEntry>& entries, bool bsd::PollEntry::*want) {
+// The distinct sockets of select's three sets, on the stack: a select allocates nothing.
+struct PollList {
+  bsd::PollEntry entries[bsd::kMaxPollEntries];
+  std::size_t count = 0;
+  const bsd::PollEntry* begin() const { return entries; }
+  const bsd::PollEntry* end() const { return entries + count; }
+};
+
+void AddToPoll(fd_set* set, PollList& list, bool bsd::PollEntry::*want) {
   if (set == nullptr) return;
   for (u_int i = 0; i < set->fd_count && i < static_cast<u_int>(FdSetSize); ++i) {
     const int fd = set->fd_array[i] > static_cast<SOCKET>(INT_MAX)
                        ? -1
                        : static_cast<int>(set->fd_array[i]);
     bsd::PollEntry* found = nullptr;
-    for (bsd::PollEntry& entry : entries) {
-      if (entry.fd == fd) found = &entry;
+    for (std::size_t e = 0; e < list.count; ++e) {
+      if (list.entries[e].fd == fd) found = &list.entries[e];
     }
     if (found == nullptr) {
-      entries.emplace_back();
-      found = &entries.back();
+      found = &list.entries[list.count++];
+      *found = bsd::PollEntry{};
       found->fd = fd;
     }
     found->*want = true;
@@ -217,8 +226,7 @@ void AddToPoll(fd_set* set, std::vector<bsd::PollEntry>& entries, bool bsd::Poll
 }
 
 // Keeps the sockets of the set that are ready; returns how many remain.
-int KeepReady(fd_set* set, const std::vector<bsd::PollEntry>& entries,
-              bool bsd::PollEntry::*ready) {
+int KeepReady(fd_set* set, const PollList& entries, bool bsd::PollEntry::*ready) {
   if (set == nullptr) return 0;
   u_int kept = 0;
   for (u_int i = 0; i < set->fd_count && i < static_cast<u_int>(FdSetSize); ++i) {
@@ -376,16 +384,16 @@ int shutdown(SOCKET s, int how) {
   return bsd::Shutdown(fd, how) == 0 ? 0 : FailFromErrno();
 }
 
-int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
-           const timeval* timeout) {
-  if (!Started()) return SOCKET_ERROR;
+namespace {
+
+int Select(fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const timeval* timeout) {
   long long totalMs = 0;
   if (!PollTimeout(timeout, &totalMs)) return Fail(WSAEINVAL);
-  std::vector<bsd::PollEntry> entries;
+  PollList entries;
   AddToPoll(readfds, entries, &bsd::PollEntry::wantRead);
   AddToPoll(writefds, entries, &bsd::PollEntry::wantWrite);
   AddToPoll(exceptfds, entries, &bsd::PollEntry::wantExcept);
-  if (entries.empty()) return Fail(WSAEINVAL);
+  if (entries.count == 0) return Fail(WSAEINVAL);
   for (const bsd::PollEntry& entry : entries) {
     if (entry.fd < 0) return Fail(WSAENOTSOCK);
   }
@@ -395,7 +403,7 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
   long long leftMs = totalMs;
   for (;;) {
     const int pollMs = leftMs < 0 ? -1 : static_cast<int>(leftMs > INT_MAX ? INT_MAX : leftMs);
-    const int ready = bsd::Poll(entries, pollMs);
+    const int ready = bsd::Poll(entries.entries, entries.count, pollMs);
     if (ready >= 0) {
       if (ready == 0 && leftMs > INT_MAX) {
         leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
@@ -417,6 +425,19 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
   return KeepReady(readfds, entries, &bsd::PollEntry::readable) +
          KeepReady(writefds, entries, &bsd::PollEntry::writable) +
          KeepReady(exceptfds, entries, &bsd::PollEntry::exceptional);
+}
+
+}  // namespace
+
+int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
+           const timeval* timeout) {
+  if (!Started()) return SOCKET_ERROR;
+  // Like the system call it stands for, it reports failures and never throws.
+  try {
+    return Select(readfds, writefds, exceptfds, timeout);
+  } catch (const std::exception&) {
+    return Fail(WSAENOBUFS);
+  }
 }
 
 int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen) {
@@ -502,9 +523,13 @@ u_long inet_addr(const char* cp) {
 
 char* inet_ntoa(in_addr in) {
   thread_local char text[16];
-  const std::string formatted = bsd::FormatIPv4(in.S_un.S_addr);
-  std::strncpy(text, formatted.c_str(), sizeof text - 1);
-  text[sizeof text - 1] = '\0';
+  try {
+    const std::string formatted = bsd::FormatIPv4(in.S_un.S_addr);
+    std::strncpy(text, formatted.c_str(), sizeof text - 1);
+    text[sizeof text - 1] = '\0';
+  } catch (const std::exception&) {
+    return nullptr;
+  }
   return text;
 }
 
@@ -515,16 +540,21 @@ hostent* gethostbyname(const char* name) {
     return nullptr;
   }
   thread_local HostAnswer answer;
-  const int error = bsd::Resolve(name, &answer.name, &answer.addresses);
-  if (error != 0) {
-    t_lastError = error;
+  try {
+    const int error = bsd::Resolve(name, &answer.name, &answer.addresses);
+    if (error != 0) {
+      t_lastError = error;
+      return nullptr;
+    }
+    answer.addressList.clear();
+    for (std::uint32_t& address : answer.addresses) {
+      answer.addressList.push_back(reinterpret_cast<char*>(&address));
+    }
+    answer.addressList.push_back(nullptr);
+  } catch (const std::exception&) {
+    t_lastError = WSAENOBUFS;
     return nullptr;
   }
-  answer.addressList.clear();
-  for (std::uint32_t& address : answer.addresses) {
-    answer.addressList.push_back(reinterpret_cast<char*>(&address));
-  }
-  answer.addressList.push_back(nullptr);
   answer.entry.h_name = &answer.name[0];
   answer.entry.h_aliases = answer.noAliases;
   answer.entry.h_addrtype = AF_INET;

@@ -167,17 +167,21 @@ int Shutdown(int fd, int how) {
   return ::shutdown(fd, kHow[how]);
 }
 
-int Poll(std::vector<PollEntry>& entries, int timeoutMs) {
-  std::vector<pollfd> fds(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+int Poll(PollEntry* entries, std::size_t count, int timeoutMs) {
+  if (count > kMaxPollEntries) {
+    errno = EINVAL;
+    return -1;
+  }
+  pollfd fds[kMaxPollEntries];
+  for (std::size_t i = 0; i < count; ++i) {
     fds[i].fd = entries[i].fd;
     fds[i].events = static_cast<short>((entries[i].wantRead ? POLLIN : 0) |
                                        (entries[i].wantWrite ? POLLOUT : 0) |
                                        (entries[i].wantExcept ? POLLPRI : 0));
   }
-  int ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), timeoutMs);
+  int ready = ::poll(fds, static_cast<nfds_t>(count), timeoutMs);
   if (ready < 0) return -1;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const short got = fds[i].revents;
     const bool broken = (got & (POLLHUP | POLLERR)) != 0;
     PollEntry& entry = entries[i];

@@ -29,15 +29,16 @@ enum class Option {
   kNoDelay,
 };
 
+// Plain data, so that arrays of it cost nothing to set up; PollEntry{} clears one.
 struct PollEntry {
-  int fd = -1;
-  bool wantRead = false;
-  bool wantWrite = false;
-  bool wantExcept = false;
-  bool readable = false;
-  bool writable = false;
-  bool exceptional = false;
-  bool invalid = false;
+  int fd;
+  bool wantRead;
+  bool wantWrite;
+  bool wantExcept;
+  bool readable;
+  bool writable;
+  bool exceptional;
+  bool invalid;
 };
 
 // An IPv4 TCP stream socket that is closed on exec and never raises SIGPIPE.
@@ -52,9 +53,12 @@ long Receive(int fd, void* buffer, std::size_t length, bool peek);
 long Send(int fd, const void* bytes, std::size_t length);
 // how: 0 receive, 1 send, 2 both.
 int Shutdown(int fd, int how);
-// One poll; timeoutMs -1 waits for ever. Readable and writable include hang-up and error states;
-// exceptional means out-of-band data.
-int Poll(std::vector<PollEntry>& entries, int timeoutMs);
+// The most entries one Poll takes: three sets of Winsock's 64 sockets.
+constexpr std::size_t kMaxPollEntries = 3 * 64;
+
+// One poll of at most kMaxPollEntries entries, without allocating; timeoutMs -1 waits for ever.
+// Readable and writable include hang-up and error states; exceptional means out-of-band data.
+int Poll(PollEntry* entries, std::size_t count, int timeoutMs);
 int SetOption(int fd, Option option, int value);
 int GetOption(int fd, Option option, int* value);
 int BytesAvailable(int fd, int* count);

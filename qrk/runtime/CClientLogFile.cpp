@@ -8,6 +8,7 @@
 #include "platform/crt_time.h"
 #include "platform/file_security.h"
 #include "platform/files.h"
+#include "platform/time.h"
 
 namespace vyrqrk {
 
@@ -36,15 +37,6 @@ bool SizeAndLastWrite(const std::u16string& path, std::int64_t* size, FILETIME* 
   CloseHandle(file);
   *size = length.QuadPart;
   return ok;
-}
-
-// Seconds since 1970 of a file time.
-__time64_t UnixSeconds(const FILETIME& time) {
-  constexpr std::int64_t kTicksPerSecond = 10000000;
-  constexpr std::int64_t kTicksTo1970 = 116444736000000000;
-  const std::int64_t ticks = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-  return (ticks - kTicksTo1970) / kTicksPerSecond;
 }
 
 std::string TimeStamp() {
@@ -79,7 +71,7 @@ void CClientLogFile::RotateIfFull(const std::u16string& path) {
   if (size <= kRotationSize) return;
 
   std::tm changed{};
-  const __time64_t seconds = UnixSeconds(lastWrite);
+  const __time64_t seconds = zembrix::platform::UnixSecondsFromFileTime(lastWrite);
   if (_localtime64_s(&changed, &seconds) != 0) return;
 
   // The extension is what follows the last '.' of the file name; a '.' in a folder name would

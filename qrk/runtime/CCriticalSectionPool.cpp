@@ -129,8 +129,7 @@ void CCriticalSectionPool::Close() {
 
 CCriticalSectionPool::Statistics CCriticalSectionPool::GetStatistics() {
   Vyr::CVyrAutoCriticalSection guard(&m_lock);
-  return Statistics{m_users, m_outstanding, m_top + 1, m_created, m_reused, m_discarded,
-                    m_closing};
+  return Statistics{m_users, m_outstanding, m_top + 1, m_created, m_reused, m_discarded, m_closing};
 }
 
 }  // namespace vyrqrk

@@ -12,8 +12,9 @@ using InitWithSpinCount = BOOL(WINAPI*)(LPCRITICAL_SECTION, DWORD);
 InitWithSpinCount LookUpInitWithSpinCount() {
   HMODULE kernel = GetModuleHandleA("kernel32");
   if (kernel == nullptr) return nullptr;
-  return reinterpret_cast<InitWithSpinCount>(
-      GetProcAddress(kernel, "InitializeCriticalSectionAndSpinCount"));
+  FARPROC found = GetProcAddress(kernel, "InitializeCriticalSectionAndSpinCount");
+  // Through the generic function type, which converts to any other without a warning.
+  return reinterpret_cast<InitWithSpinCount>(reinterpret_cast<void (*)()>(found));
 }
 
 }  // namespace

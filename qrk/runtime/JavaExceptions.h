@@ -8,6 +8,10 @@
 
 namespace vyrqrk {
 
+class CJObjectPtr;
+class CPropertyMap;
+class CVyrExceptionHandler;
+
 class VYRQRK_EXPORT CJavaException : public CVyrException {
  public:
   CJavaException() = default;
@@ -98,9 +102,31 @@ VYRQRK_JAVA_EXCEPTION(CInvalidSessionIdException, CCommandFailedException)
 VYRQRK_JAVA_EXCEPTION(CConnectionNotOpenException, CCommandFailedException)
 VYRQRK_JAVA_EXCEPTION(CInvalidObjectIdException, CJavaException)
 VYRQRK_JAVA_EXCEPTION(CMalformedURLException, CJavaException)
-// The handle on the remote map of the properties that failed, and GetProperties, come with the
-// remote object handles and property maps.
-VYRQRK_JAVA_EXCEPTION(CConditionalSetPropertiesFailedException, CCommandFailedException)
+// Names the remote map of the properties that failed. The handle itself is held once remote
+// object handles exist; until then the exception carries none, and GetProperties and
+// SetProperties are declared for the exception handler and property maps that define them.
+class VYRQRK_EXPORT CConditionalSetPropertiesFailedException : public CCommandFailedException {
+ public:
+  CConditionalSetPropertiesFailedException(const CStringVariant& message,
+                                           const CStringVariant& description,
+                                           const CStringVariant& stackTrace,
+                                           const CStringVariant& classPath, std::int32_t code,
+                                           std::int32_t instance)
+      : CCommandFailedException(message, description, stackTrace, classPath, code, instance) {}
+  CConditionalSetPropertiesFailedException(const CConditionalSetPropertiesFailedException& other) =
+      default;
+  CConditionalSetPropertiesFailedException& operator=(
+      const CConditionalSetPropertiesFailedException& other) = default;
+  ~CConditionalSetPropertiesFailedException() override = default;
+
+  // A map bound to the failed properties' remote object, or an empty map without one.
+  CPropertyMap GetProperties() const;
+
+ private:
+  friend class CVyrExceptionHandler;
+  // Takes a new reference on the handle's object and drops the old one.
+  void SetProperties(const CJObjectPtr& properties);
+};
 VYRQRK_JAVA_EXCEPTION(CTransactionAbortedException, CCommandFailedException)
 VYRQRK_JAVA_EXCEPTION(CIllegalStateException, CJavaException)
 VYRQRK_JAVA_EXCEPTION(CMemoryLowException, CCommandFailedException)

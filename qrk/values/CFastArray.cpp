@@ -1,5 +1,7 @@
 #include "qrk/values/CFastArray.h"
 
+#include "qrk/runtime/CVyrInternalException.h"
+
 namespace vyrqrk {
 
 void ThrowFastArrayIndexOutOfBounds() {

@@ -13,11 +13,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "qrk/runtime/CVyrInternalException.h"
-
 namespace vyrqrk {
 
-// Raises the array's out-of-range failure (code 324).
+// Raises the array's out-of-range failure: a CVyrInternalQRKException with code 324.
 [[noreturn]] void ThrowFastArrayIndexOutOfBounds();
 
 template <class T>

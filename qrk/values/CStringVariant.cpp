@@ -1,7 +1,6 @@
 #include "qrk/values/CStringVariant.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "foundation/CVyrBSTR.h"
@@ -143,6 +142,8 @@ CStringVariant::CStringVariant(const CStringVariant& other) {
   }
 }
 
+CStringVariant::CStringVariant(CStringVariant&& other) noexcept { Swap(other); }
+
 CStringVariant::CStringVariant(const CStringUTF8& text) { SetUTF8(text); }
 CStringVariant::CStringVariant(const CStringUTF16& text) { SetUTF16(text); }
 CStringVariant::CStringVariant(const CStringWide& text) { SetWide(text); }
@@ -162,6 +163,14 @@ CStringVariant& CStringVariant::operator=(const CStringVariant& other) {
   if (this != &other) {
     CStringVariant copy(other);
     Swap(copy);
+  }
+  return *this;
+}
+
+CStringVariant& CStringVariant::operator=(CStringVariant&& other) noexcept {
+  if (this != &other) {
+    CStringVariant taken(std::move(other));
+    Swap(taken);
   }
   return *this;
 }
@@ -303,6 +312,7 @@ void CStringVariant::TranscodeInPlace(eEncoding target) {
         units = textblock::Measure(static_cast<const WCHAR*>(m_buffer));
         break;
     }
+    if (units > static_cast<std::size_t>(INT32_MAX) / unit) Vyr::ThrowInvalidArgument(u"length");
     Vyr::CVyrBuffer collected(kBufferChunk);
     {
       Vyr::CVyrInputStreamMemory input(m_buffer, static_cast<int>(units * unit));

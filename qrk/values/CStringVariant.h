@@ -5,6 +5,7 @@
 // being measured up to its first zero unit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win32_types.h"
@@ -36,6 +37,9 @@ class VYRQRK_EXPORT CStringVariant {
   CStringVariant(const char* utf8);      // NOLINT: strings convert implicitly
   CStringVariant(const WCHAR* wide);     // NOLINT
   CStringVariant(const CStringVariant& other);
+  // Takes the buffer over and leaves the other string invalid; lets arrays of strings grow
+  // without copying every text.
+  CStringVariant(CStringVariant&& other) noexcept;
   CStringVariant(const CStringUTF8& text);   // NOLINT
   CStringVariant(const CStringUTF16& text);  // NOLINT
   CStringVariant(const CStringWide& text);   // NOLINT
@@ -44,6 +48,7 @@ class VYRQRK_EXPORT CStringVariant {
   virtual ~CStringVariant();
 
   CStringVariant& operator=(const CStringVariant& other);
+  CStringVariant& operator=(CStringVariant&& other) noexcept;
   void Swap(CStringVariant& other) noexcept;
   void Clear() noexcept;
   CTempString Detach() noexcept;

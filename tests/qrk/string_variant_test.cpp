@@ -444,12 +444,25 @@ TEST(CStringVariantStorage, CopiesOwnTheirBuffersAndAssignmentToSelfDoesNothing)
   EXPECT_EQ(WideOf(a), u"q");
 }
 
+TEST(CStringVariantStorage, MovingTakesTheBufferAndLeavesTheSourceInvalid) {
+  CStringVariant source("moved");
+  const char* buffer = source.GetBufferUTF8(nullptr);
+  CStringVariant target(std::move(source));
+  EXPECT_EQ(target.GetBufferUTF8(nullptr), buffer);
+  EXPECT_FALSE(source.IsValid());  // NOLINT(bugprone-use-after-move): the moved-from state is defined
+  CStringVariant assigned(u"old");
+  assigned = std::move(target);
+  EXPECT_EQ(assigned.GetBufferUTF8(nullptr), buffer);
+  EXPECT_FALSE(target.IsValid());  // NOLINT(bugprone-use-after-move)
+}
+
 TEST(CStringVariantStorage, CopyOfCodePageTextRoundTripsThroughUTF16) {
-  // Byte 0x81 is one of the five that Windows-1252 leaves undefined.
-  const CStringVariant s = CStringVariant::FromMBCS("a\xE9");
+  // Byte 0x81 is one of the five that Windows-1252 leaves undefined; it travels as U+0081.
+  const CStringVariant s = CStringVariant::FromMBCS("a\xE9\x81");
   CStringVariant copy(s);
   EXPECT_EQ(copy.GetEncoding(), CStringVariant::eMBCS);
-  EXPECT_EQ(Bytes(copy.GetBufferMBCS(nullptr), 2), "a\xE9");
+  EXPECT_EQ(Bytes(copy.GetBufferMBCS(nullptr), 3), "a\xE9\x81");
+  EXPECT_EQ(WideOf(copy), u"a\u00E9\u0081");
 }
 
 TEST(CStringVariantStorage, DetachAndAttachMoveTheBuffer) {

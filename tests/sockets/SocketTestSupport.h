@@ -11,19 +11,31 @@ namespace sockettest {
 
 inline void StartWinsock() { static Vyr::CVyrSocketInitWin32 started; }
 
-// An ephemeral port that was free a moment ago and has no listener: bound, then released.
-inline int UnusedPort() {
-  namespace ws = zembrix::platform::winsock;
-  StartWinsock();
-  const ws::SOCKET s = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-  ws::sockaddr_in address{};
-  address.sin_family = ws::AF_INET;
-  address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_LOOPBACK);
-  ws::bind(s, reinterpret_cast<ws::sockaddr*>(&address), sizeof address);
-  int length = sizeof address;
-  ws::getsockname(s, reinterpret_cast<ws::sockaddr*>(&address), &length);
-  ws::closesocket(s);
-  return ws::ntohs(address.sin_port);
-}
+// An ephemeral loopback port where nothing listens: bound without listening and held for the
+// object's life, so that no other test can take it meanwhile and connects to it are refused.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    namespace ws = zembrix::platform::winsock;
+    StartWinsock();
+    m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+    ws::sockaddr_in address{};
+    address.sin_family = ws::AF_INET;
+    address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_LOOPBACK);
+    ws::bind(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    ws::getsockname(m_socket, reinterpret_cast<ws::sockaddr*>(&address), &length);
+    m_port = ws::ntohs(address.sin_port);
+  }
+  ~RefusingPort() { zembrix::platform::winsock::closesocket(m_socket); }
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+
+  int Port() const { return m_port; }
+
+ private:
+  zembrix::platform::winsock::SOCKET m_socket;
+  int m_port = 0;
+};
 
 }  // namespace sockettest

@@ -84,7 +84,7 @@ TEST_F(SocketTest, ConnectFailuresRaiseTheirClasses) {
     }
   }
   try {
-    CVyrSocket socket(CVyrBSTR(u"127.0.0.1"), sockettest::UnusedPort());
+    CVyrSocket socket(CVyrBSTR(u"127.0.0.1"), sockettest::RefusingPort().Port());
     ADD_FAILURE() << "connected where nothing listens";
   } catch (const CVyrSocketConnectException& e) {
     EXPECT_EQ(static_cast<std::int32_t>(0x89980213u), e.GetCode());

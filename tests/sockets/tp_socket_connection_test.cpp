@@ -26,6 +26,19 @@ using sockettest::TestPeer;
 constexpr int kTimeoutMs = 250;
 constexpr int kGenerousMs = 5000;
 
+std::string Hex(const std::string& text) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    i += 2;
+  }
+  return bytes;
+}
+
 class TPSocketConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override { sockettest::StartWinsock(); }
@@ -90,6 +103,24 @@ TEST_F(TPSocketConnectionTest, CommandAndReplyRoundTrip) {
   EXPECT_EQ("second argument", request.parameters[1].second);
   EXPECT_EQ("", request.parameters[2].second);
   EXPECT_EQ(1, peer.Connections());
+}
+
+TEST_F(TPSocketConnectionTest, PacketReachesTheWireByteForByte) {
+  TestPeer peer(TestPeer::Behaviour::kDrain);
+  ConnectTo(peer);
+  CVyrTPCommandPacket packet;
+  packet.SetCommandCount(1);
+  connection_.Send(&packet);
+  connection_.Flush();
+  const std::string head =
+      Hex("56 59 52 54 50 02 00 00 00 00 01 00 05 A4 13 7D 86 7A 8F 49 F2 00 00 00 02 00 05"
+          " 00 00 00 00");
+  const std::string tail = Hex("00 00 00 00 54 4B 01 00 01 06 00 00 00 01");
+  ASSERT_TRUE(peer.WaitForBytes(head.size() + 4 + tail.size(), kGenerousMs));
+  const std::string wire = peer.Drained();
+  ASSERT_EQ(head.size() + 4 + tail.size(), wire.size());
+  EXPECT_EQ(head, wire.substr(0, head.size()));
+  EXPECT_EQ(tail, wire.substr(head.size() + 4));  // between them: the sequence number
 }
 
 TEST_F(TPSocketConnectionTest, NothingReachesTheSocketBeforeAFlush) {
@@ -172,7 +203,7 @@ TEST_F(TPSocketConnectionTest, ConnectWhereNothingListensRaisesConnectAndLeavesN
   TestPeer peer(TestPeer::Behaviour::kReply);
   ConnectTo(peer);
   try {
-    connection_.Connect(CVyrBSTR(u"127.0.0.1"), sockettest::UnusedPort());
+    connection_.Connect(CVyrBSTR(u"127.0.0.1"), sockettest::RefusingPort().Port());
     ADD_FAILURE() << "connected where nothing listens";
   } catch (const CVyrSocketConnectException& e) {
     EXPECT_EQ(10061, e.GetPlatformErrorCode());

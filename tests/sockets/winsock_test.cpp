@@ -97,7 +97,7 @@ TEST_F(Winsock, ResolvesLocalhostAndReportsUnknownNames) {
 }
 
 TEST_F(Winsock, ConnectWhereNothingListensIsRefused) {
-  const ws::SOCKET s = ConnectTo(sockettest::UnusedPort());
+  const ws::SOCKET s = ConnectTo(sockettest::RefusingPort().Port());
   EXPECT_EQ(ws::SOCKET_ERROR, last_connect_);
   EXPECT_EQ(ws::WSAECONNREFUSED, last_error_);
   ws::closesocket(s);

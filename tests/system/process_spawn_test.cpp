@@ -43,8 +43,9 @@ TEST(SplitCommandLine, FollowsTheWindowsRules) {
       {u"p \"open", {u"p", u"open"}},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(row.words, zembrix::platform::SplitCommandLine(row.line))
-        << std::string(row.line, row.line + std::char_traits<char16_t>::length(row.line)).size();
+    std::string line;
+    zembrix::platform::Utf16ToUtf8(row.line, &line);
+    EXPECT_EQ(row.words, zembrix::platform::SplitCommandLine(row.line)) << line;
   }
 }
 
@@ -106,6 +107,26 @@ TEST_F(ProcessSpawnTest, StartsInTheGivenFolder) {
   ASSERT_TRUE(Start(ChildLine("relative-report 0"), &process, folder.c_str()));
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 20000));
   EXPECT_FALSE(WaitForReport(temp_.file("relative-report"), 0).empty());
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+TEST_F(ProcessSpawnTest, NarrowFormStartsTheSameProgram) {
+  const std::string report = temp_.file("report");
+  std::string line = "\"" + zembrix::platform::ToWindowsPath(SYSTEM_TEST_CHILD) + "\" " + report +
+                     " 5 \"two words\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                             nullptr, &startup, &process));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 20000));
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &code));
+  EXPECT_EQ(5u, code);
+  const std::vector<std::string> lines = WaitForReport(report, 0);
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ("two words", lines[4]) << "the child receives the words the Windows rules give";
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 }
