@@ -1,9 +1,7 @@
 #include "transport/CVyrTPObjectFactory.h"
 
-#include "foundation/CVyrAutoLock.h"
 #include "transport/CVyrTPPool.h"
 #include "transport/CVyrTPStringObject.h"
-#include "transport/TPRaise.h"
 
 namespace Vyr {
 
@@ -26,33 +24,17 @@ CVyrTPObjectFactory::CVyrTPObjectFactory() {
   Register(new CVyrTPStringObject());
 }
 
-CVyrTPObjectFactory::~CVyrTPObjectFactory() { Clear(); }
+CVyrTPObjectFactory::~CVyrTPObjectFactory() = default;
 
 bool CVyrTPObjectFactory::Register(CVyrTPObject* prototype) {
-  if (prototype == nullptr) RaiseTPInvalidArgument(u"pPrototype==0");
-  CVyrTPObjectPtr owned(prototype);
-  const auto key = static_cast<std::int64_t>(owned->GetClassId());
-  CVyrAutoCriticalSection guard(m_lock.Get());
-  auto [position, inserted] = m_prototypes.try_emplace(key, owned.get());
-  if (!inserted && position->second != owned.get()) {
-    position->second->Release();
-    position->second = owned.get();
-  }
-  owned.release();
+  m_prototypes.Register(prototype);
   return true;
 }
 
 CVyrTPObjectPtr CVyrTPObjectFactory::Create(std::uint64_t classId) {
-  CVyrAutoCriticalSection guard(m_lock.Get());
-  const auto position = m_prototypes.find(static_cast<std::int64_t>(classId));
-  if (position == m_prototypes.end()) return nullptr;
-  return CVyrTPObjectPtr(position->second->Clone());
+  return m_prototypes.Create(classId);
 }
 
-void CVyrTPObjectFactory::Clear() {
-  CVyrAutoCriticalSection guard(m_lock.Get());
-  for (auto& entry : m_prototypes) entry.second->Release();
-  m_prototypes.clear();
-}
+void CVyrTPObjectFactory::Clear() { m_prototypes.Clear(); }
 
 }  // namespace Vyr

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 
 #include "transport/CVyrTPObject.h"
-#include "transport/TPCriticalSection.h"
+#include "transport/TPPrototypeMap.h"
 
 namespace Vyr {
 
@@ -29,8 +28,7 @@ class CVyrTPObjectFactory {
   virtual void Clear();
 
  private:
-  TPCriticalSection m_lock;
-  std::map<std::int64_t, CVyrTPObject*> m_prototypes;  // keys compared as signed 64-bit
+  TPPrototypeMap<CVyrTPObject, CVyrTPObjectPtr> m_prototypes;
 };
 
 }  // namespace Vyr

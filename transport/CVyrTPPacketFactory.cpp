@@ -1,7 +1,5 @@
 #include "transport/CVyrTPPacketFactory.h"
 
-#include "foundation/CVyrAutoLock.h"
-#include "transport/TPRaise.h"
 
 namespace Vyr {
 
@@ -16,33 +14,17 @@ CVyrTPPacketFactory::CVyrTPPacketFactory() {
   Register(new CVyrTPCommandResponsePacket());
 }
 
-CVyrTPPacketFactory::~CVyrTPPacketFactory() { Clear(); }
+CVyrTPPacketFactory::~CVyrTPPacketFactory() = default;
 
 bool CVyrTPPacketFactory::Register(CVyrTPPacket* prototype) {
-  if (prototype == nullptr) RaiseTPInvalidArgument(u"pPrototype==0");
-  CVyrTPPacketPtr owned(prototype);
-  const auto key = static_cast<std::int64_t>(owned->GetClassId());
-  CVyrAutoCriticalSection guard(m_lock.Get());
-  auto [position, inserted] = m_prototypes.try_emplace(key, owned.get());
-  if (!inserted && position->second != owned.get()) {
-    position->second->Release();
-    position->second = owned.get();
-  }
-  owned.release();
+  m_prototypes.Register(prototype);
   return true;
 }
 
 CVyrTPPacketPtr CVyrTPPacketFactory::Create(std::uint64_t classId) {
-  CVyrAutoCriticalSection guard(m_lock.Get());
-  const auto position = m_prototypes.find(static_cast<std::int64_t>(classId));
-  if (position == m_prototypes.end()) return nullptr;
-  return CVyrTPPacketPtr(position->second->Clone());
+  return m_prototypes.Create(classId);
 }
 
-void CVyrTPPacketFactory::Clear() {
-  CVyrAutoCriticalSection guard(m_lock.Get());
-  for (auto& entry : m_prototypes) entry.second->Release();
-  m_prototypes.clear();
-}
+void CVyrTPPacketFactory::Clear() { m_prototypes.Clear(); }
 
 }  // namespace Vyr

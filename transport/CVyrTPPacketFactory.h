@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 
 #include "transport/CVyrTPPacket.h"
-#include "transport/TPCriticalSection.h"
+#include "transport/TPPrototypeMap.h"
 
 namespace Vyr {
 
@@ -28,8 +27,7 @@ class CVyrTPPacketFactory {
   virtual void Clear();
 
  private:
-  TPCriticalSection m_lock;
-  std::map<std::int64_t, CVyrTPPacket*> m_prototypes;
+  TPPrototypeMap<CVyrTPPacket, CVyrTPPacketPtr> m_prototypes;
 };
 
 }  // namespace Vyr
