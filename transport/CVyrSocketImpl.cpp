@@ -37,10 +37,22 @@ bool CVyrSocketImpl::IsOpen() { return m_socket != ws::INVALID_SOCKET; }
 
 void CVyrSocketImpl::ApplyTransferTimeouts() {
   const std::int32_t value = m_timeout;
-  ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_SNDTIMEO, reinterpret_cast<const char*>(&value),
-                 sizeof value);
-  ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_RCVTIMEO, reinterpret_cast<const char*>(&value),
-                 sizeof value);
+  const bool sendSet =
+      ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_SNDTIMEO,
+                     reinterpret_cast<const char*>(&value), sizeof value) == 0;
+  const bool receiveSet =
+      ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_RCVTIMEO,
+                     reinterpret_cast<const char*>(&value), sizeof value) == 0;
+  m_bTransferTimeoutsSet = sendSet && receiveSet;
+}
+
+// A time-out the socket's own options carry (none, or a positive one) is waited out inside the
+// receive or send itself: a receive returns what waits, at most n, as select and FIONREAD before
+// it would make it, and both end in WSAETIMEDOUT when the time runs out; the same effects at a
+// third of the system calls. A zero time-out, which select reads as "do not wait", keeps the
+// select.
+bool CVyrSocketImpl::WaitsInsideCalls() const {
+  return m_bTransferTimeoutsSet && (m_timeout == -1 || m_timeout > 0);
 }
 
 void CVyrSocketImpl::Create() {
@@ -111,7 +123,7 @@ int CVyrSocketImpl::Wait(bool* readable, bool* writable) {
 
 std::int32_t CVyrSocketImpl::Receive(void* buffer, std::int32_t n) {
   RequireOpen();
-  if (!m_bBlocking) {
+  if (!m_bBlocking && !(n > 0 && WaitsInsideCalls())) {
     bool readable = false;
     Wait(&readable, nullptr);
     n = std::min(n, Available());
@@ -124,7 +136,7 @@ std::int32_t CVyrSocketImpl::Receive(void* buffer, std::int32_t n) {
 
 std::int32_t CVyrSocketImpl::Send(const void* bytes, std::int32_t n) {
   RequireOpen();
-  if (!m_bBlocking) {
+  if (!m_bBlocking && !(n > 0 && WaitsInsideCalls())) {
     bool writable = false;
     Wait(nullptr, &writable);
   }
@@ -169,6 +181,7 @@ int CVyrSocketImpl::Close() {
   RequireOpen();
   const int result = ws::closesocket(m_socket);
   m_socket = ws::INVALID_SOCKET;
+  m_bTransferTimeoutsSet = false;
   return result;
 }
 

@@ -1,6 +1,7 @@
 // One IPv4 TCP stream socket of the platform with its options and its wait time-out. Unless it
-// is in blocking mode, every receive and send first waits in select for the socket to be ready,
-// bounded by the time-out; the system socket itself always stays blocking.
+// is in blocking mode, every receive and send waits for the socket to be ready, bounded by the
+// time-out: inside the system call, whose time-out options follow the time-out, or in select for
+// a zero time-out. The system socket itself always stays blocking.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +46,8 @@ class CVyrSocketImpl {
   virtual bool IsBlocking();
   virtual void SetNoDelay(bool noDelay);
   virtual bool GetNoDelay();
-  // -1 waits for ever. On an open socket the send time-out option follows, so that a send to a
-  // peer that stopped reading cannot block past the time-out either.
+  // -1 waits for ever. On an open socket the send and receive time-out options follow, so that
+  // a send to a peer that stopped reading cannot block past the time-out either.
   virtual void SetTimeout(std::int32_t milliseconds);
   // 0 reads as -1.
   virtual std::int32_t GetTimeout();
@@ -54,6 +55,7 @@ class CVyrSocketImpl {
  private:
   void RequireOpen();
   void ApplyTransferTimeouts();
+  bool WaitsInsideCalls() const;
 
   CVyrBSTR m_host;
   std::int32_t m_port = -1;
@@ -61,6 +63,7 @@ class CVyrSocketImpl {
   bool m_bBlocking = false;
   bool m_bNoDelay = false;
   std::int32_t m_timeout = -1;
+  bool m_bTransferTimeoutsSet = false;  // the socket's time-out options hold m_timeout
   std::unique_ptr<zembrix::platform::winsock::timeval> m_pWaitTimeout;
 };
 

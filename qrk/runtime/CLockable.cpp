@@ -7,6 +7,10 @@ namespace vyrqrk {
 
 CLockable::CLockable() : m_section(CCriticalSectionPool::GetInstance()->Take()) {}
 
+CLockable::CLockable(const CLockable&) : CLockable() {}
+
+CLockable& CLockable::operator=(const CLockable&) { return *this; }
+
 CLockable::~CLockable() {
   // The pool outlives its users: only the last one given back after exit removes it.
   CCriticalSectionPool* pool = CCriticalSectionPool::PeekInstance();

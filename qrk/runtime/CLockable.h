@@ -15,8 +15,10 @@ namespace vyrqrk {
 class VYRQRK_EXPORT CLockable {
  public:
   CLockable();
-  CLockable(const CLockable&) = delete;
-  CLockable& operator=(const CLockable&) = delete;
+  // A lock belongs to its object: a copy gets a section of its own, unlocked, and assignment
+  // leaves the target's lock as it is, so that lockable values can be copied while locked.
+  CLockable(const CLockable& other);
+  CLockable& operator=(const CLockable& other);
   virtual ~CLockable();
 
   void Lock();

@@ -109,6 +109,28 @@ TEST(CLockable, StrayUnlocksAmidContentionKeepExclusion) {
   EXPECT_EQ(counter, 8000);
 }
 
+TEST(CLockable, CopiesGetALockOfTheirOwn) {
+  CLockable original;
+  original.Lock();
+  const std::int32_t usersBefore = Stats().users;
+  CLockable copy(original);
+  EXPECT_EQ(Stats().users, usersBefore + 1);
+  EXPECT_EQ(copy.Unlock(), 0) << "the copy is not locked";
+
+  // Another thread takes the copy while the original stays held here.
+  int lockedElsewhere = 0;
+  std::thread other([&] {
+    copy.Lock();
+    lockedElsewhere = copy.Unlock();
+  });
+  other.join();
+  EXPECT_EQ(lockedElsewhere, 1);
+
+  copy = original;
+  EXPECT_EQ(copy.Unlock(), 0) << "assignment takes no lock state over";
+  EXPECT_EQ(original.Unlock(), 1);
+}
+
 TEST(CCriticalSectionPool, CachesFiftySectionsAndDiscardsTheRest) {
   const CCriticalSectionPool::Statistics start = Stats();
   Objects objects = Make(60);
