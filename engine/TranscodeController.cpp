@@ -121,8 +121,7 @@ bool TranscodeController::InitializeZYV() {
     try {
       if (Wrapper()->GetState() == kWLKNotInitialised) {
         Wrapper()->Initialize(logger_, params_.Text(kFieldGuildhallName), localReelscan_,
-                                    wrapperOption_, hostCallback_,
-                                    params_.Flag(kFieldBackgroundMode));
+                              wrapperOption_, hostCallback_, params_.Flag(kFieldBackgroundMode));
         int state;
         do {
           Sleep(kInitialisePollMilliseconds);

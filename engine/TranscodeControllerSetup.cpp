@@ -140,7 +140,7 @@ bool TranscodeController::Setup(ParameterBlock& job) {
   if (logger_ != nullptr) {
     Log("Setup",
         FormatFixed(1024,
-                    "Wrapper()->SetParams: %s %s %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+                    "m_WLKWrapperAPI->SetParams: %s %s %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
                     "%s, %s, %s, %s\n",
                     p.Text(kFieldAudioWorkspace).c_str(), p.Text(kFieldWorkspace).c_str(),
                     p.Text(kFieldWorkspace).c_str(), p.Text(kFieldMetadataFile).c_str(),

@@ -124,6 +124,18 @@ TEST_F(JobTest, SetParamsReceivesTheThirtyFourArgumentsInOrder) {
                   "XDCAM-HD 50MBPS 1080I 50", "", "FILM", "", "1-5", "GH", "false", "16:9", "",
                   "", "", "48000", "A1A2", composition, "true", "none", "false", "false", "true",
                   "10", "true", "true", "true", "C:\\ROOT", "Folder A/b ", "true"}));
+  // The setup's summary line names the fields in its own order (audio workspace first, the
+  // workspace twice, the guildhall twice).
+  bool logged = false;
+  for (const LogLine& line : CapturedLog::Lines()) {
+    if (line.file == "TranscodeController" && line.function == "Setup") {
+      EXPECT_EQ("m_WLKWrapperAPI->SetParams: AUD WS1 WS1, " + composition +
+                    ", WHOLE, , XDCAM-HD 50MBPS 1080I 50, , FILM, , GH, GH, false, , , A1A2\n",
+                line.message);
+      logged = true;
+    }
+  }
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(JobTest, ScriptedPluginErrorEndsInStateSixWithItsText) {

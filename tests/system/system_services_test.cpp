@@ -126,10 +126,11 @@ TEST_F(ExecuteProcessTest, CommandPathWithBlanksReachesTheChildIntact) {
 TEST_F(ExecuteProcessTest, WithoutWaitReturnsAtOnceAndLeavesNoZombie) {
   if (!std::filesystem::exists("/proc/self")) GTEST_SKIP() << "no process file system";
   const std::string report = temp_.file("report");
-  const CVyrBSTR args[] = {Wide(report), CVyrBSTR(u"0"), CVyrBSTR(u"--sleep=100")};
+  const CVyrBSTR args[] = {Wide(report), CVyrBSTR(u"0"), CVyrBSTR(u"--sleep=1000")};
   const auto start = std::chrono::steady_clock::now();
   ExecuteProcess(Child(), args, 3, false, false);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800))
+      << "returned only when the child had ended";
   const std::vector<std::string> lines = WaitForReport(report, 10000);
   ASSERT_FALSE(lines.empty()) << "the child never ran";
   const std::filesystem::path entry = "/proc/" + lines[0];
