@@ -29,9 +29,14 @@ bool JvmShuttingDown(JNIEnv* env) {
     ClearException(env);
     return false;
   }
+  // Every call that may throw is checked before the next JNI call.
   jobject runtime = env->CallStaticObjectMethod(runtimeClass, getRuntime);
+  if (env->ExceptionCheck() || runtime == nullptr) {
+    ClearException(env);
+    return false;
+  }
   jobject probe = env->NewObject(threadClass, newThread);
-  if (runtime == nullptr || probe == nullptr) {
+  if (env->ExceptionCheck() || probe == nullptr) {
     ClearException(env);
     return false;
   }
