@@ -295,13 +295,16 @@ class TestPeer {
         while (!m_stop) ReadRequest(connection);
         return;
       case Behaviour::kDrain: {
-        PeerInputStream raw(s, &m_stop, &m_bytes);
+        // Counted only once the bytes are in m_drained, so WaitForBytes implies Drained has them.
+        std::atomic<std::size_t> read{0};
+        PeerInputStream raw(s, &m_stop, &read);
         std::vector<char> buffer(65536);
         for (;;) {
           const int got = raw.Read(buffer.data(), static_cast<int>(buffer.size()));
           if (got <= 0) return;
           std::lock_guard<std::mutex> guard(m_lock);
           m_drained.append(buffer.data(), static_cast<std::size_t>(got));
+          m_bytes += static_cast<std::size_t>(got);
         }
       }
       case Behaviour::kClose:
