@@ -29,7 +29,7 @@ struct WLKScript {
   int errorCode = 0;   // GetLastError at state 6
   std::string errorText;  // GetErrorText at state 6
   // One per pass (each Start after Reset begins the next pass); the last repeats.
-  std::vector<std::string> completionTexts{"Transcode complete"};
+  std::vector<std::string> completionTexts{": 1 file produced"};
   bool setParamsResult = true;
   bool copyComposition = true;  // default job: copy the composition to the output file
   // Else one item: the output file, when the copy produced it. Items appear when a pass ends.

@@ -46,7 +46,7 @@ TEST_F(JobTest, WholeJobRunsToCompletionWithRisingPercentages) {
 
   char buffer[kZembrixBufferSize] = {};
   EXPECT_EQ(0, job->GetParam("Result", buffer));
-  EXPECT_STREQ("CompleteTranscode complete", buffer);
+  EXPECT_STREQ("Complete: 1 file produced", buffer);
   const std::string produced = temp.Windows() + "\\media\\OUT.AAF";
   EXPECT_EQ(0, job->GetParam("ResultMetadataPath", buffer));
   EXPECT_EQ(produced, std::string(buffer));
@@ -374,7 +374,7 @@ TEST_F(JobTest, SetRRKModeBeforeTheControllerTurnsTheLoginOff) {
   // Transcoded from the local file; with no news-editing or background host to hand the
   // results to, the check-in fails and the completed job turns to 6, its result unchanged.
   EXPECT_EQ(6, WaitForEnd());
-  EXPECT_EQ("CompleteTranscode complete", Param("Result"));
+  EXPECT_EQ("Complete: 1 file produced", Param("Result"));
   EXPECT_EQ(1u, CallsNamed("SetParams").size());
 }
 
@@ -397,7 +397,8 @@ TEST_F(CheckoutTest, ServerSourceFailsAsAFailedCheckoutDoes) {
   EXPECT_TRUE(CallsNamed("SetParams").empty());
   // The check-out-failed mark turns every status update into state 6.
   EXPECT_TRUE(WaitUntil([&] { return CapturedLog::Contains("UpdateStatus checkOut = 1, checkIn = 0"); }));
-  EXPECT_EQ(6, job->GetState());
+  // The controller logs the line first and sets the state after it.
+  EXPECT_TRUE(WaitUntil([&] { return job->GetState() == 6; }));
 }
 
 }  // namespace

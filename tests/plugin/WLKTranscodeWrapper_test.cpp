@@ -58,7 +58,7 @@ TEST_F(PluginTest, DefaultJobCopiesTheCompositionBesideItAndReportsOneItem) {
 
   EXPECT_EQ(ReadFile("clip_transcoded.aaf"), bytes);
   EXPECT_EQ(ReadFile("clip.aaf"), bytes);
-  EXPECT_EQ(CompletionText(), "Transcode complete");
+  EXPECT_EQ(CompletionText(), ": 1 file produced");
   ResultItem first = ItemAt(api_, 0);
   EXPECT_EQ(first.result, 1);
   EXPECT_EQ(first.path, WinPath("clip_transcoded.aaf"));
