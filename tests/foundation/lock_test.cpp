@@ -147,11 +147,13 @@ int DerivedCounted::derivedDestroyed = 0;
 
 TEST(OwningPointers, DeleteWhatTheyOwnOnce) {
   {
+    const int derivedBefore = DerivedCounted::derivedDestroyed;
     CVyrNewPointer<Counted> p(new DerivedCounted);
     EXPECT_EQ(Counted::alive, 1);
     p.Reset(new Counted);
     EXPECT_EQ(Counted::alive, 1);
-    EXPECT_EQ(DerivedCounted::derivedDestroyed, 1) << "deleted through the virtual destructor";
+    EXPECT_EQ(DerivedCounted::derivedDestroyed, derivedBefore + 1)
+        << "deleted through the virtual destructor";
   }
   EXPECT_EQ(Counted::alive, 0);
   { CVyrNewPointer<Counted> empty; }
