@@ -17,6 +17,9 @@ namespace {
 // Discarded text beyond a bounded read's capacity is consumed in pieces of this size.
 constexpr std::int32_t kDiscardPiece = 256;
 
+// The same limit and the same failure on both sides of the wire.
+[[noreturn]] void RaiseStringTooLong() { RaiseTPException(u"string length exceeds the limit"); }
+
 void IgnoreTag(CVyrDataInputStream& in) {
   std::int32_t type = 0;
   std::int32_t subType = 0;
@@ -80,7 +83,7 @@ std::int64_t ReadTPInt64(CVyrDataInputStream& in, bool withTag) {
 
 void WriteTPString(CVyrDataOutputStream& out, const char* text, bool withTag) {
   const std::size_t length = text == nullptr ? 0 : std::strlen(text);
-  if (length > static_cast<std::size_t>(TP::kMaxStringLength)) RaiseTPInvalidArgument(u"pString");
+  if (length > static_cast<std::size_t>(TP::kMaxStringLength)) RaiseStringTooLong();
   WriteTPString(out, text, static_cast<std::int32_t>(length), withTag);
 }
 
@@ -88,6 +91,8 @@ void WriteTPString(CVyrDataOutputStream& out, const char* bytes, std::int32_t le
                    bool withTag) {
   if (length < 0) RaiseTPInvalidArgument(u"iLength<0");
   if (bytes == nullptr && length > 0) RaiseTPInvalidArgument(u"pString==0");
+  // Refused before anything is written: no reader of this layer would take it.
+  if (length > TP::kMaxStringLength) RaiseStringTooLong();
   if (withTag) WriteTPObjectTag(out, TP::kTypeString, TP::kSubTypeNone, 0);
   out.WriteInt(length);
   out.WriteFully(bytes, length);
@@ -119,7 +124,7 @@ std::int32_t ReadTPStringBounded(CVyrDataInputStream& in, char* buffer, std::int
 void ReadTPStringBody(CVyrDataInputStream& in, CVyrUTF8String& target) {
   const std::int32_t length = in.ReadInt();
   if (length < 0) RaiseTPInvalidArgument(u"iSize<0");
-  if (length > TP::kMaxStringLength) RaiseTPException(u"string length exceeds the limit");
+  if (length > TP::kMaxStringLength) RaiseStringTooLong();
   // A recycled string keeps its buffer; beyond it, storage follows the bytes as they arrive
   // (CVyrUTF8String::AppendFromStream), never the announced length.
   target.Clear();

@@ -28,6 +28,7 @@ std::int32_t ReadTPInt32(CVyrDataInputStream& in, bool withTag);
 std::int64_t ReadTPInt64(CVyrDataInputStream& in, bool withTag);
 
 // The 4-byte length of the text in bytes, then the bytes (no terminator); null is length 0.
+// A text longer than TP::kMaxStringLength raises CVyrTPException before anything is written.
 void WriteTPString(CVyrDataOutputStream& out, const char* text, bool withTag);
 // The counted form, for texts that carry their length.
 void WriteTPString(CVyrDataOutputStream& out, const char* bytes, std::int32_t length,

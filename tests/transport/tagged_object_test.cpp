@@ -204,6 +204,34 @@ TEST(TaggedObject, NegativeStringLengthRaisesInvalidArgument) {
                   "iSize<0");
 }
 
+// Takes the small writes of a tag and a length and refuses any block larger than that, so that
+// a String the writer should have refused fails here without its bytes ever being read.
+class SmallWritesOnly : public CVyrOutputStream {
+ public:
+  int Write(const void* pBuffer, int iBufferSize) override {
+    if (iBufferSize > 8) throw CVyrIOException();
+    const auto* bytes = static_cast<const unsigned char*>(pBuffer);
+    written.insert(written.end(), bytes, bytes + iBufferSize);
+    return iBufferSize;
+  }
+  void Flush() override {}
+  Bytes written;
+};
+
+TEST(TaggedObject, StringAboveTheLimitIsRefusedOnTheWriteSideToo) {
+  // What the reader refuses ("string length exceeds the limit") must not leave our writer.
+  const char text[] = "abc";
+  SmallWritesOnly sink;
+  CVyrDataOutputStream out(&sink);
+  EXPECT_TP_THROW(WriteTPString(out, text, TP::kMaxStringLength + 1, true), CVyrTPException,
+                  "string length exceeds the limit");
+  EXPECT_TRUE(sink.written.empty()) << tptest::ToHex(sink.written);
+
+  WireWriter ordinary;
+  WriteTPString(ordinary.out(), text, 3, true);
+  EXPECT_EQ("00 02 00 00 00 03 61 62 63", tptest::ToHex(ordinary.bytes()));
+}
+
 // The bounded read -----------------------------------------------------------------------------
 
 TEST(BoundedStringRead, LongerTextIsCutAndConsumedWithoutTerminator) {
