@@ -4,6 +4,7 @@
 #include "foundation/CVyrDirectoryPathWin32.h"
 #include "foundation/CVyrExceptions.h"
 #include "foundation/CVyrFileWin32.h"
+#include "foundation/CVyrPathIteratorWin32.h"
 #include "foundation/CVyrSmartPointer.h"
 #include "foundation/VyrOSVersion.h"
 #include "platform/errors.h"
@@ -65,6 +66,11 @@ bool CVyrPathWin32::Exists() const { return ExistsAt(GetPath()); }
 bool CVyrPathWin32::IsDirectory() const { return !m_isFile; }
 
 bool CVyrPathWin32::IsFile() const { return m_isFile; }
+
+CVyrPathIteratorBase* CVyrPathWin32::GetIterator(const CVyrBSTR& filter) const {
+  if (IsFile()) throw CVyrInvalidPathException(GetPath());
+  return new CVyrPathIteratorWin32(GetPath(), filter);
+}
 
 CVyrPathBase* CVyrPathWin32::GetParent() const {
   const CVyrBSTR& text = GetPath();
