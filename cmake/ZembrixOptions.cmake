@@ -31,3 +31,15 @@ function(zembrix_add_test name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/bin DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
 endfunction()
+
+# The product libraries that exist in this tree, lowest layer first, for programs that link all
+# of them (benchmarks, fuzz targets).
+function(zembrix_product_libraries out)
+  set(libs)
+  foreach(lib zembrix_foundation zembrix_transport zembrix_qrk)
+    if(TARGET ${lib})
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
