@@ -62,9 +62,12 @@ CVyrBSTR WithoutSeparator(const CVyrBSTR& text) {
   return entry;
 }
 
-// The absolute, normalised text with a trailing separator, for containment tests.
+// The absolute, normalised text with a trailing separator, for containment tests. Separators
+// are unified first: the system also takes '/', and "/../" steps must not hide the source.
 CVyrBSTR ComparableText(const CVyrBSTR& text) {
-  CVyrNewPointer<CVyrPathBase> absolute(CVyrPathWin32::MakeAbsolute(text, nullptr));
+  CVyrNewPointer<CVyrPathBase> unified(CVyrPathWin32::CreatePath(text, false));
+  CVyrNewPointer<CVyrPathBase> absolute(
+      CVyrPathWin32::MakeAbsolute(WithSeparator(unified->GetPath()), nullptr));
   CVyrNewPointer<CVyrPathBase> plain(CVyrPathWin32::StripLongPath(absolute->GetPath()));
   return WithSeparator(plain->GetPath());
 }

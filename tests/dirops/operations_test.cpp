@@ -290,6 +290,8 @@ TEST_F(DirectoryOperations, MoveOntoAnExistingTarget) {
 
 TEST_F(DirectoryOperations, MoveOntoItselfOrItsOwnTreeIsRefused) {
   MakeFolder(t_, "a/inner");
+  MakeFolder(t_, "b");
+  t_.Write("a/inner/y.txt", "keep too");
   t_.Write("a/x.txt", "keep");
   const struct {
     const char* source;
@@ -299,6 +301,8 @@ TEST_F(DirectoryOperations, MoveOntoItselfOrItsOwnTreeIsRefused) {
       {"T:\\a\\", "T:\\A"},            // the source itself
       {"T:\\a\\", "T:\\a\\inner\\"},   // inside the source
       {"T:\\a\\x.txt", "T:\\a\\"},     // the file onto itself
+      {"T:\\a\\", "T:\\b/../a/inner\\"},  // inside the source, through '/' steps
+      {"T:\\a\\x.txt", "T:\\b/../a\\"},   // the file onto itself, through '/' steps
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.source) + " -> " + row.destination);
@@ -311,6 +315,7 @@ TEST_F(DirectoryOperations, MoveOntoItselfOrItsOwnTreeIsRefused) {
     }
     EXPECT_EQ(t_.Read("a/x.txt"), "keep");
     EXPECT_TRUE(fs::is_directory(t_.Posix("a/inner")));
+    EXPECT_EQ(t_.Read("a/inner/y.txt"), "keep too");
   }
 }
 
