@@ -43,6 +43,18 @@ class SocketTest : public ::testing::Test {
     return std::make_unique<CVyrSocket>(CVyrBSTR(u"127.0.0.1"), peer.Port());
   }
 
+  // Writes one command packet holding the named command straight to the socket.
+  static void SendCommand(CVyrSocket& socket, const char* name) {
+    sockettest::MemoryConnection request;
+    CVyrTPCommandPacket packet;
+    packet.SetCommandCount(1);
+    CVyrTPCommandWriter writer(&request, &packet);
+    writer.WriteCommand(CVyrTPCommand(name));
+    writer.Flush();
+    const std::string bytes = request.Bytes();
+    socket.WriteAll(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  }
+
   // Expects the statement to end in CVyrTimeoutException after roughly ms.
   template <typename Statement>
   static void ExpectTimeoutAfter(int ms, Statement statement) {
@@ -148,14 +160,7 @@ TEST_F(SocketTest, ReceiveTakesWhatWaitsAndNoMore) {
   std::unique_ptr<CVyrSocket> socket = ConnectTo(peer);
   socket->SetTimeout(5000);
   // The garbage peer answers the first request it can read with 46 bytes.
-  sockettest::MemoryConnection request;
-  CVyrTPCommandPacket packet;
-  packet.SetCommandCount(1);
-  CVyrTPCommandWriter writer(&request, &packet);
-  writer.WriteCommand(CVyrTPCommand("ping"));
-  writer.Flush();
-  const std::string bytes = request.Bytes();
-  socket->WriteAll(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  SendCommand(*socket, "ping");
   std::string received;
   char buffer[1000];
   while (received.size() < 46) {
@@ -172,14 +177,7 @@ TEST_F(SocketTest, PeerThatClosesOrResetsRaisesShutdownWith10054) {
     TestPeer peer(behaviour);
     std::unique_ptr<CVyrSocket> socket = ConnectTo(peer);
     socket->SetTimeout(5000);
-    sockettest::MemoryConnection request;
-    CVyrTPCommandPacket packet;
-    packet.SetCommandCount(1);
-    CVyrTPCommandWriter writer(&request, &packet);
-    writer.WriteCommand(CVyrTPCommand("bye"));
-    writer.Flush();
-    const std::string bytes = request.Bytes();
-    socket->WriteAll(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    SendCommand(*socket, "bye");
     char buffer[16];
     try {
       socket->Read(buffer, sizeof buffer);
