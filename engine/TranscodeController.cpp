@@ -87,6 +87,9 @@ bool TranscodeController::Init(const std::string& guildhallName) {
   }
   Log("Init", "Initializing ZYV Interface");
   Log("Init", FormatFixed(256, "Guildhall = [%s]", guildhallName.c_str()));
+  // The thread runs already and may clear the pending flag at once: a load made by this call
+  // counts as success however quickly the thread takes it up.
+  bool loadedNow = false;
   try {
     Threads::MutexTenure hold(mutex_.get(), nullptr);
     if (m_WLKWrapperAPI == nullptr) {
@@ -94,6 +97,7 @@ bool TranscodeController::Init(const std::string& guildhallName) {
       LoadWrapperLocked();
       if (m_WLKWrapperAPI != nullptr) {
         initialisationPending_.store(true);
+        loadedNow = true;
       } else {
         state_.store(kStateError);
         lastErrorCode_.store(9);
@@ -101,7 +105,7 @@ bool TranscodeController::Init(const std::string& guildhallName) {
     }
   } catch (...) {
   }
-  bool pending = initialisationPending_.load();
+  bool pending = loadedNow || initialisationPending_.load();
   Log("Init", pending ? "succeeded" : "failed");
   return pending;
 }
