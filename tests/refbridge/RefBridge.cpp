@@ -409,5 +409,6 @@ std::int32_t RefBridge::Session() { return std::stoi(Command("SESSION")); }
 std::int32_t RefBridge::NewSession() { return std::stoi(Command("NEW-SESSION")); }
 void RefBridge::Clear() { Command("CLEAR"); }
 void RefBridge::KillClients() { Command("KILL-CLIENTS"); }
+void RefBridge::SetRecording(bool on) { Command(on ? "RECORD on" : "RECORD off"); }
 
 }  // namespace zembrix::refbridge

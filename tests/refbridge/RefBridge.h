@@ -105,6 +105,8 @@ class RefBridge {
   std::int32_t NewSession();
   void Clear();
   void KillClients();
+  // Off: commands are no longer recorded (a benchmark's calls need no record).
+  void SetRecording(bool on);
 
   // One control line, answered by its "OK ..." text (throws on "ERR ...").
   std::string Command(const std::string& line);

@@ -187,6 +187,8 @@ TEST_F(RefBridgeTest, BadRequestsAreReportedAsErrors) {
   EXPECT_THROW(bridge_.Command("NO-SUCH-REQUEST"), std::runtime_error);
   EXPECT_THROW(bridge_.Seed("no.such.Class"), std::runtime_error);
   EXPECT_FALSE(bridge_.WaitReceived(1, 10));
+  bridge_.SetRecording(false);
+  EXPECT_THROW(bridge_.Command("RECORD"), std::runtime_error);
 }
 
 TEST_F(RefBridgeTest, StopEndsTheProcess) {

@@ -95,6 +95,9 @@ final class ControlChannel implements Runnable {
         return "OK " + bridge.session();
       case "NEW-SESSION":
         return "OK " + bridge.newSession();
+      case "RECORD":
+        bridge.received.setRecording(!arg(tokens, 1).equals("off"));
+        return "OK";
       case "CLEAR":
         bridge.scripts.clear();
         bridge.holds.clear();

@@ -203,5 +203,69 @@ final class SessionTest {
         isTrue(client.in.atEnd(), "dropped");
       }
     }));
+    check.add("execstream hands its block to the object's write", withBridge((bridge, port) -> {
+      Probe probe = new Probe("a");
+      long id = bridge.table.handOut(probe, 0, 1).objectId;
+      try (Client client = new Client(port)) {
+        Command stream = request(Protocol.EXECSTREAM).add("projectid", TpValue.int64(0))
+            .add("objectid", TpValue.int64(id)).add("methodname", TpValue.string("write"))
+            .add("datalength", TpValue.int32(2));
+        stream.data = new byte[] {'b', 'c'};
+        Command answer = client.call(stream);
+        equal(1L, answer.get("sessionid").asLong(), "answered");
+        equal("abc", probe.text, "bytes written");
+        // The stream stays in step after the raw block.
+        equal(8L, client.call(execStatic("plusOne", "I", TpValue.int32(7))).get("result").asLong(),
+            "next call");
+      }
+      isTrue(bridge.received.from(1).get(0).endsWith(" data:bytes:6263"), "block recorded");
+      bridge.table.release(id);
+    }));
+
+    check.add("scripted packets, exceptions and floods", withBridge((bridge, port) -> {
+      bridge.scripts.add("debug", 0, List.of(new Step(Step.PACKET, List.of("1234567890ABCDEF"))));
+      bridge.scripts.add("debug", 0, List.of(new Step(Step.EXCEPTION, List.of(
+          "net.vyr.Tolvex.ServerCommandFailedException", "refused", "value=17",
+          "classname=x.Y"))));
+      bridge.scripts.add("debug", 0, List.of(new Step(Step.FLOOD, List.of("7", "21", "0"))));
+      try (Client client = new Client(port)) {
+        client.send(request(Protocol.DEBUG));
+        byte[] header = client.in.readBytes(7 + 4 + 2 + 8);
+        equal(Check.hexOf(Check.hex("12 34 56 78 90 AB CD EF")),
+            Check.hexOf(java.util.Arrays.copyOfRange(header, 13, 21)), "packet class id");
+        client.in.readBytes(4 + 2 + 8 + 4);  // sequence field and end mark
+        client.in.readBytes(10);              // packet body: marker, list tag, count
+        equal("debug", client.in.readTaggedString(), "the normal answer follows");
+        client.in.readTaggedInteger();
+        equal(1, client.in.readListHeader(), "with its sessionid");
+        client.in.readTaggedString();
+        client.in.readValue();
+        client.send(request(Protocol.DEBUG));
+        Message m = client.read();
+        equal(Protocol.EXCEPTION_PACKET, m.packet().classId, "exception packet");
+        Command c = m.commands().get(0);
+        equal("net.vyr.Tolvex.ServerCommandFailedException", c.get("realname").asString(),
+            "realname");
+        equal("x.Y", c.get("classname").asString(), "classname overridden");
+        equal(TpValue.INT32, c.get("value").type(), "value is an int32");
+        equal(17L, c.get("value").asLong(), "value");
+        client.send(request(Protocol.DEBUG));
+        for (int i = 0; i < 3; i++) {
+          Message note = client.read();
+          equal(Protocol.NOTIFICATION_PACKET, note.packet().classId, "notification " + i);
+          client.send(request(Protocol.ACK));
+        }
+      }
+    }));
+
+    check.add("recording can be paused", withBridge((bridge, port) -> {
+      bridge.received.setRecording(false);
+      try (Client client = new Client(port)) {
+        client.call(request(Protocol.DEBUG));
+        bridge.received.setRecording(true);
+        client.call(request(Protocol.DEBUG));
+      }
+      equal(1, bridge.received.from(1).size(), "only the second is recorded");
+    }));
   }
 }

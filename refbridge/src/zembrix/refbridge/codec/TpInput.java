@@ -215,7 +215,7 @@ public final class TpInput {
 
   /**
    * One message: the header, the packet body and the commands it announces with their
-   * parameters; "execstream" carries its raw block after its parameters.
+   * parameters; an "execstream" request carries its raw block after its parameters.
    */
   public Message readMessage() throws IOException {
     Header header = readHeader();
@@ -235,7 +235,7 @@ public final class TpInput {
     }
     List<Command> commands = new ArrayList<>();
     for (int i = 0; i < packet.commandCount; i++) {
-      commands.add(readCommand(Protocol.isResponseForm(classId)));
+      commands.add(readCommand(classId));
     }
     return new Message(packet, commands);
   }
@@ -257,7 +257,8 @@ public final class TpInput {
     return packet;
   }
 
-  private Command readCommand(boolean responseForm) throws IOException {
+  private Command readCommand(long packetClassId) throws IOException {
+    boolean responseForm = Protocol.isResponseForm(packetClassId);
     Command command = new Command();
     command.name = cut(readTaggedString());
     command.value = (int) readTaggedInteger();
@@ -276,7 +277,8 @@ public final class TpInput {
       String name = cut(readTaggedString());
       command.params.add(new Param(name, readValue()));
     }
-    if (Protocol.EXECSTREAM.equals(command.name)) {
+    // A streamed request (always a plain command packet) carries its block after the parameters.
+    if (packetClassId == Protocol.COMMAND_PACKET && Protocol.EXECSTREAM.equals(command.name)) {
       TpValue length = command.get("datalength");
       if (length == null || !length.isInteger()) {
         throw new ProtocolException("execstream without datalength");

@@ -10,7 +10,9 @@ import java.util.ArrayList;
 import java.util.Deque;
 import java.util.LinkedHashSet;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.function.IntSupplier;
 import zembrix.refbridge.codec.TpValue;
 
@@ -26,6 +28,10 @@ public final class Gateway {
   private final ObjectTable table;
   private final ValueConverter values;
   private final ClassLoader loader = Gateway.class.getClassLoader();
+  /** Methods already resolved, by class, name, signature and kind of call. */
+  private final Map<MethodKey, Method> methods = new ConcurrentHashMap<>();
+
+  private record MethodKey(Class<?> cls, String name, String signature, boolean isStatic) {}
 
   public Gateway(ObjectTable table, IntSupplier session) {
     this.table = table;
@@ -48,7 +54,7 @@ public final class Gateway {
       throws Throwable {
     Object target = table.get(objectId);
     List<Signature.Entry> entries = Signature.parse(signature, loader);
-    Method method = findMethod(target.getClass(), name, entries, false);
+    Method method = resolve(target.getClass(), name, signature, entries, false);
     return new Result(method.getReturnType(), invoke(method, target, convert(entries, args)));
   }
 
@@ -56,7 +62,7 @@ public final class Gateway {
       throws Throwable {
     Class<?> cls = loadClass(className);
     List<Signature.Entry> entries = Signature.parse(signature, loader);
-    Method method = findMethod(cls, name, entries, true);
+    Method method = resolve(cls, name, signature, entries, true);
     return new Result(method.getReturnType(), invoke(method, null, convert(entries, args)));
   }
 
@@ -145,6 +151,17 @@ public final class Gateway {
     } catch (InvocationTargetException e) {
       throw e.getCause();
     }
+  }
+
+  private Method resolve(Class<?> cls, String name, String signature,
+      List<Signature.Entry> entries, boolean wantStatic) throws NoSuchMethodException {
+    MethodKey key = new MethodKey(cls, name, signature, wantStatic);
+    Method method = methods.get(key);
+    if (method == null) {
+      method = findMethod(cls, name, entries, wantStatic);
+      methods.put(key, method);
+    }
+    return method;
   }
 
   /**

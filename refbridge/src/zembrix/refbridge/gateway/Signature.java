@@ -2,6 +2,8 @@ package zembrix.refbridge.gateway;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 
 /**
  * An argument signature as the client sends it: one entry per argument, Z I J T B C D F S,
@@ -19,14 +21,28 @@ public final class Signature {
 
   private Signature() {}
 
+  private static final Map<String, List<Entry>> PARSED = new ConcurrentHashMap<>();
+
+  /** The entries of a signature; signatures seen before are not parsed again. */
   public static List<Entry> parse(String signature, ClassLoader loader)
+      throws ClassNotFoundException {
+    List<Entry> known = PARSED.get(signature);
+    if (known != null) {
+      return known;
+    }
+    List<Entry> entries = parseNew(signature, loader);
+    PARSED.put(signature, entries);
+    return entries;
+  }
+
+  private static List<Entry> parseNew(String signature, ClassLoader loader)
       throws ClassNotFoundException {
     List<Entry> entries = new ArrayList<>();
     int[] at = {0};
     while (at[0] < signature.length()) {
       entries.add(entry(signature, at, loader));
     }
-    return entries;
+    return List.copyOf(entries);
   }
 
   private static Entry entry(String s, int[] at, ClassLoader loader)

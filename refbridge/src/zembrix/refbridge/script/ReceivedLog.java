@@ -5,35 +5,56 @@ import java.util.List;
 import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.codec.Param;
 
-/** Every command the bridge received, in the order of arrival, for tests to read back. */
+/**
+ * Every command the bridge received, in the order of arrival, for tests to read back. Recording
+ * can be turned off (a benchmark's millions of calls need no record); the sequence numbers then
+ * pause with it.
+ */
 public final class ReceivedLog {
-  private final List<String> lines = new ArrayList<>();
+  private record Entry(int connection, long packetClassId, Command command) {}
+
+  private final List<Entry> entries = new ArrayList<>();
+  private boolean recording = true;
 
   public synchronized void record(int connection, long packetClassId, Command command) {
-    StringBuilder line = new StringBuilder();
-    line.append(lines.size() + 1).append(' ').append(connection).append(' ')
-        .append(String.format("%016X", packetClassId)).append(' ')
-        .append(Tokens.escape(command.name));
-    for (Param p : command.params) {
-      line.append(' ').append(Tokens.escape(p.name())).append(':').append(p.value().typeWord())
-          .append(':').append(Tokens.escape(p.value().valueText()));
+    if (!recording) {
+      return;
     }
-    if (command.data != null) {
-      line.append(" data:bytes:").append(Tokens.hex(command.data));
-    }
-    lines.add(line.toString());
+    entries.add(new Entry(connection, packetClassId, command));
     notifyAll();
   }
 
-  /** The lines from sequence number {@code from} (1 is the first). */
+  public synchronized void setRecording(boolean on) {
+    recording = on;
+  }
+
+  /** The lines from sequence number {@code from} (1 is the first), as RECEIVED lists them. */
   public synchronized List<String> from(int from) {
-    return new ArrayList<>(lines.subList(Math.min(Math.max(from, 1) - 1, lines.size()),
-        lines.size()));
+    List<String> lines = new ArrayList<>();
+    for (int i = Math.max(from, 1) - 1; i < entries.size(); i++) {
+      lines.add(line(i + 1, entries.get(i)));
+    }
+    return lines;
+  }
+
+  private static String line(int seq, Entry e) {
+    StringBuilder line = new StringBuilder();
+    line.append(seq).append(' ').append(e.connection()).append(' ')
+        .append(String.format("%016X", e.packetClassId())).append(' ')
+        .append(Tokens.escape(e.command().name));
+    for (Param p : e.command().params) {
+      line.append(' ').append(Tokens.escape(p.name())).append(':').append(p.value().typeWord())
+          .append(':').append(Tokens.escape(p.value().valueText()));
+    }
+    if (e.command().data != null) {
+      line.append(" data:bytes:").append(Tokens.hex(e.command().data));
+    }
+    return line.toString();
   }
 
   public synchronized boolean awaitCount(int count, long timeoutMs) throws InterruptedException {
     long end = System.nanoTime() + timeoutMs * 1_000_000L;
-    while (lines.size() < count) {
+    while (entries.size() < count) {
       long left = (end - System.nanoTime()) / 1_000_000L;
       if (left <= 0) {
         return false;
@@ -44,6 +65,6 @@ public final class ReceivedLog {
   }
 
   public synchronized void clear() {
-    lines.clear();
+    entries.clear();
   }
 }

@@ -43,6 +43,31 @@ public record Step(String kind, List<String> args) {
       throw new IllegalArgumentException("step \"" + kind + "\" needs " + minimum + " arguments");
     }
     args = List.copyOf(args);
+    checkNumbers(kind, args);
+  }
+
+  /** Numbers are checked when the script is given, not when a connection runs it. */
+  private static void checkNumbers(String kind, List<String> args) {
+    switch (kind) {
+      case NOTIFY:
+      case CALLBACK:
+      case FLOOD:
+        for (int i = 0; i < 3; i++) {
+          Long.parseLong(args.get(i));
+        }
+        break;
+      case REPLY:
+        Integer.parseInt(args.get(1));
+        break;
+      case PACKET:
+        Tokens.classId(args.get(0));
+        break;
+      case RAW:
+        Tokens.hex(args.get(0));
+        break;
+      default:
+        break;
+    }
   }
 
   public boolean isTerminal() {

@@ -32,6 +32,12 @@ public class Probe {
     this.text = text;
   }
 
+  /** The streamed write of "execstream": the bytes, as UTF-8, are added to the text. */
+  public void write(byte[] data) {
+    text = (text == null ? "" : text) + new String(data, java.nio.charset.StandardCharsets.UTF_8);
+    count += data.length;
+  }
+
   public int length() {
     return text == null ? -1 : text.length();
   }
