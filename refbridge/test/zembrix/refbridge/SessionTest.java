@@ -267,5 +267,16 @@ final class SessionTest {
       }
       equal(1, bridge.received.from(1).size(), "only the second is recorded");
     }));
+    check.add("garbage ends that connection only", withBridge((bridge, port) -> {
+      try (Client client = new Client(port)) {
+        client.out.writeBytes(Check.hex("56 59 52 54 50 09 09 00 00 00 00"));
+        client.out.flush();
+        isTrue(client.in.atEnd(), "closed by the bridge");
+      }
+      try (Client client = new Client(port)) {
+        equal(1L, client.call(request(Protocol.DEBUG)).get("sessionid").asLong(),
+            "a new connection is served");
+      }
+    }));
   }
 }
