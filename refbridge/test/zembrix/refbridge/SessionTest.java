@@ -278,5 +278,21 @@ final class SessionTest {
             "a new connection is served");
       }
     }));
+    check.add("listeners register and unregister once", withBridge((bridge, port) -> {
+      long id = bridge.table.handOut(new net.vyr.console.qrk.QRKNodeListener(), 0, 1).objectId;
+      try (Client client = new Client(port)) {
+        Command register = request(Protocol.REGISTER).add("projectid", TpValue.int64(0))
+            .add("objectid", TpValue.int64(id));
+        equal(1L, client.call(register).get("success").asLong(), "registered");
+        Command unregister = request(Protocol.UNREGISTER).add("projectid", TpValue.int64(0))
+            .add("objectid", TpValue.int64(id));
+        equal(1L, client.call(unregister).get("success").asLong(), "unregistered");
+        equal(0L, client.call(unregister).get("success").asLong(), "not registered any more");
+        client.send(request(Protocol.REGISTER).add("projectid", TpValue.int64(0))
+            .add("objectid", TpValue.int64(987654321)));
+        equal(Protocol.EXCEPTION_PACKET, client.read().packet().classId, "unknown object");
+      }
+      bridge.table.release(id);
+    }));
   }
 }
