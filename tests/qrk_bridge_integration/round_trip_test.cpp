@@ -255,6 +255,52 @@ TEST_F(RoundTrip, ExceptionAnswersSelectTheExceptionClassByJavaName) {
   CVyrExceptionHandler::DeleteInstance();
 }
 
+template <class E>
+bool IsA(const CVyrException& e) {
+  return dynamic_cast<const E*>(&e) != nullptr;
+}
+
+TEST_F(RoundTrip, ExceptionClassTableOverTheWire) {
+  struct Row {
+    const char* javaClass;
+    std::int32_t code;
+    bool (*isExpected)(const CVyrException&);
+    std::int32_t instance;
+  };
+  const Row rows[] = {
+      {"net.vyr.console.qrk.InvalidObjectIdException", 533, &IsA<CInvalidObjectIdException>, 2},
+      {"net.vyr.Tolvex.PropertyTypeException", 506, &IsA<CPropertyTypeException>, 2},
+      {"net.vyr.Tolvex.MergeRequiredException", 510, &IsA<CMergeRequiredException>, 1},
+      {"net.vyr.Tolvex.ServerCommandFailedException", 507, &IsA<CServerCommandFailedException>, 1},
+      {"net.vyr.Tolvex.SingleOperationVetoException", 516, &IsA<CSingleOperationVetoException>, 2},
+      {"java.lang.NullPointerException", 519, &IsA<CNullPointerException>, 2},
+      {"java.lang.reflect.InvocationTargetException", 525, &IsA<CInvocationTargetException>, 2},
+      {"java.util.NoSuchElementException", 518, &IsA<CJavaException>, 2},
+      {"com.example.SomethingElse", 500, &IsA<CJavaException>, 2},
+  };
+  CVyrExceptionHandler* handler = CVyrExceptionHandler::CreateInstance(false, CStringVariant(""), 3);
+  handler->EnableExceptions(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.javaClass);
+    s_bridge->Script("execstatic", Steps().Exception(row.javaClass, "failed"));
+    try {
+      Static<int>('V', "nothing", "");
+      ADD_FAILURE() << "no exception";
+    } catch (const CVyrInternalJavaException& e) {
+      EXPECT_EQ(row.code, e.GetCode());
+      try {
+        handler->MapInternalJavaException(e);
+        ADD_FAILURE() << "not thrown";
+      } catch (const CVyrException& mapped) {
+        EXPECT_TRUE(row.isExpected(mapped));
+        EXPECT_EQ(row.code, mapped.GetErrorCode());
+        EXPECT_EQ(row.instance, mapped.GetThrowingInstance());
+      }
+    }
+  }
+  CVyrExceptionHandler::DeleteInstance();
+}
+
 class CountingListener : public CVyrJniEventListener {
  public:
   using CVyrJniEventListener::CVyrJniEventListener;
