@@ -294,5 +294,14 @@ final class SessionTest {
       }
       bridge.table.release(id);
     }));
+    check.add("an unknown op code is answered with an exception", withBridge((bridge, port) -> {
+      try (Client client = new Client(port)) {
+        client.send(request("bogus"));
+        Message m = client.read();
+        equal(Protocol.EXCEPTION_PACKET, m.packet().classId, "exception packet");
+        equal("java.lang.UnsupportedOperationException",
+            m.commands().get(0).get("realname").asString(), "class");
+      }
+    }));
   }
 }
