@@ -275,6 +275,7 @@ struct ReadUTF16Case {
   int length;
   const char* content;
   int result;
+  int unit = 2;  // 4: ReadUTF32
 };
 
 class ReadUTF16Test : public ::testing::TestWithParam<ReadUTF16Case> {};
@@ -285,7 +286,9 @@ TEST_P(ReadUTF16Test, FillsTheCallersBuffer) {
   CVyrDataInputStream input(&source);
   Bytes buffer(static_cast<std::size_t>(c.length) + 4, 0xCC);
   int consumed = -1;
-  EXPECT_EQ(input.ReadUTF16(buffer.data(), c.length, &consumed), c.result) << c.name;
+  const int result = c.unit == 2 ? input.ReadUTF16(buffer.data(), c.length, &consumed)
+                                 : input.ReadUTF32(buffer.data(), c.length, &consumed);
+  EXPECT_EQ(result, c.result) << c.name;
   EXPECT_EQ(consumed, c.length) << c.name;
   const Bytes content = Hex(c.content);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(content.size())), content)
@@ -303,7 +306,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadUTF16Case{"mark", "FF FE 48 00 69 00 AA", 6, "48 00 69 00", 4},
                       ReadUTF16Case{"swapped", "FE FF 00 48 00 69 AA", 6, "48 00 69 00", 4},
                       ReadUTF16Case{"empty", "AA", 0, "", 0},
-                      ReadUTF16Case{"one byte", "7A AA", 1, "7A", 1}));
+                      ReadUTF16Case{"one byte", "7A AA", 1, "7A", 1},
+                      // Exactly one unit: a mark leaves an empty text, any other unit is the text.
+                      ReadUTF16Case{"only a mark", "FF FE AA", 2, "", 0},
+                      ReadUTF16Case{"only a swapped mark", "FE FF AA", 2, "", 0},
+                      ReadUTF16Case{"one unit", "41 00 AA", 2, "41 00", 2},
+                      ReadUTF16Case{"UTF-32 only a mark", "FF FE 00 00 AA", 4, "", 0, 4},
+                      ReadUTF16Case{"UTF-32 only a swapped mark", "00 00 FE FF AA", 4, "", 0, 4},
+                      ReadUTF16Case{"UTF-32 one unit", "41 00 00 00 AA", 4, "41 00 00 00", 4, 4},
+                      ReadUTF16Case{"UTF-32 short", "41 00 00 AA", 3, "41 00 00", 3, 4}));
 
 TEST(CVyrDataInputStreamTest, ReadUTF32Marks) {
   ScriptedInputStream source(Hex("00 00 FE FF 00 01 F6 00 41 00 00 00"));
