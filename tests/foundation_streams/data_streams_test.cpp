@@ -122,7 +122,54 @@ TEST_P(TypedLayoutTest, WritesTheFixtureInOneCallAndReadsItBack) {
   EXPECT_EQ(source.Remaining(), 0) << c.name;
 }
 
+// Over buffered streams the numbers take an inline path into and out of the buffer: the same
+// bytes, whether the value fits the room left, straddles the buffer's end or exceeds the buffer.
+TEST_P(TypedLayoutTest, TheSameBytesThroughBufferedStreams) {
+  const TypedCase& c = GetParam();
+  const Bytes once = Hex(c.bytes);
+  Bytes twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  for (int size : {1, 3, 5, 64}) {
+    SCOPED_TRACE(size);
+    Vyr::CVyrBuffer storage(16);
+    {
+      Vyr::CVyrOutputStreamMemory memory(&storage);
+      Vyr::CVyrOutputStreamBuffered buffered(&memory, size, false);
+      CVyrDataOutputStream output(&buffered);
+      c.write(output);
+      c.write(output);
+      output.Flush();
+    }
+    EXPECT_EQ(Bytes(storage.GetData(), storage.GetData() + storage.GetSize()), twice) << c.name;
+    Vyr::CVyrInputStreamMemory memory(twice.data(), static_cast<int>(twice.size()));
+    Vyr::CVyrInputStreamBuffered buffered(&memory, size, false);
+    CVyrDataInputStream input(&buffered);
+    c.readBack(input);
+    c.readBack(input);
+    EXPECT_EQ(input.Available(), 0) << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Wire, TypedLayoutTest, ::testing::ValuesIn(kTypedCases));
+
+TEST(DataStreamPathTest, ClosedStreamsRefuseNumbersOnTheInlinePathToo) {
+  Vyr::CVyrBuffer storage(16);
+  Vyr::CVyrOutputStreamMemory sink(&storage);
+  Vyr::CVyrOutputStreamBuffered bufferedOut(&sink, 64, false);
+  CVyrDataOutputStream output(&bufferedOut);
+  output.WriteInt(1);
+  bufferedOut.Close();
+  EXPECT_THROW(output.WriteInt(2), Vyr::CVyrStreamClosedException);
+  EXPECT_EQ(storage.GetSize(), 4);
+
+  const Bytes bytes = Hex("00 00 00 01 00 00 00 02");
+  Vyr::CVyrInputStreamMemory source(bytes.data(), static_cast<int>(bytes.size()));
+  Vyr::CVyrInputStreamBuffered bufferedIn(&source, 64, false);
+  CVyrDataInputStream input(&bufferedIn);
+  EXPECT_EQ(input.ReadInt(), 1);  // the buffer now holds the second value
+  input.Close();
+  EXPECT_THROW(input.ReadInt(), Vyr::CVyrStreamClosedException);
+}
 
 TEST(CVyrDataOutputStreamTest, TypedWritersUseOneWriteEach) {
   RecordingOutputStream sink;
