@@ -64,7 +64,12 @@ class TranscodeController : public XCmn::Thread {
   // terminated); 0 without a plug-in.
   int GetResultItem(void** mob, char* path, int capacity, int* headFrame, int index);
   void UnloadWrapper();
-  void Shutdown();
+  // Asks the thread to end after its current cycle and cuts a media-engine initialisation short;
+  // does not wait.
+  void RequestStop() { stop_.store(true); }
+  // Signals the thread to end and waits for it, for a bounded time; false when it did not end
+  // (the object must then outlive the thread).
+  bool Shutdown();
   void UpdateStatus();
 
   // Asset-server operations of the job.
@@ -89,6 +94,8 @@ class TranscodeController : public XCmn::Thread {
   WLKWrapperAPI* Wrapper() const { return m_WLKWrapperAPI.load(); }
   void RunCycles();
   void LoadWrapperLocked();
+  // InitializeZYV's own work, for the one caller that runs it.
+  void RunInitialisation();
   void CollectResultItems();
   bool WriteCheckinList();
   void SetState(int state) { state_.store(state); }
@@ -108,6 +115,7 @@ class TranscodeController : public XCmn::Thread {
   std::atomic<int> percent_{0};
   std::atomic<bool> engineInitialised_{false};
   std::atomic<bool> initialisationPending_{false};
+  std::atomic<bool> initialising_{false};
   CLogger* logger_;
   std::string productDataLocation_;
   std::string projectName_;

@@ -374,6 +374,41 @@ TEST_F(TranscodeEngineJni, EmptyOrNullArgumentsSetNothing) {
   EXPECT_EQ(engine_.Int("InitAPI2", std::nullopt, std::nullopt), 0);
 }
 
+// A media engine that never leaves 101: a Start waits for it (bounded), the host reads state and
+// errors meanwhile, and the environment's Destroy still ends the process.
+TEST_F(TranscodeEngineJni, PluginStuckInitialisingLeavesTheHostInControl) {
+  if (JobObjectExists()) GTEST_SKIP() << "needs a process of its own";
+  WLKScript script;
+  script.initStates = {101};
+  WLKSetScript(script);
+  InitLumet();
+  ASSERT_TRUE(PollUntil([&] { return engine_.Int("GetState") == 101; }));
+  ASSERT_EQ(engine_.Int("SetParam", u"StartJob", u"1"), 12);
+
+  std::atomic<jint> started{0};
+  std::atomic<bool> returned{false};
+  std::thread starter;
+  {
+    ControllerGate gate;  // the controller parked in one of its polls
+    starter = std::thread([&] {
+      TranscodeEngineClass engine(Env());
+      started = engine.Int("Start");
+      returned = true;
+    });
+    ASSERT_TRUE(PollUntil([] { return LogHas("Start - Setup"); }));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(engine_.Int("GetState"), 101);
+      EXPECT_EQ(engine_.Int("GetLastError"), 0);
+      EXPECT_EQ(engine_.Text("GetErrorString", 0), u"");
+    }
+    EXPECT_FALSE(returned.load());
+  }
+  starter.join();
+  EXPECT_EQ(started.load(), -1);
+  EXPECT_EQ(CountCalls("Initialize"), 1);
+  EXPECT_TRUE(LogHas("The media engine did not initialise within 120 s"));  // before Start ended
+}
+
 TEST_F(TranscodeEngineJni, ConcurrentInitApiCreatesOneJobObject) {
   if (JobObjectExists()) GTEST_SKIP() << "needs a process of its own";
   constexpr int kThreads = 8;
