@@ -272,6 +272,11 @@ TEST_F(StartupTest, SettingsLinesSetTheLocalReelscanFlag) {
       {" uselocalrsc=true\n", false, false},
       {"uselocalrsc=true\r\nuselocalrsc=false\r\n", false, false},
       {std::string(300, 'x') + "uselocalrsc=true\n", false, false},
+      // Lines are read 255 bytes at a time: a key that starts the second piece of a line is not
+      // at a line's start, and a line that ends exactly at a piece's end does not hide the next.
+      {std::string(255, 'x') + "uselocalrsc=true\n", false, false},
+      {std::string(255, 'x') + "\nuselocalrsc=true\n", false, true},
+      {std::string(254, 'x') + "\nuselocalrsc=true\n", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
