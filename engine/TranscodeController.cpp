@@ -76,7 +76,7 @@ DWORD TranscodeController::Run() {
 void TranscodeController::RunCycles() {
   do {
     if (initialisationPending_.load()) InitializeIfPending();
-    lastErrorCode_.store(0);
+    lastErrorCode_.store(kErrorNone);
     UpdateStatus();
     Sleep(kCycleMilliseconds);
   } while (!stop_.load());

@@ -14,12 +14,14 @@ constexpr char kVersionText[] = "0.0";
 constexpr DWORD kStopPollMilliseconds = 50;
 // A plug-in that keeps reporting "running" after Stop must not hold the job mutex for ever.
 constexpr DWORD kStopLimitMilliseconds = 60000;
+constexpr int kStateStringResult = 40;
 constexpr char kCorruptParameters[] = "Error, PAVO Broker job parameters are corrupt.";
 
 }  // namespace
 
 Zembrix::Zembrix(int controllerArgument)
     : controllerArgument_(controllerArgument),
+      state_(kStateNotInitialised),
       mutex_(std::make_unique<Threads::Mutex>("TranscodeController", true)) {}
 
 Zembrix::~Zembrix() {
@@ -220,7 +222,8 @@ int Zembrix::GetState() {
   return state;
 }
 
-int Zembrix::GetStateString(int /*state*/, char* /*buffer*/) { return 40; }
+// No state has a text of its own; the buffer stays as the host gave it.
+int Zembrix::GetStateString(int /*state*/, char* /*buffer*/) { return kStateStringResult; }
 
 int Zembrix::GetPercentCompleted() {
   int result = 0;

@@ -97,7 +97,7 @@ class Zembrix : public ZembrixAPI {
   std::atomic<int> lastErrorCode_{0};
   std::string lastErrorText_;
   ParameterBlock params_;
-  std::atomic<int> state_{100};
+  std::atomic<int> state_;
   std::unique_ptr<CLogger> logger_;
   bool mixer_ = true;
   bool login_ = true;

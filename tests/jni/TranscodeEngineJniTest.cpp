@@ -173,8 +173,8 @@ class TranscodeEngineJni : public ::testing::Test {
   }
 
   // A composition in a folder whose name is not ASCII, and the job's parameters for it.
-  fs::path StartLocalJob(const std::string& bytes) {
-    const fs::path folder = g_root / u8"Médias 日本";
+  fs::path StartLocalJob(const std::string& bytes, const char* folderName = u8"Médias 日本") {
+    const fs::path folder = g_root / folderName;
     fs::create_directories(folder);
     const fs::path composition = folder / "Composition.aaf";
     std::ofstream(composition, std::ios::binary) << bytes;
@@ -331,6 +331,28 @@ TEST_F(TranscodeEngineJni, PluginErrorReachesTheHost) {
   ASSERT_TRUE(PollUntilState(6));
   EXPECT_EQ(engine_.Text("GetErrorString", 0), U16(script.errorText));
   EXPECT_EQ(engine_.Text("GetParam", u"Result"), u"Error");
+}
+
+// The file system meets the folder's own name, not the JVM's modified UTF-8 of it, and the
+// produced file's path comes back to Java as it was given.
+TEST_F(TranscodeEngineJni, PathOutsideTheBasicPlaneIsOpened) {
+  InitLumet();
+  const fs::path composition = StartLocalJob("bytes", u8"Clips 🎬 été");
+  ASSERT_TRUE(PollUntilState(2)) << "error " << engine_.Int("GetLastError") << ": "
+                                 << std::string(LogHas("Cannot open") ? "cannot open" : "");
+  const fs::path output = composition.parent_path() / "OUT.AAF";
+  EXPECT_EQ(ReadFile(output), "bytes");
+  EXPECT_EQ(engine_.Text("GetParam", u"ResultMetadataPath"), U16(WindowsForm(output)));
+}
+
+// A value with line ends cannot forge a line of TranscodeEngine.log.
+TEST_F(TranscodeEngineJni, ControlCharactersOfAValueAreEscapedInTheLog) {
+  InitLumet();
+  EXPECT_EQ(engine_.Int("SetParam", u"ZTHost",
+                        u"h\r\n01/02/2003 04:05:06 [.\\Zembrix][Zembrix::Start] Start Success"),
+            12);
+  EXPECT_TRUE(LogHas("[ZTHost] = [h\\r\\n01/02/2003 04:05:06 [.\\Zembrix]"));
+  for (const std::string& line : LogLines()) EXPECT_NE(line.rfind("01/02/2003", 0), 0u) << line;
 }
 
 TEST_F(TranscodeEngineJni, TextOutsideAsciiPassesIntact) {
