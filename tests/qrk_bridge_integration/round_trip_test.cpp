@@ -217,6 +217,41 @@ TEST_F(RoundTrip, ObjectCreationInstanceCallsFieldsAndInstanceTest) {
   EXPECT_EQ(3, Call<std::int32_t>(string, 'I', "length", ""));
 }
 
+TEST_F(RoundTrip, StaticFieldsReferenceCountsAndDebug) {
+  CVyrJniVariant text("kept");
+  EXPECT_TRUE(CJQRKCommand_SetStaticField(kProbe, "lastText", text).Execute(m_connection.get())->IsValue());
+  CJQRKResultPtr field = CJQRKCommand_GetStaticField(kProbe, "lastText").Execute(m_connection.get());
+  CStringVariant value;
+  m_connection->ConvertResult('T', static_cast<const CJQRKResult_Value*>(field.get()), &value);
+  EXPECT_EQ("kept", Narrow(value));
+
+  CJObjectPtr probe = m_connection->NewObject(kProbe);
+  const auto count = [&] {
+    for (const auto& object : s_bridge->Objects()) {
+      if (object.objectId == probe->GetObjectId()) return object.refCount;
+    }
+    return std::int64_t{-1};
+  };
+  const std::int64_t before = count();
+  CJQRKCommand_AddRef(probe->GetProjectId(), probe->GetObjectId()).Execute(m_connection.get());
+  EXPECT_EQ(before + 1, count());
+  CJQRKCommand_Release(probe->GetProjectId(), probe->GetObjectId()).Execute(m_connection.get());
+  EXPECT_EQ(before, count());
+  EXPECT_TRUE(CJQRKCommand_Debug().Execute(m_connection.get())->IsValue());
+}
+
+TEST_F(RoundTrip, StreamedWriteReachesTheObject) {
+  CVyrJniVariant empty("");
+  CJObjectPtr probe = m_connection->NewObject(kProbe, "T", empty);
+  const char block[] = "streamed bytes";
+  CJQRKResultPtr result =
+      CJQRKCommand_ExecStream(*probe.GetJObjectRef(), block, 14).Execute(m_connection.get());
+  EXPECT_TRUE(result->IsValue());
+  EXPECT_EQ("streamed bytes", Narrow(Call<CStringVariant>(probe, 'T', "getText", "")));
+  // The connection is in step after the raw block.
+  EXPECT_EQ(14, Call<std::int32_t>(probe, 'I', "length", ""));
+}
+
 TEST_F(RoundTrip, ExceptionAnswersSelectTheExceptionClassByJavaName) {
   CVyrExceptionHandler* handler = CVyrExceptionHandler::CreateInstance(false, CStringVariant(""), 3);
   handler->EnableExceptions(true);
