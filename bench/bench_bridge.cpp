@@ -130,6 +130,8 @@ class EchoClient {
   bool m_connected = false;
 };
 
+constexpr int kWarmUpCalls = 20000;
+
 void StartWinsock() { static Vyr::CVyrSocketInitWin32 started; }
 
 void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
@@ -145,6 +147,15 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
   echo.Start();
   BridgeClient client(bridge.Port());
   EchoClient raw(echo.Port(), client.RequestBytes());
+  // The real bridge keeps no record of what it received, and both Java sides are timed once
+  // their code is compiled.
+  bridge.SetRecording(false);
+  for (int i = 0; i < kWarmUpCalls; ++i) {
+    if (client.Length() != 23 || !raw.RoundTrip()) {
+      state.SkipWithError("a round trip failed");
+      return;
+    }
+  }
   Clock::duration bridgeTime{};
   Clock::duration echoTime{};
   std::int64_t allocations = 0;
