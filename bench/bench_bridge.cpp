@@ -2,16 +2,14 @@
 // bridge, and a raw TCP echo of the same request bytes against a minimal Java echo server, timed
 // in turn in one run so that the machine's load bends both alike. Counters: bridge_ns, echo_ns,
 // bridge_over_echo, and the allocations of the client library per bridge call.
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/allocation_counter.h"
 #include "foundation/CVyrBSTR.h"
 #include "platform/winsock.h"
 #include "qrk/bridge/CJQRKCommands.h"
@@ -23,19 +21,6 @@
 #include "transport/CVyrTPMemoryConnection.h"
 #include "transport/CVyrTPMemoryPipe.h"
 
-namespace {
-
-std::atomic<std::int64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -161,9 +146,9 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
   std::int64_t allocations = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    const std::int64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::int64_t before = zembrix::bench::Allocations();
     const std::int32_t length = client.Length();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += zembrix::bench::Allocations() - before;
     const Clock::time_point middle = Clock::now();
     const bool echoed = raw.RoundTrip();
     echoTime += Clock::now() - middle;
@@ -211,13 +196,13 @@ void BM_ClientSideOfACall(benchmark::State& state) {
     std::int64_t allocations = 0;
     for (auto _ : state) {
       in.Append(answer, sizeof answer);
-      const std::int64_t before = g_allocations.load(std::memory_order_relaxed);
+      const std::int64_t before = zembrix::bench::Allocations();
       CJQRKResultPtr result =
           CJQRKCommand_ExecMethod(*target.GetJObjectRef(), method, signature, nullptr)
               .Execute(&connection);
       std::int32_t length = 0;
       connection.ConvertResult('I', static_cast<const CJQRKResult_Value*>(result.get()), &length);
-      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      allocations += zembrix::bench::Allocations() - before;
       out.Clear();
       if (length != 23) {
         state.SkipWithError("wrong answer");

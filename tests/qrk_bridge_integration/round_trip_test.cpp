@@ -4,10 +4,14 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/CVyrBSTR.h"
+#include "qrk/bridge/CBulkReleaseManager.h"
 #include "qrk/bridge/CINT64Array.h"
 #include "qrk/bridge/CJQRKCommands.h"
 #include "qrk/bridge/CQRKPackets.h"
@@ -339,11 +343,13 @@ TEST_F(RoundTrip, ExceptionClassTableOverTheWire) {
 class CountingListener : public CVyrJniEventListener {
  public:
   using CVyrJniEventListener::CVyrJniEventListener;
-  std::int32_t OnOperationFinished(jobject* event, CVyrConnection*) override {
+  std::int32_t OnOperationFinished(jobject* event, CVyrConnection* connection) override {
     lastEvent = event->GetObjectId();
     ++calls;
+    if (during) during(connection);
     return answer;
   }
+  std::function<void(CVyrConnection*)> during;  // a nested call made from inside the callback
   std::int32_t answer = 0;
   std::int64_t lastEvent = 0;
   int calls = 0;
@@ -394,6 +400,48 @@ TEST_F(RoundTrip, NotificationsAreAcknowledged) {
   int acks = 0;
   for (const auto& command : s_bridge->Received()) acks += command.opcode == "ack" ? 1 : 0;
   EXPECT_EQ(2, acks);
+}
+
+TEST_F(RoundTrip, ANotificationDuringANestedCallIsAcknowledgedByThatCall) {
+  auto* listener = new CountingListener(m_connection.get());
+  CVyrJniVariant hello("hello");
+  CJObjectPtr probe = m_connection->NewObject(kProbe, "T", hello);
+  std::int32_t nested = 0;
+  listener->during = [&](CVyrConnection*) { nested = Call<std::int32_t>(probe, 'I', "length", ""); };
+  s_bridge->Clear();
+  s_bridge->Script("execstatic", Steps().Callback(listener->GetObjectId(), 3, 9));
+  s_bridge->Script("execmethod", Steps().Notify(7, 11, 0));
+  CVyrJniVariant three(std::int32_t{3});
+  EXPECT_EQ(4, Static<std::int32_t>('I', "plusOne", "I", {&three}));
+  EXPECT_EQ(5, nested);
+  std::vector<std::string> order;
+  for (const auto& command : s_bridge->Received()) order.push_back(command.opcode);
+  EXPECT_EQ((std::vector<std::string>{"execstatic", "execmethod", "ack", "respvalue"}), order);
+}
+
+TEST_F(RoundTrip, AReleaseListPastItsThresholdReachesTheBridgeWholeAndOnce) {
+  // Without the bulk call (no connection to send it on) the queue grows past its threshold;
+  // the next carrier takes every record.
+  CBulkReleaseManager releases(60);
+  CBulkReleaseManager::SetActive(&releases);
+  constexpr int kQueued = 150;
+  std::vector<std::int64_t> ids;
+  for (int i = 0; i < kQueued; ++i) ids.push_back(s_bridge->Seed("java.lang.Object"));
+  for (std::int64_t id : ids) CJObjectPtr(id, m_refManager->GetSessionId(), 0);
+  EXPECT_EQ(kQueued, releases.GetPendingCount());
+  CVyrJniVariant three(std::int32_t{3});
+  EXPECT_EQ(4, Static<std::int32_t>('I', "plusOne", "I", {&three}));
+  CBulkReleaseManager::SetActive(nullptr);
+  EXPECT_EQ(0, releases.GetPendingCount());
+  int left = 0;
+  for (const auto& object : s_bridge->Objects()) {
+    left += std::find(ids.begin(), ids.end(), object.objectId) != ids.end() ? 1 : 0;
+  }
+  EXPECT_EQ(0, left);
+  // Released once: the call after it finds nothing to carry and the bridge nothing to refuse.
+  EXPECT_EQ(4, Static<std::int32_t>('I', "plusOne", "I", {&three}));
+  ASSERT_FALSE(s_bridge->Received().empty());
+  EXPECT_EQ(nullptr, s_bridge->Received().back().Find("brelease"));
 }
 
 TEST_F(RoundTrip, ABridgeThatOnlyNotifiesIsBoundByTheTimeout) {
