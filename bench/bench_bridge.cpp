@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/echo_client.h"
 #include "foundation/CVyrBSTR.h"
-#include "platform/winsock.h"
 #include "qrk/bridge/CJQRKCommands.h"
 #include "qrk/bridge/CQRKPackets.h"
 #include "qrk/runtime/CVyrConnection.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-namespace ws = zembrix::platform::winsock;
 using namespace vyrqrk;
 using zembrix::refbridge::RefBridge;
 using zembrix::refbridge::RefBridgeOptions;
@@ -79,42 +78,6 @@ class BridgeClient {
   CStringVariant m_signature{""};
 };
 
-// Sends the request bytes and reads as many back.
-class EchoClient {
- public:
-  EchoClient(int port, std::string request) : m_request(std::move(request)), m_reply(m_request.size(), '\0') {
-    m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-    ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
-    address.sin_port = ws::htons(static_cast<ws::u_short>(port));
-    address.sin_addr.S_un.S_addr = ws::inet_addr("127.0.0.1");
-    m_connected =
-        ws::connect(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~EchoClient() { ws::closesocket(m_socket); }
-  EchoClient(const EchoClient&) = delete;
-  EchoClient& operator=(const EchoClient&) = delete;
-
-  bool RoundTrip() {
-    if (!m_connected) return false;
-    ws::send(m_socket, m_request.data(), static_cast<int>(m_request.size()), 0);
-    std::size_t got = 0;
-    while (got < m_reply.size()) {
-      const int once = ws::recv(m_socket, &m_reply[got], static_cast<int>(m_reply.size() - got), 0);
-      if (once <= 0) return false;
-      got += static_cast<std::size_t>(once);
-    }
-    benchmark::DoNotOptimize(m_reply.data());
-    return true;
-  }
-
- private:
-  std::string m_request;
-  std::string m_reply;
-  ws::SOCKET m_socket;
-  bool m_connected = false;
-};
-
 constexpr int kWarmUpCalls = 20000;
 
 void StartWinsock() { static Vyr::CVyrSocketInitWin32 started; }
@@ -131,7 +94,7 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
   RefBridge echo(RefBridgeOptions{true});
   echo.Start();
   BridgeClient client(bridge.Port());
-  EchoClient raw(echo.Port(), client.RequestBytes());
+  zembrix::bench::EchoClient raw(echo.Port(), client.RequestBytes());
   // The real bridge keeps no record of what it received, and both Java sides are timed once
   // their code is compiled.
   bridge.SetRecording(false);
