@@ -195,6 +195,37 @@ TEST_F(RoundTrip, EveryArgumentKind) {
   EXPECT_EQ("objinfo", received.back().Find("arg1")->type);
 }
 
+TEST_F(RoundTrip, InstanceCallsWithEveryArgumentKindAndReturnLetter) {
+  CVyrJniVariant abc("abc");
+  CJObjectPtr probe = m_connection->NewObject(kProbe, "T", abc);
+  const std::int64_t id = s_bridge->Seed("java.lang.String", "s");
+  CJObjectPtr seeded(id, m_refManager->GetSessionId(), 0);
+  CVyrJniVariant flag(false), number(std::int32_t{-2}), big(std::int64_t{-5}), text("y"),
+      object(seeded), one(std::int32_t{1});
+  EXPECT_EQ("abc:Z=false,I=-2,J=-5,T=y,L=java.lang.String:s",
+            Narrow(Call<CStringVariant>(probe, 'T', "mix", "ZIJTLjava.lang.Object;",
+                                        {&flag, &number, &big, &text, &object})));
+  CFastArray<ObjectInfo> infos;
+  infos.Add(ObjectInfo{});
+  CVyrJniVariant list(&infos);
+  EXPECT_EQ(4, Call<std::int32_t>(probe, 'I', "countInfosOf",
+                                  "Anet.vyr.console.qrk.hppObjects.QRKHPPObjectInfoArray;", {&list}));
+  EXPECT_FALSE(Call<bool>(probe, 'Z', "isEmpty", ""));
+  EXPECT_EQ(3, Call<std::int64_t>(probe, 'J', "longLength", ""));
+  EXPECT_EQ('b', Call<std::uint8_t>(probe, 'B', "byteAt", "I", {&one}));
+  EXPECT_EQ(3, Call<std::int16_t>(probe, 'S', "shortLength", ""));
+  EXPECT_EQ(u'b', Call<char16_t>(probe, 'C', "charAt", "I", {&one}));
+  EXPECT_DOUBLE_EQ(1.5, Call<double>(probe, 'D', "halfLength", ""));
+  EXPECT_FLOAT_EQ(1.5f, Call<float>(probe, 'F', "halfLengthF", ""));
+  CINT64Array* codes = Call<CINT64Array*>(probe, 'A', "codes", "");
+  ASSERT_NE(nullptr, codes);
+  EXPECT_EQ((std::vector<std::int64_t>{'a', 'b', 'c'}), codes->GetValues());
+  delete codes;
+  CJObjectPtr twin = Call<CJObjectPtr>(probe, 'L', "twin", "");
+  ASSERT_TRUE(twin.IsValid());
+  EXPECT_EQ("abcabc", Narrow(Call<CStringVariant>(twin, 'T', "getText", "")));
+}
+
 TEST_F(RoundTrip, ObjectCreationInstanceCallsFieldsAndInstanceTest) {
   CVyrJniVariant hello("hello");
   CJObjectPtr probe = m_connection->NewObject(kProbe, "T", hello);

@@ -283,10 +283,10 @@ final class ClientSession implements Runnable, BridgeContext {
   private Command scriptedValue(Command command, Step step) {
     Command answer = new Command(command.name);
     answer.add("sessionid", TpValue.int32(session()));
-    for (String spec : step.args()) {
-      String[] parts = spec.split(":", 3);
+    for (String item : step.args()) {
+      String[] parts = item.split(":", 3);
       if (parts.length != 3) {
-        throw new IllegalArgumentException("value parameter is not name:type:value: " + spec);
+        throw new IllegalArgumentException("value parameter is not name:type:value: " + item);
       }
       TpValue v;
       switch (parts[1]) {
