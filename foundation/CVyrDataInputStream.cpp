@@ -61,6 +61,10 @@ CVyrInputStream* CVyrDataInputStream::GetStream() { return m_pStream; }
 int CVyrDataInputStream::ReadFully(void* pBuffer, int iCount) {
   CheckStreamBufferArguments(pBuffer, iCount);
   auto* bytes = static_cast<unsigned char*>(pBuffer);
+  // Tags, names and short texts: taken from the buffer as the numbers are.
+  if (iCount > 0 && m_pBuffered != nullptr && m_pBuffered->TakeIfBuffered(bytes, iCount)) {
+    return iCount;
+  }
   int total = 0;
   while (total < iCount) {
     const int got = Read(bytes + total, iCount - total);
