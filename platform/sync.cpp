@@ -1,11 +1,13 @@
 #include "platform/sync.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/errors.h"
@@ -116,8 +118,51 @@ HANDLE NewMutex(BOOL initialOwner) {
   return RegisterHandle(std::move(mutex));
 }
 
-std::recursive_mutex* ImplOf(LPCRITICAL_SECTION section) {
-  return static_cast<std::recursive_mutex*>(section->Impl);
+// Re-entrant for its owner. The TP pool and factories pass through one for every value of a
+// message: a plain mutex with an owner and a count costs half of a recursive one there.
+class CriticalSectionLock {
+ public:
+  void Enter() {
+    const std::thread::id self = std::this_thread::get_id();
+    // Only this thread ever stores its own id, so a relaxed load that sees it is exact.
+    if (m_owner.load(std::memory_order_relaxed) == self) {
+      ++m_recursion;
+      return;
+    }
+    m_mutex.lock();
+    Own(self);
+  }
+
+  bool TryEnter() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (m_owner.load(std::memory_order_relaxed) == self) {
+      ++m_recursion;
+      return true;
+    }
+    if (!m_mutex.try_lock()) return false;
+    Own(self);
+    return true;
+  }
+
+  void Leave() {
+    if (--m_recursion != 0) return;
+    m_owner.store(std::thread::id(), std::memory_order_relaxed);
+    m_mutex.unlock();
+  }
+
+ private:
+  void Own(std::thread::id self) {
+    m_owner.store(self, std::memory_order_relaxed);
+    m_recursion = 1;
+  }
+
+  std::mutex m_mutex;
+  std::atomic<std::thread::id> m_owner{};
+  unsigned m_recursion = 0;  // the owner's alone
+};
+
+CriticalSectionLock* ImplOf(LPCRITICAL_SECTION section) {
+  return static_cast<CriticalSectionLock*>(section->Impl);
 }
 
 }  // namespace
@@ -145,7 +190,7 @@ BOOL ReleaseMutex(HANDLE mutex) {
 // The lock is allocated here and freed by DeleteCriticalSection: the C pair owns it, as the
 // system's own critical sections own their kernel parts.
 BOOL InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section, DWORD) {
-  section->Impl = new (std::nothrow) std::recursive_mutex;
+  section->Impl = new (std::nothrow) zembrix::platform::CriticalSectionLock;
   for (void*& reserved : section->Reserved) reserved = nullptr;
   if (section->Impl == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -159,15 +204,15 @@ void InitializeCriticalSection(LPCRITICAL_SECTION section) {
 }
 
 void EnterCriticalSection(LPCRITICAL_SECTION section) {
-  zembrix::platform::ImplOf(section)->lock();
+  zembrix::platform::ImplOf(section)->Enter();
 }
 
 BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) {
-  return zembrix::platform::ImplOf(section)->try_lock() ? TRUE : FALSE;
+  return zembrix::platform::ImplOf(section)->TryEnter() ? TRUE : FALSE;
 }
 
 void LeaveCriticalSection(LPCRITICAL_SECTION section) {
-  zembrix::platform::ImplOf(section)->unlock();
+  zembrix::platform::ImplOf(section)->Leave();
 }
 
 void DeleteCriticalSection(LPCRITICAL_SECTION section) {
