@@ -46,6 +46,11 @@ CVyrDataInputStream::~CVyrDataInputStream() {
 int CVyrDataInputStream::Read(void* pBuffer, int iBufferSize) {
   if (m_bClosed) throw CVyrStreamClosedException();
   if (iBufferSize == 0) return 0;
+  // What the buffered stream would do with bytes it holds, without the call.
+  if (iBufferSize > 0 && pBuffer != nullptr && m_pBuffered != nullptr &&
+      m_pBuffered->TakeIfBuffered(static_cast<unsigned char*>(pBuffer), iBufferSize)) {
+    return iBufferSize;
+  }
   return m_pStream->Read(pBuffer, iBufferSize);
 }
 
