@@ -119,27 +119,27 @@ HANDLE NewMutex(BOOL initialOwner) {
 }
 
 // Re-entrant for its owner. The TP pool and factories pass through one for every value of a
-// message: a plain mutex with an owner and a count costs half of a recursive one there.
+// message: taking a free one is one compare-and-swap and leaving it one exchange; only a thread
+// that finds it taken goes to sleep, on a condition variable.
 class CriticalSectionLock {
  public:
   void Enter() {
     const std::thread::id self = std::this_thread::get_id();
-    // Only this thread ever stores its own id, so a relaxed load that sees it is exact.
-    if (m_owner.load(std::memory_order_relaxed) == self) {
+    if (OwnedBy(self)) {
       ++m_recursion;
       return;
     }
-    m_mutex.lock();
+    if (!TakeFree()) WaitAndTake();
     Own(self);
   }
 
   bool TryEnter() {
     const std::thread::id self = std::this_thread::get_id();
-    if (m_owner.load(std::memory_order_relaxed) == self) {
+    if (OwnedBy(self)) {
       ++m_recursion;
       return true;
     }
-    if (!m_mutex.try_lock()) return false;
+    if (!TakeFree()) return false;
     Own(self);
     return true;
   }
@@ -147,16 +147,41 @@ class CriticalSectionLock {
   void Leave() {
     if (--m_recursion != 0) return;
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
-    m_mutex.unlock();
+    if (m_state.exchange(kFree, std::memory_order_release) == kContended) {
+      std::lock_guard<std::mutex> guard(m_waitLock);
+      m_waiters.notify_one();
+    }
   }
 
  private:
+  enum State : int { kFree, kTaken, kContended };
+
+  // Only this thread ever stores its own id, so a relaxed load that sees it is exact.
+  bool OwnedBy(std::thread::id self) const {
+    return m_owner.load(std::memory_order_relaxed) == self;
+  }
+
+  bool TakeFree() {
+    int expected = kFree;
+    return m_state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire,
+                                           std::memory_order_relaxed);
+  }
+
+  // Marks the lock contended, so that its holder's Leave wakes a waiter, and takes it once free.
+  // The holder's wake-up needs m_waitLock, which a waiter gives up only inside wait.
+  void WaitAndTake() {
+    std::unique_lock<std::mutex> guard(m_waitLock);
+    while (m_state.exchange(kContended, std::memory_order_acquire) != kFree) m_waiters.wait(guard);
+  }
+
   void Own(std::thread::id self) {
     m_owner.store(self, std::memory_order_relaxed);
     m_recursion = 1;
   }
 
-  std::mutex m_mutex;
+  std::atomic<int> m_state{kFree};
+  std::mutex m_waitLock;
+  std::condition_variable m_waiters;
   std::atomic<std::thread::id> m_owner{};
   unsigned m_recursion = 0;  // the owner's alone
 };
