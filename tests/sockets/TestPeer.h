@@ -152,8 +152,8 @@ class TestPeer {
  public:
   enum class Behaviour {
     kReply,      // answers every request with a value reply
-    kServe,      // the same, recording nothing: decodes and looks at each value, as a bridge does
     kLate,       // the same, each after a delay
+    kServe,      // answers as kReply, recording nothing: looks at each value, as a bridge does
     kStall,      // accepts and then neither reads nor writes
     kClose,      // reads one request and closes the connection
     kReset,      // reads one request and resets the connection
