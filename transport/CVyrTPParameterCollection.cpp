@@ -102,7 +102,8 @@ bool CVyrTPParameterCollection::Iterator::HasNext() const { return m_position !=
 
 bool CVyrTPParameterCollection::Iterator::Next(CVyrBSTR& name, CVyrTPObject*& object) {
   if (m_position == m_end) return false;
-  name = CVyrBSTR(m_position->first.text);
+  // Straight into name: no temporary to move from and destroy for each parameter.
+  name.Attach(CVyrBSTR::AllocFromMultiByte(m_position->first.text, -1));
   object = m_position->second.object;
   ++m_position;
   return true;
