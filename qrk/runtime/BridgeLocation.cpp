@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "qrk/runtime/CVyrInternalException.h"
+#include "transport/CVyrTPSocketConnection.h"
 
 namespace vyrqrk {
 namespace BridgeLocation {
@@ -26,6 +27,7 @@ struct StartupFailure {
 constexpr StartupFailure kNotStarted = {2, 59};
 constexpr StartupFailure kOtherMachine = {3, 60};
 constexpr StartupFailure kInvalidPort = {19, 61};
+constexpr StartupFailure kTimedOut = {4, 61};
 
 [[noreturn]] void RaiseStartupFailure(const StartupFailure& failure) {
   throw CVyrInternalQRKException(failure.messageId, failure.descriptionId,
@@ -181,6 +183,27 @@ void StartBridge(const Vyr::CVyrBSTR& executable) {
     Vyr::ExecuteProcess(executable, nullptr, 0, false, true);
   } catch (const Vyr::CVyrException&) {
     RaiseStartupFailure(kNotStarted);
+  }
+}
+
+void ConnectToBridge(Vyr::CVyrTPSocketConnection& connection, const Vyr::CVyrBSTR& executable,
+                     const Vyr::CVyrBSTR& host, std::int32_t port) {
+  CheckBridgeHost(host);
+  CheckBridgePort(port);
+  for (std::int32_t remaining = kConnectAttempts;;) {
+    try {
+      connection.Connect(host, port);
+      return;
+    } catch (const Vyr::CVyrException&) {
+      try {
+        connection.Close();
+      } catch (const Vyr::CVyrException&) {
+        // The attempt has failed already; what closing it says adds nothing.
+      }
+    }
+    if (--remaining == 0) RaiseStartupFailure(kTimedOut);
+    if (remaining == kConnectAttempts - 1) StartBridge(executable);
+    Vyr::SleepMilliseconds(kRetryPauseMs);
   }
 }
 

@@ -16,6 +16,10 @@
 #include "platform/win32_types.h"
 #include "qrk/values/CStringVariant.h"
 
+namespace Vyr {
+class CVyrTPSocketConnection;
+}
+
 namespace vyrqrk {
 namespace BridgeLocation {
 
@@ -30,6 +34,8 @@ inline constexpr char16_t kPortVariable[] = u"VYR_GH_TOLVEXBRIDGE_PORT";
 inline constexpr char16_t kLoopbackHost[] = u"127.0.0.1";
 constexpr std::int32_t kDefaultPort = 8322;
 constexpr std::int32_t kHighestPort = 65535;
+constexpr std::int32_t kConnectAttempts = 60;
+constexpr std::int32_t kRetryPauseMs = 1000;
 // Bytes, the terminator included; a longer value reads as empty.
 constexpr DWORD kRegistryValueBuffer = 256;
 
@@ -58,6 +64,13 @@ void CheckBridgePort(std::int32_t port);
 // absolute path to an existing file, and any failure of the start, raises internal QRK exception
 // 306 (message 2, description 59).
 void StartBridge(const Vyr::CVyrBSTR& executable);
+
+// Connects the socket connection to the bridge. The host and port are checked first. A refused
+// attempt closes the connection, starts the bridge after the first one (StartBridge) and pauses
+// a second before the next; once kConnectAttempts have failed, internal QRK exception 306
+// (message 4, description 61). A bridge that already listens is used at once.
+void ConnectToBridge(Vyr::CVyrTPSocketConnection& connection, const Vyr::CVyrBSTR& executable,
+                     const Vyr::CVyrBSTR& host, std::int32_t port);
 
 // The folder of the library that holds the client library, ending in "\"; empty when the
 // system cannot tell.
