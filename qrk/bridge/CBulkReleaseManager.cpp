@@ -1,8 +1,20 @@
 #include "qrk/bridge/CBulkReleaseManager.h"
 
+#include "qrk/bridge/CVyrJniVariant.h"
+#include "qrk/bridge/JavaClassNames.h"
+#include "qrk/bridge/JniMethodTable.h"
 #include "qrk/runtime/CAutoLock.h"
+#include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrConnectionManager.h"
 
 namespace vyrqrk {
+
+std::int32_t CBulkReleaseExecutor::Execute(CVyrConnection* connection) {
+  const CVyrJniVariant list(&m_pending);
+  m_result = CallStaticMethod(connection, SharedJniMethod<JniMethod::eBulkRelease>(),
+                              JavaClassName(JavaClass::eQRKHelper), list);
+  return m_result;
+}
 
 std::atomic<CBulkReleaseManager*> CBulkReleaseManager::s_active{nullptr};
 
@@ -27,11 +39,25 @@ bool CBulkReleaseManager::Add(const ObjectInfo& record) {
 
 std::int32_t CBulkReleaseManager::Flush() {
   CAutoLock lock(this);
-  if (m_flushing) return 0;
-  if (m_pending.GetCount() == 0) return 0;
-  // The "bulkRelease" call runs on the calling thread's pooled connection, which only the
-  // connection manager hands out.
-  return -1;
+  if (m_flushing || m_pending.GetCount() == 0) return 0;
+  CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
+  CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetExistingConnection();
+  if (connection == nullptr) return -1;
+  m_flushing = true;
+  // Unmarks and gives the connection back on every way out, so that a failed call does not
+  // leave later flushes doing nothing.
+  struct Done {
+    CBulkReleaseManager* self;
+    CVyrConnectionManager* manager;
+    std::int32_t connectionId;
+    ~Done() {
+      self->m_flushing = false;
+      manager->ReleaseConnection(connectionId);
+    }
+  } done{this, manager, connection->GetConnectionId()};
+  const std::int32_t result = CBulkReleaseExecutor(m_pending).Execute(connection);
+  Clear();
+  return result;
 }
 
 void CBulkReleaseManager::Clear() {

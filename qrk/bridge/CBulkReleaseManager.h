@@ -1,7 +1,7 @@
 // The queue of remote objects whose last handle went. Its records ride on ordinary commands once
-// the queue is within 20 of its threshold; the one bulk call at the threshold needs the
-// connection manager and comes with it, so until then Flush finds no connection and keeps the
-// records for the next carrier.
+// the queue is within 20 of its threshold; at the threshold they go in one "bulkRelease" call,
+// which is itself such a carrier: the records travel in its "brelease" parameter and its own
+// list argument, written after the queue was emptied, is empty.
 #pragma once
 
 #include <atomic>
@@ -12,6 +12,23 @@
 #include "qrk/values/CFastArray.h"
 
 namespace vyrqrk {
+
+class CVyrConnection;
+
+// The static "bulkRelease" call of the bridge helper over a list of releases.
+class CBulkReleaseExecutor {
+ public:
+  using List = CFastArray<ObjectInfo>;
+
+  explicit CBulkReleaseExecutor(const List& pending) : m_pending(pending) {}
+  // The bridge's answer; -1 until the call has run.
+  std::int32_t Execute(CVyrConnection* connection);
+  std::int32_t GetResult() const { return m_result; }
+
+ private:
+  const List& m_pending;
+  std::int32_t m_result = -1;
+};
 
 class CBulkReleaseManager : public CLockable {
  public:
@@ -29,7 +46,9 @@ class CBulkReleaseManager : public CLockable {
 
   // Appends the record; at the threshold it flushes and answers true.
   bool Add(const ObjectInfo& record);
-  // 0 when a flush already runs or nothing waits; -1 when there is no connection to send on.
+  // The bridge's answer to "bulkRelease"; 0 when a flush already runs or nothing waits; -1 when
+  // no connection is to be had without making one (the records then wait for a carrier). A
+  // failed call is thrown on, with the flushing mark cleared.
   std::int32_t Flush();
   void Clear();
 

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "qrk/bridge/CVyrJniVariant.h"
 #include "qrk/values/CStringVariant.h"
 
 namespace vyrqrk {
 
+class CVyrConnection;
 class CJObjectPtr;
 class CINT64Array;
 class CHPPVariantArrayOfVariantPairsObject;
@@ -66,6 +68,17 @@ struct JniReturnLetterOf<CHPPVariantArrayObject*> {
   static constexpr JniReturn::eJniReturnLetter value = JniReturn::eVariantArray;
 };
 
+// What a call's out value holds before the answer: an empty string, a handle to no object,
+// false, 0 or null.
+template <class T>
+T JniEmptyResult() {
+  return T{};
+}
+template <>
+inline CStringVariant JniEmptyResult<CStringVariant>() {
+  return CStringVariant("");
+}
+
 class CVyrJniMethodBase {
  public:
   CVyrJniMethodBase(const CVyrJniMethodBase&) = delete;
@@ -95,13 +108,40 @@ class CVyrJniMethod : public CVyrJniMethodBase {
 
   CVyrJniMethod(const char* name, const char* signature)
       : CVyrJniMethodBase(name, signature, JniReturnLetterOf<T>::value) {}
+
+  // The static method of className with the listed arguments (ended by the end mark). out
+  // starts empty (an empty string, a handle to no object, false, 0, null) and stays so without
+  // a connection.
+  void CallStatic(T& out, CVyrConnection* connection, const CStringVariant& className,
+                  const CVyrJniVariant* const* args) const;
 };
 
 class CVyrJniVoidMethod : public CVyrJniMethodBase {
  public:
   CVyrJniVoidMethod(const char* name, const char* signature)
       : CVyrJniMethodBase(name, signature, JniReturn::eVoid) {}
+
+  // Sends nothing without a connection.
+  void CallStatic(CVyrConnection* connection, const CStringVariant& className,
+                  const CVyrJniVariant* const* args) const;
 };
+
+// A static call with the given arguments; the end mark is appended here.
+template <class T, class... Arguments>
+T CallStaticMethod(CVyrConnection* connection, const CVyrJniMethod<T>& method,
+                   const CStringVariant& className, const Arguments&... arguments) {
+  const CVyrJniVariant* const list[] = {&arguments..., &CVyrJniVariant::EndMark()};
+  T out{};
+  method.CallStatic(out, connection, className, list);
+  return out;
+}
+
+template <class... Arguments>
+void CallStaticMethod(CVyrConnection* connection, const CVyrJniVoidMethod& method,
+                      const CStringVariant& className, const Arguments&... arguments) {
+  const CVyrJniVariant* const list[] = {&arguments..., &CVyrJniVariant::EndMark()};
+  method.CallStatic(connection, className, list);
+}
 
 // The descriptor class of a return letter.
 template <char Letter>
