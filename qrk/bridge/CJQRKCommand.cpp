@@ -81,7 +81,8 @@ void WriteArgument(Vyr::CVyrTPCommandWriter& writer, const char* name, const CVy
       writer.WriteInt64(name, arg.GetObject()->GetObjectId());
       return;
     case CVyrJniVariant::kString: {
-      CStringVariant text(*arg.GetString());
+      // The argument owns its text, so converting it in place changes no caller's string.
+      auto& text = const_cast<CStringVariant&>(*arg.GetString());
       const char* utf8 = text.GetBufferUTF8(nullptr);
       writer.WriteString(name, utf8 == nullptr ? "" : utf8);
       return;
