@@ -1,0 +1,65 @@
+// The entry object of the client library. Creating it brings the runtime up (value and packet
+// types, counters, exception handler, connection manager with the bridge and its first
+// connection) and checks that the bridge is of this product and of a compatible version;
+// deleting it tears the runtime down in reverse order. Its methods set the runtime's logging,
+// exceptions and connection limit, report the calling thread's last error and start the desktop
+// client. Made and kept by CQRKFactory.
+#pragma once
+
+#include <cstdint>
+
+#include "qrk/runtime/CLockable.h"
+#include "qrk/runtime/CVyrException.h"
+#include "qrk/values/CStringVariant.h"
+#include "qrk/values/QRKExport.h"
+
+namespace vyrqrk {
+
+class CVyrConnection;
+class CVyrConnectionManager;
+class CVyrExceptionHandler;
+
+class VYRQRK_EXPORT CQRKMain : public CLockable {
+ public:
+  CQRKMain(const CQRKMain&) = delete;
+  CQRKMain& operator=(const CQRKMain&) = delete;
+  // Globals, connection manager (with the bridge's shutdown), exception handler, counters.
+  ~CQRKMain() override;
+
+  CStringVariant GetQRKVersion();
+  CStringVariant GetQRKProductVersion();
+  // The bridge's, as read at start-up.
+  CStringVariant GetJQRKVersion();
+  CStringVariant GetJQRKProductVersion();
+
+  // Starts the desktop client from the given path, else from the client's installation folder
+  // or VYR_GH_CLIENT_PATH; only an absolute path to an existing file is started.
+  void OpenClient(const CStringVariant& clientPath);
+
+  void EnableLogFile(bool enable, const CStringVariant& path);
+  void EnableExceptions(bool enable);
+  void SetWarnLevel(std::int32_t level);
+  std::int32_t GetWarnLevel();
+  void SetMaxNumberOfConnections(std::int32_t maximum);
+  std::int32_t GetMaxNumberOfConnections();
+  // The calling thread's last error code and exception.
+  std::int32_t GetLastError();
+  CVyrException GetLastErrorObject();
+
+  // Further bridge versions to accept, in the order given.
+  static void AddSupportedTolvexVersion(const CStringVariant& version);
+
+ protected:
+  friend class CQRKFactory;
+  CQRKMain(const CStringVariant& bridgeExecutable, const CStringVariant& logFile,
+           std::int32_t warnLevel);
+
+  bool CheckInternalPointers(const CStringVariant& context);
+  CVyrConnection* InitAndGetConnection(const CStringVariant& context);
+  void ThrowGeneralException(const CStringVariant& context);
+  CVyrConnectionManager* GetConnectionManager();
+  CVyrExceptionHandler* GetExceptionHandler();
+  static void RegisterHPPTypes();
+};
+
+}  // namespace vyrqrk
