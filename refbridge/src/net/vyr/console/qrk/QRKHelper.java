@@ -77,4 +77,7 @@ public final class QRKHelper {
   public static QRKHPPVariantArrayObject javaListToVariantArray(List<?> list) {
     return new QRKHPPVariantArrayObject(new ArrayList<>(list));
   }
+
+  /** The simulated server keeps no structure cache: there is nothing to drop. */
+  public static void flushChildrenFromStructureCache(net.vyr.Tolvex.Node node) {}
 }
