@@ -18,6 +18,7 @@ namespace vyrqrk {
 class CVyrConnection;
 class CVyrConnectionManager;
 class CVyrExceptionHandler;
+class IQRKMainExecutor;
 
 class VYRQRK_EXPORT CQRKMain : public CLockable {
  public:
@@ -57,6 +58,8 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   bool CheckInternalPointers(const CStringVariant& context);
   CVyrConnection* InitAndGetConnection(const CStringVariant& context);
   void ThrowGeneralException(const CStringVariant& context);
+  // The runner of the main object's calls: the proxy runners' error model and retry.
+  void ExceptionFrameworkConnection(const CStringVariant& context, IQRKMainExecutor* executor);
   CVyrConnectionManager* GetConnectionManager();
   CVyrExceptionHandler* GetExceptionHandler();
   static void RegisterHPPTypes();

@@ -73,6 +73,15 @@ class CVyrConnectionManager : public CLockable {
   bool RegisterListener(CTolvexBaseObject* listener);
   bool UnregisterListener(CTolvexBaseObject* listener);
 
+  // The bridge's answers to the main object's start-up questions, each asked on the calling
+  // thread's connection and kept: is it of this product (the name in any case), and does it speak
+  // this client-library version.
+  bool GetAndCheckProductNames();
+  CStringVariant GetProductName();
+  CStringVariant GetJQRKProductVersion();
+  bool GetAndCheckJQRKVersion();
+  CStringVariant GetJQRKVersion();
+
   std::int32_t GetPoolCount();
   CVyrRefManager* GetRefManager() const { return m_refManager; }
   CBulkReleaseManager* GetBulkReleaseManager() const { return m_bulkRelease.get(); }
@@ -99,6 +108,9 @@ class CVyrConnectionManager : public CLockable {
   CStringVariant m_bridgeExecutable;
   std::int32_t m_maximum = kDefaultMaxConnections;
   std::int32_t m_nextId = 1;
+  CStringVariant m_bridgeVersion;
+  CStringVariant m_productVersion;
+  CStringVariant m_productName;
 };
 
 }  // namespace vyrqrk

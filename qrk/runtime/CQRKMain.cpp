@@ -1,0 +1,314 @@
+#include "qrk/runtime/CQRKMain.h"
+
+#include <string>
+
+#include "foundation/VyrSystemServices.h"
+#include "platform/registry.h"
+#include "foundation/CVyrExceptions.h"
+#include "qrk/bridge/CQRKPackets.h"
+#include "qrk/proxies/ContextText.h"
+#include "qrk/proxies/ExceptionFramework.h"
+#include "qrk/runtime/BridgeLocation.h"
+#include "qrk/runtime/CAutoLock.h"
+#include "qrk/runtime/CGlobalsBookKeeper.h"
+#include "qrk/runtime/CLanguage.h"
+#include "qrk/runtime/CPerformanceCounters.h"
+#include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrConnectionManager.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
+#include "qrk/runtime/CVyrInternalException.h"
+#include "qrk/runtime/QRKExceptions.h"
+#include "qrk/runtime/QRKVersion.h"
+
+namespace vyrqrk {
+
+// The executors of the main object's calls.
+class IQRKMainExecutor {
+ public:
+  virtual void Execute(CVyrConnection* connection, CQRKMain* main) = 0;
+  virtual ~IQRKMainExecutor() = default;
+};
+
+namespace {
+
+constexpr std::int32_t kInvalidPointerCode = 303;
+constexpr std::int32_t kInvalidVersionCode = 305;
+constexpr std::int32_t kInvalidObjectCode = 314;
+constexpr std::int32_t kNoConnectionCode = 315;
+constexpr std::int32_t kInvalidProductCode = 321;
+constexpr std::int32_t kClientStartupCode = 322;
+constexpr int kMsgClientNotStarted = 22;
+constexpr int kDescClientNotStarted = 80;
+constexpr int kMsgInvalidObject = 25;
+constexpr int kDescCannotCall = 100;
+constexpr int kMsgAllConnectionsBusy = 27;
+constexpr int kDescAllConnectionsBusy = 84;
+constexpr int kMsgInvalidPointer = 43;
+constexpr int kDescInvalidPointer = 101;
+constexpr int kMsgClientPathNotFound = 47;
+constexpr int kDescClientPathNotFound = 107;
+constexpr int kMsgIncompatibleProduct = 50;
+constexpr int kMsgIncompatibleVersion = 51;
+constexpr int kDescIncompatibleProduct = 110;
+
+constexpr char16_t kClientExecutableName[] = u"VantrelAccess.exe";
+constexpr char16_t kClientPathVariable[] = u"VYR_GH_CLIENT_PATH";
+constexpr char16_t kStartupTrace[] = u"CQRKMain::CQRKMain()\n\tat CQRKFactory::CreateQRKMain()\n";
+
+std::u16string U16(const char* utf8) { return U16Of(CStringVariant(utf8)); }
+
+[[noreturn]] void RaiseClientStartup(int messageId, int descriptionId) {
+  throw CVyrInternalQRKException(messageId, descriptionId,
+                                 Vyr::CVyrBSTR(u"vyrqrk::CClientStartupException:\n"
+                                               u"CQRKMainOpenClientExecutor::Execute()\n"),
+                                 kClientStartupCode);
+}
+
+class CQRKMainOpenClientExecutor : public IQRKMainExecutor {
+ public:
+  explicit CQRKMainOpenClientExecutor(const CStringVariant& clientPath)
+      : m_clientPath(clientPath) {}
+
+  // The client, like the bridge, starts only from an absolute path to an existing file: a name
+  // that the search path or the current folder would complete is taken from the client
+  // library's folder or refused.
+  void Execute(CVyrConnection*, CQRKMain*) override {
+    Vyr::CVyrBSTR path = BstrOf(m_clientPath);
+    if (path.IsEmpty()) {
+      path = BridgeLocation::ReadClientRegistryValue(
+          HKEY_LOCAL_MACHINE, BridgeLocation::kInstallationPathValue, true);
+      if (!path.IsEmpty()) {
+        path.Append(u'\\');
+        path.Append(kClientExecutableName);
+      }
+    }
+    if (path.IsEmpty()) path = Vyr::GetEnv(Vyr::CVyrBSTR(kClientPathVariable));
+    if (path.IsEmpty()) path = Vyr::CVyrBSTR(kClientExecutableName);
+    const Vyr::CVyrBSTR executable = BridgeLocation::ExistingFileOf(path);
+    // The path becomes the first word of the command line: a quote would end it early.
+    if (executable.IsEmpty() || executable.Find(u'"') >= 0) {
+      RaiseClientStartup(kMsgClientPathNotFound, kDescClientPathNotFound);
+    }
+    try {
+      Vyr::ExecuteProcess(executable, nullptr, 0, false, true);
+    } catch (const Vyr::CVyrException&) {
+      RaiseClientStartup(kMsgClientNotStarted, kDescClientNotStarted);
+    }
+  }
+
+ private:
+  const CStringVariant& m_clientPath;
+};
+
+}  // namespace
+
+CQRKMain::CQRKMain(const CStringVariant& bridgeExecutable, const CStringVariant& logFile,
+                   std::int32_t warnLevel) {
+  RegisterHPPTypes();
+  CPerformanceCounters::CreateInstance();
+  CVyrExceptionHandler* handler = CVyrExceptionHandler::CreateInstance(true, logFile, warnLevel);
+  CVyrConnectionManager::CreateInstance(bridgeExecutable);
+  CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
+  const bool versionOk = manager->GetAndCheckJQRKVersion();
+  const bool productOk = manager->GetAndCheckProductNames();
+
+  const std::u16string bridgeVersion = U16Of(manager->GetJQRKVersion());
+  const std::u16string bridgeProductVersion = U16Of(manager->GetJQRKProductVersion());
+  const std::u16string info[] = {
+      u"[QRK Info]: QRK product name: " + U16(kQRKProductName),
+      u"[QRK Info]: QRK version number: " + U16(kQRKVersion),
+      u"[QRK Info]: QRK product version number: " + U16(kQRKProductVersion),
+      u"[QRK Info]: TolvexBridge version number: " + bridgeVersion,
+      u"[QRK Info]: TolvexBridge product version number: " + bridgeProductVersion,
+  };
+  for (const std::u16string& line : info) {
+    handler->Log(CStringVariant(line.c_str()), CVyrExceptionHandler::LEVEL_INFO);
+  }
+
+  if (productOk && versionOk) {
+    handler->Log(CStringVariant("[QRK DEBUG]: TolvexBridge started successfully. Connection "
+                                "established."),
+                 CVyrExceptionHandler::LEVEL_DEBUG);
+    return;
+  }
+  if (productOk) {
+    const CStringVariant description = JoinText(
+        {u"The TolvexBridge version is incompatible with the QRK version. Please use a "
+         u"TolvexBridge version of ",
+         U16(kQRKVersion), u". The product version of the TolvexBridge has to be at least ",
+         U16(kQRKProductVersion), u"."});
+    throw CVyrInternalQRKException(CLanguage::GetLocalizedString(kMsgIncompatibleVersion),
+                                   description, Vyr::CVyrBSTR(kStartupTrace),
+                                   kInvalidVersionCode);
+  }
+  const CStringVariant description =
+      JoinText({U16Of(CLanguage::GetLocalizedString(kDescIncompatibleProduct)),
+                u"QRK product name: ", U16(kQRKProductName), u". JQRK product name: ",
+                U16Of(manager->GetProductName()), u"."});
+  throw CVyrInternalQRKException(CLanguage::GetLocalizedString(kMsgIncompatibleProduct),
+                                 description, Vyr::CVyrBSTR(kStartupTrace), kInvalidProductCode);
+}
+
+CQRKMain::~CQRKMain() {
+  try {
+    CGlobalsBookKeeper::DeleteInstance();
+    // Sent while the manager is still the instance: its own shutdown runs when it no longer is,
+    // and the releases would find no connection then.
+    if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
+      manager->FlushBulkRelease();
+    }
+    CVyrConnectionManager::DeleteInstance();
+    CVyrExceptionHandler::DeleteInstance();
+    CPerformanceCounters::DestroyInstance();
+  } catch (...) {
+    // Teardown reports nothing; what is left goes with the process.
+  }
+}
+
+void CQRKMain::RegisterHPPTypes() { RegisterBridgePrototypes(); }
+
+CStringVariant CQRKMain::GetQRKVersion() { return CStringVariant(kQRKVersion); }
+
+CStringVariant CQRKMain::GetQRKProductVersion() { return CStringVariant(kQRKProductVersion); }
+
+CStringVariant CQRKMain::GetJQRKVersion() {
+  CAutoLock lock(this);
+  CVyrConnectionManager* manager = GetConnectionManager();
+  return manager == nullptr ? CStringVariant("") : manager->GetJQRKVersion();
+}
+
+CStringVariant CQRKMain::GetJQRKProductVersion() {
+  CAutoLock lock(this);
+  CVyrConnectionManager* manager = GetConnectionManager();
+  return manager == nullptr ? CStringVariant("") : manager->GetJQRKProductVersion();
+}
+
+void CQRKMain::OpenClient(const CStringVariant& clientPath) {
+  CAutoLock lock(this);
+  CQRKMainOpenClientExecutor executor(clientPath);
+  static const CStringVariant context("CQRKMain::OpenClient()\n");
+  ExceptionFrameworkConnection(context, &executor);
+}
+
+void CQRKMain::EnableLogFile(bool enable, const CStringVariant& path) {
+  CAutoLock lock(this);
+  CVyrExceptionHandler* handler = GetExceptionHandler();
+  handler->EnableLogFile(enable);
+  handler->SetLogPath(path);
+}
+
+void CQRKMain::EnableExceptions(bool enable) {
+  CAutoLock lock(this);
+  GetExceptionHandler()->EnableExceptions(enable);
+}
+
+void CQRKMain::SetWarnLevel(std::int32_t level) {
+  CAutoLock lock(this);
+  GetExceptionHandler()->SetWarnLevel(level);
+}
+
+std::int32_t CQRKMain::GetWarnLevel() {
+  CAutoLock lock(this);
+  return GetExceptionHandler()->GetWarnLevel();
+}
+
+void CQRKMain::SetMaxNumberOfConnections(std::int32_t maximum) {
+  CAutoLock lock(this);
+  if (CVyrConnectionManager* manager = GetConnectionManager()) {
+    manager->SetMaxNumberOfConnections(maximum);
+  }
+}
+
+std::int32_t CQRKMain::GetMaxNumberOfConnections() {
+  CAutoLock lock(this);
+  CVyrConnectionManager* manager = GetConnectionManager();
+  return manager == nullptr ? 0 : manager->GetMaxNumberOfConnections();
+}
+
+std::int32_t CQRKMain::GetLastError() {
+  CAutoLock lock(this);
+  return GetExceptionHandler()->GetLastException().GetErrorCode();
+}
+
+CVyrException CQRKMain::GetLastErrorObject() {
+  CAutoLock lock(this);
+  CVyrExceptionHandler* handler = GetExceptionHandler();
+  CVyrException last = handler->GetLastException();
+  if (last.GetErrorCode() != 0) return last;
+  const CInvalidObjectException none(
+      kMsgInvalidObject, kDescCannotCall,
+      CStringVariant(u"vyrqrk::CInvalidObjectException:\nCQRKMain::GetLastErrorObject()\n"),
+      kInvalidObjectCode, eQRK);
+  handler->LogException(none);
+  // Asking leaves the thread's record as it was: there is nothing to replace.
+  if (handler->IsExceptionsEnabled()) throw none;
+  return last;
+}
+
+void CQRKMain::AddSupportedTolvexVersion(const CStringVariant& version) {
+  vyrqrk::AddSupportedTolvexVersion(version);
+}
+
+bool CQRKMain::CheckInternalPointers(const CStringVariant& context) {
+  if (CVyrConnectionManager::GetInstance() != nullptr) return true;
+  const CInvalidPointerException failure(
+      kMsgInvalidPointer, kDescInvalidPointer,
+      JoinText({u"vyrqrk::CInvalidPointerException:\n", U16Of(context)}), kInvalidPointerCode,
+      eQRK);
+  GetExceptionHandler()->MapException(failure);
+  return false;
+}
+
+CVyrConnection* CQRKMain::InitAndGetConnection(const CStringVariant& context) {
+  GetExceptionHandler()->ClearLastException();
+  CVyrConnectionManager* manager = GetConnectionManager();
+  CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetConnection();
+  if (connection == nullptr) {
+    throw CVyrInternalQRKException(
+        kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
+        BstrOf(JoinText({u"vyrqrk::CNoConnectionAvailableException:\n", U16Of(context)})),
+        kNoConnectionCode);
+  }
+  return connection;
+}
+
+void CQRKMain::ThrowGeneralException(const CStringVariant& context) {
+  GetExceptionHandler()->ThrowGeneralFailure(context);
+}
+
+CVyrConnectionManager* CQRKMain::GetConnectionManager() {
+  return CVyrConnectionManager::GetInstance();
+}
+
+CVyrExceptionHandler* CQRKMain::GetExceptionHandler() { return CVyrExceptionHandler::GetInstance(); }
+
+void CQRKMain::ExceptionFrameworkConnection(const CStringVariant& context,
+                                            IQRKMainExecutor* executor) {
+  if (!CheckInternalPointers(context)) return;
+  std::int32_t tries = 0;
+  for (;;) {
+    ExceptionFramework::ConnectionLease lease;
+    CVyrConnection* connection = nullptr;
+    try {
+      connection = InitAndGetConnection(context);
+      lease.Hold(connection);
+      executor->Execute(connection, this);
+      return;
+    } catch (CVyrInternalJavaException& e) {
+      ExceptionFramework::ReportJavaException(e, connection, context, true);
+      return;
+    } catch (CVyrInternalQRKException& e) {
+      if (connection != nullptr) e.SetConnectionId(connection->GetConnectionId());
+      if (ExceptionFramework::HandleReconnect(e, context, tries)) continue;
+      return;
+    } catch (const CVyrException& e) {
+      GetExceptionHandler()->MapException(e);
+      return;
+    } catch (...) {
+      ThrowGeneralException(context);
+      return;
+    }
+  }
+}
+
+}  // namespace vyrqrk
