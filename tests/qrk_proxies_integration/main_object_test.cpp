@@ -128,10 +128,16 @@ TEST_F(MainObject, StartsTheRuntimeAndTearsItDownLeavingNothingOnTheBridge) {
   EXPECT_EQ(nullptr, CQRKFactory::GetQRKMain());
   EXPECT_EQ(nullptr, CVyrConnectionManager::GetInstance());
   EXPECT_EQ(nullptr, CPerformanceCounters::GetInstance());
-  const auto received = s_bridge->Received();
-  ASSERT_FALSE(received.empty());
-  EXPECT_EQ("shutdown", received.back().opcode);
+  // The releases were answered before the connections closed; the one-way shutdown that
+  // closes them reaches the bridge in its own time.
   EXPECT_EQ(m_before, ObjectIds());
+  bool shutdownArrived = false;
+  for (int i = 0; i < 500 && !shutdownArrived; ++i) {
+    const auto received = s_bridge->Received();
+    shutdownArrived = !received.empty() && received.back().opcode == "shutdown";
+    if (!shutdownArrived) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(shutdownArrived);
 }
 
 TEST_F(MainObject, TheStartUpLogsSuccessAtTheDebugLevel) {
