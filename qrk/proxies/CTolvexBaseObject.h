@@ -98,6 +98,11 @@ struct ProxyAccess {
   static Proxy Adopt(const CJObjectPtr& handle) {
     return Proxy(handle);
   }
+  // A proxy built with one of its constructors that only the library may call.
+  template <class Proxy, class... Arguments>
+  static Proxy Make(const Arguments&... arguments) {
+    return Proxy(arguments...);
+  }
   static bool Bind(CTolvexBaseObject& proxy, const CJObjectPtr& handle) {
     return proxy.SetObjRef(handle);
   }
