@@ -399,6 +399,18 @@ std::vector<BridgeObject> RefBridge::Objects() {
   return objects;
 }
 
+std::vector<BridgeRelease> RefBridge::Releases() {
+  std::vector<std::string> lines;
+  CommandLines("RELEASES", &lines);
+  std::vector<BridgeRelease> releases;
+  for (const std::string& line : lines) {
+    std::vector<std::string> t = Split(line);
+    if (t.size() != 3) throw std::runtime_error("bad RELEASES line: " + line);
+    releases.push_back({std::stoll(t[0]), std::stoll(t[1]), std::stoll(t[2])});
+  }
+  return releases;
+}
+
 std::int64_t RefBridge::Seed(const std::string& javaClass, const std::string& text) {
   std::string line = "SEED " + EscapeToken(javaClass);
   if (!text.empty()) line += " " + EscapeToken(text);
