@@ -84,9 +84,16 @@ class ConnectionManager : public ::testing::Test {
     CVyrConnectionManager::CreateInstance(CStringVariant(""));
     m_manager = CVyrConnectionManager::GetInstance();
   }
+  // The manager's shutdown sends what is still queued: by then every object a test was handed
+  // has been released exactly once and the bridge holds none.
   void TearDown() override {
     CVyrConnectionManager::DeleteInstance();
     SetEnvironmentVariableA("VYR_GH_TOLVEXBRIDGE_PORT", nullptr);
+    if (s_bridge == nullptr) return;
+    for (const BridgeRelease& release : s_bridge->Releases()) {
+      EXPECT_EQ(release.handedOut, release.released) << "object " << release.objectId;
+    }
+    EXPECT_TRUE(s_bridge->Objects().empty());
   }
 
   // New remote objects, each handed out once.
@@ -245,6 +252,33 @@ TEST_F(ConnectionManager, EveryConnectionSharesTheSessionOfTheFirst) {
   EXPECT_EQ(2, m_manager->GetPoolCount());
 }
 
+TEST_F(ConnectionManager, TenConnectionsClosedByTheBridgeLeaveNoManager) {
+  CVyrConnectionManager::DeleteInstance();
+  // A bridge that closes every new connection before it answers its session: code 208 each
+  // time, ten chances, then the failure itself; no half-made manager stays behind.
+  for (int attempts : {9, 10}) {
+    SCOPED_TRACE(attempts);
+    s_bridge->Clear();
+    for (int i = 0; i < attempts; ++i) s_bridge->Script("getsession", Steps().Drop());
+    const std::int32_t code =
+        CodeOf([&] { CVyrConnectionManager::CreateInstance(CStringVariant("")); });
+    std::int32_t sessionQuestions = 0;
+    for (const auto& command : s_bridge->Received()) sessionQuestions += command.opcode == "getsession";
+    if (attempts < CVyrConnectionManager::kConstructionAttempts) {
+      EXPECT_EQ(0, code);
+      ASSERT_NE(nullptr, CVyrConnectionManager::GetInstance());
+      EXPECT_EQ(s_bridge->Session(), CVyrConnectionManager::GetInstance()->GetSessionId());
+      EXPECT_EQ(attempts + 1, sessionQuestions);
+    } else {
+      EXPECT_EQ(208, code);
+      EXPECT_EQ(nullptr, CVyrConnectionManager::GetInstance());
+      EXPECT_EQ(attempts, sessionQuestions);
+    }
+    CVyrConnectionManager::DeleteInstance();
+  }
+  s_bridge->Clear();
+}
+
 TEST_F(ConnectionManager, ANewBridgeSessionFailsTheConnectionOnce) {
   const std::int32_t before = m_manager->GetSessionId();
   CAutoConnection first;  // so that other threads need new connections
@@ -258,6 +292,7 @@ TEST_F(ConnectionManager, ANewBridgeSessionFailsTheConnectionOnce) {
   // succeeds.
   EXPECT_EQ(1, m_manager->GetPoolCount());
   EXPECT_EQ(renewed, m_manager->GetSessionId());
+  EXPECT_LE(renewed, CVyrConnection::GetLastSessionId());
   OnOtherThread([&] {
     code = CodeOf([&] {
       CAutoConnection connection;
@@ -364,6 +399,42 @@ TEST_F(ConnectionManager, AReleaseNeverMakesAConnection) {
   ExpectEverythingReleasedOnce();
 }
 
+TEST_F(ConnectionManager, HandlesReleasedInDestructorsNeverThrowWhenTheBulkCallFails) {
+  CAutoConnection holder;
+  CVyrConnection* connection = holder.GetConnection();
+  s_bridge->Script("execstatic/bulkRelease",
+                   Steps().Exception("java.lang.IllegalStateException", "not now"));
+  {
+    // The 60th handle's destructor sends the failing call; nothing of it escapes.
+    std::vector<CJObjectPtr> objects = MakeObjects(connection, 60);
+  }
+  // The records rode in the failed call's own release list, so none waits and none is lost.
+  EXPECT_EQ(0, m_manager->GetBulkReleaseManager()->GetPendingCount());
+  ExpectEverythingReleasedOnce();
+}
+
+TEST_F(ConnectionManager, TheObjectOfAConditionalSetPropertiesFailureIsHeldAndReleasedOnce) {
+  CAutoConnection holder;
+  CVyrConnection* connection = holder.GetConnection();
+  const std::int64_t failed = s_bridge->Seed("java.util.ArrayList");
+  s_bridge->Script("execstatic",
+                   Steps().Exception("net.vyr.Tolvex.commands.ConditionalSetPropertiesCommand$"
+                                     "ConditionalSetPropertiesFailedException",
+                                     "conflict",
+                                     {"objectid=" + std::to_string(failed),
+                                      "sessionid=" + std::to_string(s_bridge->Session())}));
+  try {
+    Ask(connection, 9);
+    ADD_FAILURE() << "no exception";
+  } catch (const CVyrInternalJavaException& e) {
+    EXPECT_EQ(535, e.GetCode());
+    ASSERT_TRUE(e.GetObjectReference().IsValid());
+    EXPECT_EQ(failed, e.GetObjectReference()->GetObjectId());
+    EXPECT_EQ(s_bridge->Session(), e.GetObjectReference()->GetSessionId());
+  }
+  ExpectEverythingReleasedOnce();
+}
+
 TEST_F(ConnectionManager, AFailedBulkReleaseLeavesTheNextFlushFreeToSend) {
   CAutoConnection holder;
   CVyrConnection* connection = holder.GetConnection();
@@ -403,9 +474,8 @@ TEST_F(ConnectionManager, ADroppedOrResetConnectionFailsTheCallAndTheNextGetsANe
     CVyrConnection* connection = holder.GetConnection();
     const std::int32_t id = connection->GetConnectionId();
     s_bridge->Script("execstatic", broken);
-    const std::int32_t code = CodeOf([&] { Ask(connection, 4); });
-    EXPECT_GE(code, 200);
-    EXPECT_LE(code, 299);
+    // The bridge's end closing or resetting the stream: the socket shutdown failure.
+    EXPECT_EQ(208, CodeOf([&] { Ask(connection, 4); }));
     // What the exception framework does with a connection error.
     m_manager->CloseConnection(id, false);
     holder.SetConnection(nullptr);
