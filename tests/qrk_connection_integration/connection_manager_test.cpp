@@ -250,6 +250,9 @@ TEST_F(ConnectionManager, EveryConnectionSharesTheSessionOfTheFirst) {
   });
   EXPECT_EQ(s_bridge->Session(), second->GetSessionId());
   EXPECT_EQ(2, m_manager->GetPoolCount());
+  // They share one reference manager, held by the manager and by each connection.
+  EXPECT_EQ(m_manager->GetRefManager(), second->GetRefManager());
+  EXPECT_EQ(3, m_manager->GetRefManager()->GetRefCount());
 }
 
 TEST_F(ConnectionManager, TenConnectionsClosedByTheBridgeLeaveNoManager) {
@@ -463,6 +466,21 @@ TEST_F(ConnectionManager, ObjectTypeAndClassHierarchyOfARemoteObject) {
   EXPECT_NE(std::string::npos, hierarchy.find("java.lang.Object")) << hierarchy;
   CJObjectPtr list = connection->NewObject("java.util.ArrayList");
   EXPECT_EQ(10, connection->GetObjectInfo(list));
+}
+
+TEST_F(ConnectionManager, TheHelperKeepsTheShutdownTimeoutOfEachSession) {
+  CAutoConnection holder;
+  CVyrConnection* connection = holder.GetConnection();
+  const CStringVariant& helper = JavaClassName(JavaClass::eQRKHelper);
+  const CVyrJniVariant session(connection->GetSessionId());
+  const CVyrJniVariant other(connection->GetSessionId() + 1);
+  CallStaticMethod(connection, SharedJniMethod<JniMethod::eSetShutdownTimeout>(), helper, session,
+                   CVyrJniVariant(std::int64_t{90000}));
+  EXPECT_EQ(90000, CallStaticMethod(connection,
+                                    SharedJniMethod<JniMethod::eGetShutdownTimeout>(), helper,
+                                    session));
+  EXPECT_EQ(0, CallStaticMethod(connection, SharedJniMethod<JniMethod::eGetShutdownTimeout>(),
+                                helper, other));
 }
 
 // ---- broken connections
