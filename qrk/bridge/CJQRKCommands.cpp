@@ -19,7 +19,6 @@ using bridge::OpCode;
 using bridge::Param;
 using Counter = CPerformanceCounters::ECounters;
 
-constexpr std::int32_t kCommunicationCode = 318;
 constexpr std::int32_t kInvalidParameterCode = 308;
 constexpr int kMsgNullResult = 5, kDescNullResult = 58;
 constexpr int kMsgUnexpected = 9, kDescUnexpected = 67;

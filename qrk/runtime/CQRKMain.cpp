@@ -152,11 +152,7 @@ CQRKMain::CQRKMain(const CStringVariant& bridgeExecutable, const CStringVariant&
 CQRKMain::~CQRKMain() {
   try {
     CGlobalsBookKeeper::DeleteInstance();
-    // Sent while the manager is still the instance: its own shutdown runs when it no longer is,
-    // and the releases would find no connection then.
-    if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
-      manager->FlushBulkRelease();
-    }
+    // Its destructor shuts down: the queued releases, then the shutdown command on each connection.
     CVyrConnectionManager::DeleteInstance();
     CVyrExceptionHandler::DeleteInstance();
     CPerformanceCounters::DestroyInstance();

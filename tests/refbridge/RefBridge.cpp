@@ -244,7 +244,8 @@ void RefBridge::Start() {
   const int backPort = ws::ntohs(address.sin_port);
 
   // The launcher is a path of the file system: the platform takes programs in Windows form.
-  std::string options = "--port 0 --control-port 0 --control-connect " +
+  std::string options = "--port " + std::to_string(options_.port) +
+                        " --control-port 0 --control-connect " +
                         std::to_string(backPort) + " --log \"" +
                         (impl_->dir / "bridge.log").string() + "\" --storage \"" +
                         (impl_->dir / "storage").string() + "\"" +

@@ -82,6 +82,7 @@ class Steps {
 
 struct RefBridgeOptions {
   bool echoServer = false;  // start the minimal Java echo server instead of the bridge
+  int port = 0;             // the bridge's port; 0 takes a free one
 };
 
 class RefBridge {
