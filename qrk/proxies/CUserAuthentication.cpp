@@ -24,9 +24,6 @@ namespace vyrqrk {
 
 namespace {
 
-constexpr std::int32_t kNoConnectionCode = 315;
-constexpr int kMsgAllConnectionsBusy = 27;
-constexpr int kDescAllConnectionsBusy = 84;
 constexpr char16_t kEncryptedMark[] = u"@002";
 constexpr char16_t kMarkedAfterReturn[] = u"\r@002";
 constexpr char kGuestField[] = "GUEST";
@@ -86,9 +83,8 @@ void Construct(CVyrConnection* given, Body&& body) {
   try {
     if (connection == nullptr) connection = holder.GetConnection();
     if (connection == nullptr) {
-      throw CVyrInternalQRKException(
-          kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
-          Vyr::CVyrBSTR(u"vyrqrk::CNoConnectionAvailableException:\n"), kNoConnectionCode);
+      ExceptionFramework::RaiseNoConnection(
+          CStringVariant(u"vyrqrk::CNoConnectionAvailableException:\n"));
     }
     body(connection);
   } catch (CVyrInternalJavaException& e) {

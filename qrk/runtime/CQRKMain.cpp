@@ -34,15 +34,12 @@ namespace {
 constexpr std::int32_t kInvalidPointerCode = 303;
 constexpr std::int32_t kInvalidVersionCode = 305;
 constexpr std::int32_t kInvalidObjectCode = 314;
-constexpr std::int32_t kNoConnectionCode = 315;
 constexpr std::int32_t kInvalidProductCode = 321;
 constexpr std::int32_t kClientStartupCode = 322;
 constexpr int kMsgClientNotStarted = 22;
 constexpr int kDescClientNotStarted = 80;
 constexpr int kMsgInvalidObject = 25;
 constexpr int kDescCannotCall = 100;
-constexpr int kMsgAllConnectionsBusy = 27;
-constexpr int kDescAllConnectionsBusy = 84;
 constexpr int kMsgInvalidPointer = 43;
 constexpr int kDescInvalidPointer = 101;
 constexpr int kMsgClientPathNotFound = 47;
@@ -256,16 +253,7 @@ bool CQRKMain::CheckInternalPointers(const CStringVariant& context) {
 }
 
 CVyrConnection* CQRKMain::InitAndGetConnection(const CStringVariant& context) {
-  GetExceptionHandler()->ClearLastException();
-  CVyrConnectionManager* manager = GetConnectionManager();
-  CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetConnection();
-  if (connection == nullptr) {
-    throw CVyrInternalQRKException(
-        kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
-        BstrOf(JoinText({u"vyrqrk::CNoConnectionAvailableException:\n", U16Of(context)})),
-        kNoConnectionCode);
-  }
-  return connection;
+  return ExceptionFramework::InitAndGetConnection(context);
 }
 
 void CQRKMain::ThrowGeneralException(const CStringVariant& context) {
@@ -281,30 +269,19 @@ CVyrExceptionHandler* CQRKMain::GetExceptionHandler() { return CVyrExceptionHand
 void CQRKMain::ExceptionFrameworkConnection(const CStringVariant& context,
                                             IQRKMainExecutor* executor) {
   if (!CheckInternalPointers(context)) return;
-  std::int32_t tries = 0;
-  for (;;) {
-    ExceptionFramework::ConnectionLease lease;
-    CVyrConnection* connection = nullptr;
-    try {
-      connection = InitAndGetConnection(context);
-      lease.Hold(connection);
-      executor->Execute(connection, this);
-      return;
-    } catch (CVyrInternalJavaException& e) {
-      ExceptionFramework::ReportJavaException(e, connection, context, true);
-      return;
-    } catch (CVyrInternalQRKException& e) {
-      if (connection != nullptr) e.SetConnectionId(connection->GetConnectionId());
-      if (ExceptionFramework::HandleReconnect(e, context, tries)) continue;
-      return;
-    } catch (const CVyrException& e) {
-      GetExceptionHandler()->MapException(e);
-      return;
-    } catch (...) {
-      ThrowGeneralException(context);
-      return;
-    }
-  }
+  using ExceptionFramework::Attempt;
+  ExceptionFramework::RunAttempts(
+      [&](Attempt& attempt) {
+        attempt.Hold(InitAndGetConnection(context));
+        executor->Execute(attempt.connection, this);
+      },
+      [&](CVyrInternalJavaException& e, Attempt& attempt) {
+        ExceptionFramework::ReportJavaException(e, attempt.connection, context, true);
+      },
+      [&](CVyrInternalQRKException& e, Attempt& attempt, std::int32_t& tries) {
+        return ExceptionFramework::RetryOnNewConnection(e, attempt, context, tries);
+      },
+      [&] { ThrowGeneralException(context); }, [] {});
 }
 
 }  // namespace vyrqrk
