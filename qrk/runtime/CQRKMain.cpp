@@ -6,6 +6,10 @@
 #include "platform/registry.h"
 #include "foundation/CVyrExceptions.h"
 #include "qrk/bridge/CQRKPackets.h"
+#include "qrk/bridge/CVyrJniMethod.h"
+#include "qrk/bridge/JavaClassNames.h"
+#include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/jobject.h"
 #include "qrk/proxies/ContextText.h"
 #include "qrk/proxies/ExceptionFramework.h"
 #include "qrk/runtime/BridgeLocation.h"
@@ -97,6 +101,90 @@ class CQRKMainOpenClientExecutor : public IQRKMainExecutor {
   const CStringVariant& m_clientPath;
 };
 
+constexpr char kReconnectTimeoutName[] = "net.vyr.Tolvex.GenericProjectConnection.ReconnectTimeout";
+constexpr std::int64_t kDefaultReconnectTimeout = 3600000;
+
+const CVyrJniVoidMethod& LogServerActivityMethod() {
+  static const CVyrJniVoidMethod method("logServerActivity", "ZT");
+  return method;
+}
+
+class CQRKMainLogServerActivityExecutor : public IQRKMainExecutor {
+ public:
+  CQRKMainLogServerActivityExecutor(bool enable, const CStringVariant& file)
+      : m_enable(enable), m_file(file) {}
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    CallStaticMethod(connection, LogServerActivityMethod(), JavaClassName(JavaClass::eQRKHelper),
+                     CVyrJniVariant(m_enable), CVyrJniVariant(m_file));
+  }
+
+ private:
+  bool m_enable;
+  const CStringVariant& m_file;
+};
+
+// The Java side keeps a long; the library's value is the 32-bit long of the target platform.
+class CQRKMainTimeoutExecutor : public IQRKMainExecutor {
+ public:
+  std::int32_t GetResult() const { return static_cast<std::int32_t>(m_result); }
+
+ protected:
+  std::int64_t m_result = 0;
+};
+
+class CQRKMainGetReconnectTimeoutExecutor : public CQRKMainTimeoutExecutor {
+ public:
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    const CJObjectPtr configuration = CallStaticMethod(
+        connection, SharedJniMethod<JniMethod::eGetInstance>(),
+        JavaClassName(JavaClass::eConfiguration));
+    m_result = configuration->CallMethod(connection, SharedJniMethod<JniMethod::eGetLong>(),
+                                         CVyrJniVariant(kReconnectTimeoutName),
+                                         CVyrJniVariant(kDefaultReconnectTimeout));
+  }
+};
+
+class CQRKMainSetReconnectTimeoutExecutor : public IQRKMainExecutor {
+ public:
+  explicit CQRKMainSetReconnectTimeoutExecutor(std::int32_t value) : m_value(value) {}
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    const CJObjectPtr configuration = CallStaticMethod(
+        connection, SharedJniMethod<JniMethod::eGetInstance>(),
+        JavaClassName(JavaClass::eConfiguration));
+    const CVyrJniVariant number(static_cast<std::int64_t>(m_value));
+    const CJObjectPtr value =
+        connection->NewObject(JavaClassName(JavaClass::eLong), CStringVariant("J"), number);
+    configuration->CallMethod(connection, SharedJniMethod<JniMethod::ePut>(),
+                              CVyrJniVariant(kReconnectTimeoutName), CVyrJniVariant(value));
+  }
+
+ private:
+  std::int32_t m_value;
+};
+
+class CQRKMainGetShutdownTimeoutExecutor : public CQRKMainTimeoutExecutor {
+ public:
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    m_result = CallStaticMethod(connection, SharedJniMethod<JniMethod::eGetShutdownTimeout>(),
+                                JavaClassName(JavaClass::eQRKHelper),
+                                CVyrJniVariant(connection->GetSessionId()));
+  }
+};
+
+class CQRKMainSetShutdownTimeoutExecutor : public IQRKMainExecutor {
+ public:
+  explicit CQRKMainSetShutdownTimeoutExecutor(std::int32_t value) : m_value(value) {}
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    CallStaticMethod(connection, SharedJniMethod<JniMethod::eSetShutdownTimeout>(),
+                     JavaClassName(JavaClass::eQRKHelper),
+                     CVyrJniVariant(connection->GetSessionId()),
+                     CVyrJniVariant(static_cast<std::int64_t>(m_value)));
+  }
+
+ private:
+  std::int32_t m_value;
+};
+
 }  // namespace
 
 CQRKMain::CQRKMain(const CStringVariant& bridgeExecutable, const CStringVariant& logFile,
@@ -180,6 +268,43 @@ void CQRKMain::OpenClient(const CStringVariant& clientPath) {
   CAutoLock lock(this);
   CQRKMainOpenClientExecutor executor(clientPath);
   static const CStringVariant context("CQRKMain::OpenClient()\n");
+  ExceptionFrameworkConnection(context, &executor);
+}
+
+void CQRKMain::LogServerActivity(bool enable, const CStringVariant& file) {
+  CAutoLock lock(this);
+  CQRKMainLogServerActivityExecutor executor(enable, file);
+  static const CStringVariant context("CQRKMain::LogServerActivity()\n");
+  ExceptionFrameworkConnection(context, &executor);
+}
+
+std::int32_t CQRKMain::GetReconnectTimeout() {
+  CAutoLock lock(this);
+  CQRKMainGetReconnectTimeoutExecutor executor;
+  static const CStringVariant context("CQRKMain::GetReconnectTimeout()\n");
+  ExceptionFrameworkConnection(context, &executor);
+  return executor.GetResult();
+}
+
+void CQRKMain::SetReconnectTimeout(std::int32_t milliseconds) {
+  CAutoLock lock(this);
+  CQRKMainSetReconnectTimeoutExecutor executor(milliseconds);
+  static const CStringVariant context("CQRKMain::SetReconnectTimeout()\n");
+  ExceptionFrameworkConnection(context, &executor);
+}
+
+std::int32_t CQRKMain::GetShutdownTimeout() {
+  CAutoLock lock(this);
+  CQRKMainGetShutdownTimeoutExecutor executor;
+  static const CStringVariant context("CQRKMain::GetShutdownTimeout()\n");
+  ExceptionFrameworkConnection(context, &executor);
+  return executor.GetResult();
+}
+
+void CQRKMain::SetShutdownTimeout(std::int32_t milliseconds) {
+  CAutoLock lock(this);
+  CQRKMainSetShutdownTimeoutExecutor executor(milliseconds);
+  static const CStringVariant context("CQRKMain::SetShutdownTimeout()\n");
   ExceptionFrameworkConnection(context, &executor);
 }
 

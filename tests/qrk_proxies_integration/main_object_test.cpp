@@ -257,6 +257,28 @@ TEST_F(MainObject, SettingsAndTheLastError) {
   EXPECT_EQ(1, Count(m_drive.Read("other.log"), "[QRK ERROR]"));
 }
 
+TEST_F(MainObject, TimeoutsAndTheServerActivityLogAreTheBridges) {
+  CQRKMain* main = Create();
+  ASSERT_NE(nullptr, main);
+  EXPECT_EQ(3600000, main->GetReconnectTimeout());
+  main->SetReconnectTimeout(120000);
+  EXPECT_EQ(120000, main->GetReconnectTimeout());
+  main->SetReconnectTimeout(3600000);
+  main->SetShutdownTimeout(90000);
+  EXPECT_EQ(90000, main->GetShutdownTimeout());
+  main->LogServerActivity(true, CStringVariant("T:\\server.log"));
+  EXPECT_TRUE(ReceivedCall("logServerActivity"));
+  EXPECT_TRUE(ReceivedCall("T:\\server.log"));
+  EXPECT_EQ(0, main->GetLastError());
+  // A failure leaves the preset and the error.
+  s_bridge->Script("execstatic/getShutdownTimeout",
+                   Steps().Exception("java.lang.IllegalStateException", "stopped"));
+  EXPECT_EQ(0, main->GetShutdownTimeout());
+  EXPECT_EQ(537, main->GetLastError());
+  EXPECT_THAT(Narrow(main->GetLastErrorObject().GetStackTrace()),
+              HasSubstr("\tat CQRKMain::GetShutdownTimeout()\n"));
+}
+
 // ---- the desktop client
 
 class DesktopClient : public MainObject {

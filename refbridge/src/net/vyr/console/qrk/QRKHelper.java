@@ -107,4 +107,15 @@ public final class QRKHelper {
       net.vyr.Tolvex.commands.Command command, String name, String value) {
     command.setString(name, value);
   }
+
+  /** Whether the server's activity is logged, and where, as the client last set it. */
+  private static volatile String serverActivityLog = "";
+
+  public static void logServerActivity(boolean enabled, String file) {
+    serverActivityLog = enabled ? file : "";
+  }
+
+  public static String getServerActivityLog() {
+    return serverActivityLog;
+  }
 }
