@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qrk/bridge/BridgeCalls.h"
+#include "qrk/bridge/CDebugHelper.h"
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/proxies/ContextText.h"
@@ -110,6 +111,7 @@ class CUserAuthenticationGetEncryptedPasswordExecutor
     : public CUserAuthenticationExecutorStringResult {
  public:
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    const CCredentialResultScope credential;
     m_result = ProxyAccess::Handle(*proxy)->CallMethod(connection, GetEncryptedPasswordMethod());
   }
 };
