@@ -494,13 +494,22 @@ TEST_F(ConnectionManager, ADroppedOrResetConnectionFailsTheCallAndTheNextGetsANe
     s_bridge->Script("execstatic", broken);
     // The bridge's end closing or resetting the stream: the socket shutdown failure.
     EXPECT_EQ(208, CodeOf([&] { Ask(connection, 4); }));
-    // What the exception framework does with a connection error.
+    // What the exception framework does with a connection error: the broken connection is
+    // dropped (deleted at once: no outer call uses it) and the call goes on with a new one.
     m_manager->CloseConnection(id, false);
-    holder.SetConnection(nullptr);
     CAutoConnection next;
     ASSERT_NE(nullptr, next.GetConnection());
     EXPECT_NE(id, next.GetConnection()->GetConnectionId());
     EXPECT_TRUE(Ask(next.GetConnection(), 5).IsValid());
+    // Giving the dropped one back touches neither it nor the thread's new connection, which
+    // stays bound: another thread does not get it.
+    holder.SetConnection(nullptr);
+    CVyrConnection* other = nullptr;
+    OnOtherThread([&] {
+      CAutoConnection theirs;
+      other = theirs.GetConnection();
+    });
+    EXPECT_NE(next.GetConnection(), other);
   }
 }
 
