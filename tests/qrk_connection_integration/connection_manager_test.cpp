@@ -63,6 +63,52 @@ void OnOtherThread(F&& body) {
   thread.join();
 }
 
+// Threads that each take a connection and hold it until they are let go.
+class BusyThreads {
+ public:
+  explicit BusyThreads(int count) : m_done(count, false) {
+    for (int i = 0; i < count; ++i) {
+      m_threads.emplace_back([this, i] {
+        CAutoConnection connection;
+        CVyrConnection* held = connection.GetConnection();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held.push_back(held);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_done[i]; });
+      });
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_held.size() == m_done.size(); });
+  }
+  ~BusyThreads() {
+    for (std::size_t i = 0; i < m_done.size(); ++i) Let(static_cast<int>(i));
+  }
+  BusyThreads(const BusyThreads&) = delete;
+  BusyThreads& operator=(const BusyThreads&) = delete;
+
+  // What the threads took, in the order they took it.
+  std::vector<CVyrConnection*> Held() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_held;
+  }
+  // Thread i gives its connection back and ends.
+  void Let(int i) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done[i] = true;
+    }
+    m_changed.notify_all();
+    if (m_threads[i].joinable()) m_threads[i].join();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<bool> m_done;
+  std::vector<CVyrConnection*> m_held;
+  std::vector<std::thread> m_threads;
+};
+
 class ConnectionManager : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -161,39 +207,37 @@ TEST_F(ConnectionManager, FreedConnectionsAreHandedOutLastInFirstOut) {
 TEST_F(ConnectionManager, NoConnectionAboveTheMaximum) {
   m_manager->SetMaxNumberOfConnections(1);
   EXPECT_EQ(5, m_manager->GetMaxNumberOfConnections());
-  std::mutex mutex;
-  std::condition_variable changed;
-  int holding = 0;
-  bool done = false;
-  std::vector<std::thread> holders;
-  std::set<CVyrConnection*> held;
-  for (int i = 0; i < 5; ++i) {
-    holders.emplace_back([&] {
-      CAutoConnection connection;
-      std::unique_lock<std::mutex> lock(mutex);
-      held.insert(connection.GetConnection());
-      ++holding;
-      changed.notify_all();
-      changed.wait(lock, [&] { return done; });
-    });
-  }
   {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return holding == 5; });
+    BusyThreads busy(5);
+    const std::vector<CVyrConnection*> held = busy.Held();
+    EXPECT_EQ(5u, std::set<CVyrConnection*>(held.begin(), held.end()).size());
+    EXPECT_EQ(0, std::count(held.begin(), held.end(), nullptr));
+    // Every connection busy: none for this thread, at once.
+    EXPECT_EQ(nullptr, m_manager->GetConnection());
+    EXPECT_EQ(5, m_manager->GetPoolCount());
   }
-  EXPECT_EQ(5u, held.size());
-  EXPECT_EQ(0u, held.count(nullptr));
-  // Every connection busy: none for this thread, at once.
-  EXPECT_EQ(nullptr, m_manager->GetConnection());
-  EXPECT_EQ(5, m_manager->GetPoolCount());
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-  }
-  changed.notify_all();
-  for (std::thread& holder : holders) holder.join();
   CAutoConnection mine;
   EXPECT_NE(nullptr, mine.GetConnection());
+}
+
+TEST_F(ConnectionManager, ABusyConnectionAboveALoweredMaximumIsClosedWhenGivenBack) {
+  BusyThreads busy(7);
+  EXPECT_EQ(7, m_manager->GetPoolCount());
+  // None is idle, so lowering the maximum closes nothing yet.
+  m_manager->SetMaxNumberOfConnections(5);
+  EXPECT_EQ(7, m_manager->GetPoolCount());
+  const int before = static_cast<int>(s_bridge->Received().size());
+  busy.Let(0);
+  busy.Let(1);
+  EXPECT_EQ(5, m_manager->GetPoolCount());
+  // The shutdown is one-way: the bridge may log it after the client has moved on.
+  EXPECT_TRUE(s_bridge->WaitReceived(before + 2));
+  const auto received = s_bridge->Received(before + 1);
+  EXPECT_EQ(2, std::count_if(received.begin(), received.end(),
+                             [](const auto& command) { return command.opcode == "shutdown"; }));
+  // At the maximum, the next one given back stays pooled, free.
+  busy.Let(2);
+  EXPECT_EQ(5, m_manager->GetPoolCount());
 }
 
 TEST_F(ConnectionManager, SixteenThreadsAtOnceNeitherLoseNorShareAConnection) {
@@ -364,36 +408,14 @@ TEST_F(ConnectionManager, AReleaseNeverMakesAConnection) {
     CAutoConnection holder;
     objects = MakeObjects(holder.GetConnection(), 60);
   }
-  // Every pooled connection is busy on another thread; this thread has none.
-  std::mutex mutex;
-  std::condition_variable changed;
-  int holding = 0;
-  bool done = false;
-  std::vector<std::thread> holders;
-  for (int i = 0; i < 5; ++i) {
-    holders.emplace_back([&] {
-      CAutoConnection connection;
-      connection.GetConnection();
-      std::unique_lock<std::mutex> lock(mutex);
-      ++holding;
-      changed.notify_all();
-      changed.wait(lock, [&] { return done; });
-    });
-  }
   {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return holding == 5; });
+    // Every pooled connection is busy on another thread; this thread has none.
+    BusyThreads busy(5);
+    const std::int32_t pooled = m_manager->GetPoolCount();
+    objects.clear();  // the 60th release finds no connection to flush on
+    EXPECT_EQ(pooled, m_manager->GetPoolCount());
+    EXPECT_EQ(60, m_manager->GetBulkReleaseManager()->GetPendingCount());
   }
-  const std::int32_t pooled = m_manager->GetPoolCount();
-  objects.clear();  // the 60th release finds no connection to flush on
-  EXPECT_EQ(pooled, m_manager->GetPoolCount());
-  EXPECT_EQ(60, m_manager->GetBulkReleaseManager()->GetPendingCount());
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-  }
-  changed.notify_all();
-  for (std::thread& holder : holders) holder.join();
   // The queue rides on the next command.
   CAutoConnection holder;
   CJObjectPtr answer = Ask(holder.GetConnection(), 3);
