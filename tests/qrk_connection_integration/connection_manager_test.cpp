@@ -281,6 +281,25 @@ TEST_F(ConnectionManager, SixteenThreadsAtOnceNeitherLoseNorShareAConnection) {
   ExpectEverythingReleasedOnce();
 }
 
+TEST_F(ConnectionManager, ANotificationConnectionBelongsToItsCallerAndIsNeverPooled) {
+  const int before = static_cast<int>(s_bridge->Received().size());
+  std::unique_ptr<CVyrConnection> notifications(
+      m_manager->CreateConnection(CVyrConnection::kNotificationConnection));
+  ASSERT_NE(nullptr, notifications);
+  EXPECT_EQ(CVyrConnection::kNotificationConnection, notifications->GetConnectionType());
+  EXPECT_EQ(1, m_manager->GetPoolCount());
+  EXPECT_EQ(m_manager->GetSessionId(), notifications->GetSessionId());
+  ASSERT_TRUE(s_bridge->WaitReceived(before + 2));
+  const auto received = s_bridge->Received(before + 1);
+  ASSERT_EQ(2u, received.size());
+  EXPECT_EQ("notificati", received[0].opcode);
+  EXPECT_EQ("getsession", received[1].opcode);
+  // Its id is not one of the pool's: this thread still gets the pooled connection.
+  CAutoConnection command;
+  ASSERT_NE(nullptr, command.GetConnection());
+  EXPECT_NE(notifications->GetConnectionId(), command.GetConnection()->GetConnectionId());
+}
+
 // ---- session
 
 TEST_F(ConnectionManager, EveryConnectionSharesTheSessionOfTheFirst) {
