@@ -192,16 +192,18 @@ TEST_F(ConnectionManager, NestedCallsOfOneThreadShareItsConnection) {
 TEST_F(ConnectionManager, FreedConnectionsAreHandedOutLastInFirstOut) {
   CVyrConnection* first = m_manager->GetConnection();
   CVyrConnection* second = nullptr;
-  OnOtherThread([&] { second = m_manager->GetConnection(); });
-  // The other thread ended with its connection bound; give it back as that thread would.
-  m_manager->ReleaseConnection(first->GetConnectionId());
-  CVyrConnection* third = nullptr;
   OnOtherThread([&] {
-    third = m_manager->GetConnection();
-    m_manager->ReleaseConnection(third->GetConnectionId());
+    second = m_manager->GetConnection();
+    m_manager->ReleaseConnection(second->GetConnectionId());
   });
-  EXPECT_EQ(first, third);
-  EXPECT_NE(first, second);
+  ASSERT_NE(first, second);
+  m_manager->ReleaseConnection(first->GetConnectionId());
+  // Freed second, then first: the next thread gets first, the one after it second.
+  BusyThreads busy(1);
+  EXPECT_EQ(first, busy.Held()[0]);
+  CAutoConnection mine;
+  EXPECT_EQ(second, mine.GetConnection());
+  EXPECT_EQ(2, m_manager->GetPoolCount());
 }
 
 TEST_F(ConnectionManager, NoConnectionAboveTheMaximum) {
