@@ -153,7 +153,17 @@ class CNodeEventIsAffectedNodeExecutor : public CEventExecutorBoolResult {
   explicit CNodeEventIsAffectedNodeExecutor(const CTolvexBaseObject& node) : m_node(node) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* event) override {
     static const CVyrJniMethod<bool> isAffectedNode("isAffectedNode", "Lnet.vyr.Tolvex.Node;");
-    // Built first: a node without a Java object is refused before the bridge is asked.
+    // A node without a Java object is refused before the bridge is asked.
+    const jobject* record = ProxyAccess::Handle(m_node).GetJObjectRef();
+    if (record == nullptr || record->GetObjectId() == 0) {
+      constexpr int kMsgInvalidParameter = 19, kDescInvalidParameter = 77;
+      constexpr std::int32_t kInvalidParameterCode = 308;
+      throw CVyrInternalQRKException(
+          kMsgInvalidParameter, kDescInvalidParameter,
+          Vyr::CVyrBSTR(u"vyrqrk::CInvalidParameterException:\n"
+                        u"CNodeEventIsAffectedNodeExecutor::Execute()\n"),
+          kInvalidParameterCode);
+    }
     const CVyrJniVariant node(ProxyAccess::Handle(m_node));
     m_result = EventOf(event)->CallMethod(connection, isAffectedNode, node);
   }
