@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -374,6 +375,19 @@ TEST_F(Callbacks, AHandlerMadeWithoutMainObjectIsInvalidAndQuiet) {
     EXPECT_EQ(314, LastError().GetErrorCode());
   }
   EXPECT_TRUE(s_bridge->Received(from).empty());
+}
+
+TEST_F(Callbacks, AHandlerOutlivingTheMainObjectIsDestroyedQuietly) {
+  Recorder recorder;
+  auto handler = std::make_unique<CResponseHandler>();
+  handler->RegisterOperationListener(recorder);
+  const std::int64_t peer = ResponseHandlerAccess::PeerId(*handler);
+  // The runtime goes first; its registry forgets the handler's internal without deleting it.
+  CQRKFactory::InvalidateQRKMain();
+  const int from = NextSeq();
+  handler.reset();
+  EXPECT_TRUE(s_bridge->Received(from).empty());
+  EXPECT_NE(0, peer);
 }
 
 TEST_F(Callbacks, EventAccessorEdgeCases) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,20 @@ TEST_F(Notifications, RegistrationAndDestruction) {
     EXPECT_EQ(318, LastError().GetErrorCode());
     EXPECT_TRUE(s_bridge->Received(registering).empty());
   }
+}
+
+TEST_F(Notifications, TheRuntimesShutdownUnregistersListenersThatStillLive) {
+  auto listener = std::make_unique<NodeRecorder>();
+  ASSERT_TRUE(m_main->RegisterListener(listener.get()));
+  const int from = NextSeq();
+  CQRKFactory::InvalidateQRKMain();
+  int unregistered = 0;
+  for (const auto& command : s_bridge->Received(from)) unregistered += command.opcode == "unregister";
+  EXPECT_EQ(1, unregistered);
+  // Its destructor, later, finds no runtime and sends nothing.
+  const int after = NextSeq();
+  listener.reset();
+  EXPECT_TRUE(s_bridge->Received(after).empty());
 }
 
 TEST_F(Notifications, IsAffectedNodeRefusesANodeWithoutJavaObject) {
