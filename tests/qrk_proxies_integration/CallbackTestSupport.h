@@ -87,6 +87,21 @@ class CallbackTest : public BridgeTest {
     return methods;
   }
 
+  // The method names of every command that names one ("execmethod", "execstatic", ...).
+  std::vector<std::string> AnyMethodsCalled(int fromSeq) {
+    std::vector<std::string> methods;
+    for (const auto& command : s_bridge->Received(fromSeq)) {
+      if (const auto* name = command.Find("methodname")) methods.push_back(name->value);
+    }
+    return methods;
+  }
+
+  int CountOpcode(int fromSeq, const std::string& opcode) {
+    int count = 0;
+    for (const auto& command : s_bridge->Received(fromSeq)) count += command.opcode == opcode;
+    return count;
+  }
+
   int NextSeq() { return static_cast<int>(s_bridge->Received().size()) + 1; }
 
   CQRKMain* m_main = nullptr;

@@ -21,8 +21,10 @@
 namespace vyrqrk::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using zembrix::refbridge::Steps;
 using Answer = std::pair<std::string, std::string>;
 
@@ -431,12 +433,7 @@ TEST_F(Callbacks, EventAccessorEdgeCases) {
   EXPECT_THAT(reader.seen, ElementsAre("node valid=0", "to=", "to=/data/a.mxf",
                                        "user node valid=0 error=316 options=0"));
   // An empty option array is never indexed.
-  for (const auto& command : s_bridge->Received(from)) {
-    const auto* name = command.Find("methodname");
-    if (name != nullptr) {
-      EXPECT_NE("get", name->value);
-    }
-  }
+  EXPECT_THAT(AnyMethodsCalled(from), Not(Contains("get")));
 }
 
 }  // namespace

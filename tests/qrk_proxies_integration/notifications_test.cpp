@@ -19,7 +19,9 @@
 namespace vyrqrk::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using zembrix::refbridge::Steps;
 
 constexpr const char* kNodeEvent = "net.vyr.Tolvex.events.NodeEvent";
@@ -55,10 +57,16 @@ struct ConnectionRecorder : CConnectionListener {
 
 class Notifications : public CallbackTest {
  protected:
-  int Acks(int fromSeq) {
-    int acks = 0;
-    for (const auto& command : s_bridge->Received(fromSeq)) acks += command.opcode == "ack";
-    return acks;
+  int Acks(int fromSeq) { return CountOpcode(fromSeq, "ack"); }
+  // One node notification of the method id for the listener during a call on the list; the
+  // first sequence number of the call.
+  int NotifyDuringCall(HandlerProxy& list, const CTolvexBaseObject& listener,
+                       std::int64_t methodId) {
+    const std::int64_t event = s_bridge->Seed(kNodeEvent, "flags=1");
+    s_bridge->Script("execmethod/toString", Steps().Notify(IdOf(listener), methodId, event));
+    const int from = NextSeq();
+    EXPECT_EQ("[]", Narrow(list.ToString()));
+    return from;
   }
   CNode NewNode(const char* name) {
     CAutoConnection connection;
@@ -164,9 +172,7 @@ TEST_F(Notifications, AListenerUnregisteredDuringANotificationHearsNoMore) {
   EXPECT_EQ("[]", Narrow(list.ToString()));
   EXPECT_EQ(1, listener.calls);
   EXPECT_EQ(2, Acks(from));
-  bool unregistered = false;
-  for (const auto& command : s_bridge->Received(from)) unregistered |= command.opcode == "unregister";
-  EXPECT_TRUE(unregistered);
+  EXPECT_EQ(1, CountOpcode(from, "unregister"));
 }
 
 TEST_F(Notifications, AThrowingListenerIsAcknowledgedAndTheCallReadsOn) {
@@ -175,10 +181,7 @@ TEST_F(Notifications, AThrowingListenerIsAcknowledgedAndTheCallReadsOn) {
   } listener;
   HandlerProxy list(NewRemoteList());
   ASSERT_TRUE(m_main->RegisterListener(&listener));
-  const std::int64_t event = s_bridge->Seed(kNodeEvent, "flags=1");
-  s_bridge->Script("execmethod/toString", Steps().Notify(IdOf(listener), 11, event));
-  const int from = NextSeq();
-  EXPECT_EQ("[]", Narrow(list.ToString()));
+  const int from = NotifyDuringCall(list, listener, 11);
   EXPECT_EQ(1, Acks(from));
   EXPECT_EQ("[]", Narrow(list.ToString()));
 }
@@ -220,9 +223,7 @@ TEST_F(Notifications, TheRuntimesShutdownUnregistersListenersThatStillLive) {
   ASSERT_TRUE(m_main->RegisterListener(listener.get()));
   const int from = NextSeq();
   CQRKFactory::InvalidateQRKMain();
-  int unregistered = 0;
-  for (const auto& command : s_bridge->Received(from)) unregistered += command.opcode == "unregister";
-  EXPECT_EQ(1, unregistered);
+  EXPECT_EQ(1, CountOpcode(from, "unregister"));
   // Its destructor, later, finds no runtime and sends nothing.
   const int after = NextSeq();
   listener.reset();
@@ -241,18 +242,10 @@ TEST_F(Notifications, IsAffectedNodeRefusesANodeWithoutJavaObject) {
   } listener;
   HandlerProxy list(NewRemoteList());
   ASSERT_TRUE(m_main->RegisterListener(&listener));
-  const std::int64_t event = s_bridge->Seed(kNodeEvent, "flags=1");
-  s_bridge->Script("execmethod/toString", Steps().Notify(IdOf(listener), 11, event));
-  const int from = NextSeq();
-  EXPECT_EQ("[]", Narrow(list.ToString()));
+  const int from = NotifyDuringCall(list, listener, 11);
   EXPECT_EQ(0, listener.answer);
   EXPECT_EQ(308, listener.error);
-  for (const auto& command : s_bridge->Received(from)) {
-    const auto* name = command.Find("methodname");
-    if (name != nullptr) {
-      EXPECT_NE("isAffectedNode", name->value);
-    }
-  }
+  EXPECT_THAT(AnyMethodsCalled(from), Not(Contains("isAffectedNode")));
 }
 
 }  // namespace
