@@ -261,6 +261,33 @@ TEST_F(Callbacks, AThrowingListenerIsRefusedAndTheOuterCallReadsOn) {
   EXPECT_EQ("[]", Narrow(list.ToString()));
 }
 
+TEST_F(Callbacks, WithExceptionsOnALibraryFailureInAListenerEndsTheOuterCall) {
+  struct AskingForNode : CUserListener {
+    int NotifyUser(CUserEvent& e) override {
+      e.GetNode();  // the event names no node: 316, thrown
+      return 0;
+    }
+  } listener;
+  HandlerProxy list = NewList();
+  CResponseHandler handler;
+  handler.RegisterUserListener(listener);
+  const std::int64_t user = s_bridge->Seed(kUserEvent, "id=q");
+  s_bridge->Script("execmethod/toString",
+                   Steps().Callback(ResponseHandlerAccess::PeerId(handler), 7, user));
+  const int from = NextSeq();
+  m_main->EnableExceptions(true);
+  int code = 0;
+  try {
+    CallWithHandler(list, &handler);
+  } catch (const CVyrException& e) {
+    code = e.GetErrorCode();
+  }
+  m_main->EnableExceptions(false);
+  EXPECT_EQ(316, code);
+  EXPECT_THAT(Answers(from), ElementsAre(Answer{"respexcep", "-1"}));
+  EXPECT_EQ("[]", Narrow(list.ToString()));
+}
+
 TEST_F(Callbacks, TwoThreadsNeverSeeEachOthersEvents) {
   struct PerThread {
     HandlerProxy list;
