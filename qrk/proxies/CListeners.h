@@ -15,8 +15,6 @@ class CConnectionEvent;
 class CFileOperationEvent;
 class CNodeEvent;
 class COperationEvent;
-class CResponseHandler;
-class CTolvexBaseObject;
 class CUserEvent;
 
 // Bridge method ids 1, 2, 3 reach the callbacks in this order.
@@ -56,8 +54,7 @@ class VYRQRK_EXPORT CUserListener {
   virtual std::int32_t NotifyUser(CUserEvent& event);
 
  private:
-  friend class CTolvexBaseObject;  // the response-handler runner's default answer
-  friend struct ListenerAccess;
+  friend struct ListenerAccess;  // the response-handler runner's default answer
   void SetDefaultIndex(std::int32_t index) { m_defaultIndex = index; }
 
   std::int32_t m_defaultIndex = 1;

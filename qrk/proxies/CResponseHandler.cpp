@@ -192,7 +192,8 @@ void CResponseHandler::Create(CVyrConnection* given, const CStringVariant& conte
         // The peer is the Java handler's user listener from now on; the user bit stays clear
         // until a user listener is registered here.
         const KindNames& user = kKinds[static_cast<int>(EKind::kUser)];
-        CallKind(attempt.connection, m_handler, *internal.operator->(), user.add, user.signature);
+        const CVyrJniEventListener& peer = *internal.operator->();
+        CallKind(attempt.connection, m_handler, peer, user.add, user.signature);
         m_internal = internal.Detach();
       },
       [&](CVyrInternalJavaException& e, Attempt& attempt) {

@@ -16,7 +16,6 @@ namespace vyrqrk {
 
 class CFileOperationListener;
 class COperationListener;
-class CTolvexBaseObject;
 class CUserListener;
 class CVyrConnection;
 
@@ -113,7 +112,6 @@ class VYRQRK_EXPORT CResponseHandler : public CLockable {
   void UnregisterUserListener();
 
  private:
-  friend class CTolvexBaseObject;
   friend struct ResponseHandlerAccess;
   enum class EKind { kFileOperation, kOperation, kUser };
 
