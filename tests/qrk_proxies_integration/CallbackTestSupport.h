@@ -96,6 +96,16 @@ class CallbackTest : public BridgeTest {
     return methods;
   }
 
+  // The op codes received from the given sequence number on, but for the one-way "shutdown"
+  // that a runtime going away sends and that the bridge may record late.
+  std::vector<std::string> OpcodesBesidesShutdown(int fromSeq) {
+    std::vector<std::string> opcodes;
+    for (const auto& command : s_bridge->Received(fromSeq)) {
+      if (command.opcode != "shutdown") opcodes.push_back(command.opcode);
+    }
+    return opcodes;
+  }
+
   int CountOpcode(int fromSeq, const std::string& opcode) {
     int count = 0;
     for (const auto& command : s_bridge->Received(fromSeq)) count += command.opcode == opcode;

@@ -403,7 +403,7 @@ TEST_F(Callbacks, AHandlerMadeWithoutMainObjectIsInvalidAndQuiet) {
     handler.UnregisterUserListener();
     EXPECT_EQ(314, LastError().GetErrorCode());
   }
-  EXPECT_TRUE(s_bridge->Received(from).empty());
+  EXPECT_TRUE(OpcodesBesidesShutdown(from).empty());
 }
 
 TEST_F(Callbacks, AHandlerOutlivingTheMainObjectIsDestroyedQuietly) {
@@ -415,7 +415,7 @@ TEST_F(Callbacks, AHandlerOutlivingTheMainObjectIsDestroyedQuietly) {
   CQRKFactory::InvalidateQRKMain();
   const int from = NextSeq();
   handler.reset();
-  EXPECT_TRUE(s_bridge->Received(from).empty());
+  EXPECT_TRUE(OpcodesBesidesShutdown(from).empty());
   EXPECT_NE(0, peer);
 }
 

@@ -214,7 +214,7 @@ TEST_F(Notifications, RegistrationAndDestruction) {
     const int registering = NextSeq();
     EXPECT_FALSE(m_main->RegisterListener(&early));
     EXPECT_EQ(318, LastError().GetErrorCode());
-    EXPECT_TRUE(s_bridge->Received(registering).empty());
+    EXPECT_TRUE(OpcodesBesidesShutdown(registering).empty());
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(Notifications, TheRuntimesShutdownUnregistersListenersThatStillLive) {
   // Its destructor, later, finds no runtime and sends nothing.
   const int after = NextSeq();
   listener.reset();
-  EXPECT_TRUE(s_bridge->Received(after).empty());
+  EXPECT_TRUE(OpcodesBesidesShutdown(after).empty());
 }
 
 TEST_F(Notifications, IsAffectedNodeRefusesANodeWithoutJavaObject) {

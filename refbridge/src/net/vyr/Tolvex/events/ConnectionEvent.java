@@ -2,13 +2,13 @@ package net.vyr.Tolvex.events;
 
 /** A change of the project connection's state; key state. */
 public class ConnectionEvent {
-  private final EventSpec spec;
+  private final EventFields fields;
 
-  public ConnectionEvent(String spec) {
-    this.spec = new EventSpec(spec);
+  public ConnectionEvent(String text) {
+    this.fields = new EventFields(text);
   }
 
   public String getState() {
-    return spec.text("state") == null ? "" : spec.text("state");
+    return fields.text("state") == null ? "" : fields.text("state");
   }
 }

@@ -10,27 +10,27 @@ import net.vyr.platform.PlatformFile;
  * (a platform file) or other (a plain text object).
  */
 public class FileOperationEvent {
-  private final EventSpec spec;
+  private final EventFields fields;
 
-  public FileOperationEvent(String spec) {
-    this.spec = new EventSpec(spec);
+  public FileOperationEvent(String text) {
+    this.fields = new EventFields(text);
   }
 
   public long getFileLength() {
-    return spec.number("length");
+    return fields.number("length");
   }
 
   public long getProgress() {
-    return spec.number("progress");
+    return fields.number("progress");
   }
 
   public Object getDestination() throws MalformedURLException, URISyntaxException {
-    if (spec.text("url") != null) {
-      return new URI(spec.text("url")).toURL();
+    if (fields.text("url") != null) {
+      return new URI(fields.text("url")).toURL();
     }
-    if (spec.text("file") != null) {
-      return new PlatformFile(spec.text("file"));
+    if (fields.text("file") != null) {
+      return new PlatformFile(fields.text("file"));
     }
-    return spec.text("other");
+    return fields.text("other");
   }
 }

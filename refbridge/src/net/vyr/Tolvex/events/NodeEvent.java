@@ -5,17 +5,17 @@ import net.vyr.Tolvex.Node;
 
 /** A change of nodes: keys flags, affected (node names joined by ","). */
 public class NodeEvent {
-  private final EventSpec spec;
+  private final EventFields fields;
 
-  public NodeEvent(String spec) {
-    this.spec = new EventSpec(spec);
+  public NodeEvent(String text) {
+    this.fields = new EventFields(text);
   }
 
   public int getFlags() {
-    return spec.integer("flags");
+    return fields.integer("flags");
   }
 
   public boolean isAffectedNode(Node node) {
-    return node != null && Arrays.asList(spec.list("affected")).contains(node.getName());
+    return node != null && Arrays.asList(fields.list("affected")).contains(node.getName());
   }
 }

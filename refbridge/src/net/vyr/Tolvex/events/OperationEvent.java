@@ -4,25 +4,25 @@ import net.vyr.Tolvex.Node;
 
 /** Progress of a server operation: keys id, flags, children, node (a node name). */
 public class OperationEvent {
-  private final EventSpec spec;
+  private final EventFields fields;
 
-  public OperationEvent(String spec) {
-    this.spec = new EventSpec(spec);
+  public OperationEvent(String text) {
+    this.fields = new EventFields(text);
   }
 
   public String getID() {
-    return spec.text("id") == null ? "" : spec.text("id");
+    return fields.text("id") == null ? "" : fields.text("id");
   }
 
   public int getFlags() {
-    return spec.integer("flags");
+    return fields.integer("flags");
   }
 
   public int getChildren() {
-    return spec.integer("children");
+    return fields.integer("children");
   }
 
   public Node getNode() {
-    return spec.text("node") == null ? null : new Node(spec.text("node"));
+    return fields.text("node") == null ? null : new Node(fields.text("node"));
   }
 }

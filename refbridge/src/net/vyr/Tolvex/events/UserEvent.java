@@ -6,33 +6,33 @@ import net.vyr.Tolvex.Node;
  * A question to the user: keys id, message, flags, default, options (joined by ","), node.
  */
 public class UserEvent {
-  private final EventSpec spec;
+  private final EventFields fields;
 
-  public UserEvent(String spec) {
-    this.spec = new EventSpec(spec);
+  public UserEvent(String text) {
+    this.fields = new EventFields(text);
   }
 
   public String getID() {
-    return spec.text("id") == null ? "" : spec.text("id");
+    return fields.text("id") == null ? "" : fields.text("id");
   }
 
   public String getMessage() {
-    return spec.text("message") == null ? "" : spec.text("message");
+    return fields.text("message") == null ? "" : fields.text("message");
   }
 
   public int getFlags() {
-    return spec.integer("flags");
+    return fields.integer("flags");
   }
 
   public int getDefOption() {
-    return spec.integer("default");
+    return fields.integer("default");
   }
 
   public String[] getOptions() {
-    return spec.list("options");
+    return fields.list("options");
   }
 
   public Node getNode() {
-    return spec.text("node") == null ? null : new Node(spec.text("node"));
+    return fields.text("node") == null ? null : new Node(fields.text("node"));
   }
 }

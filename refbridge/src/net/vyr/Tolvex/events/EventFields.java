@@ -4,11 +4,11 @@ import java.util.HashMap;
 import java.util.Map;
 
 /** The fields of a simulated event, given as "key=value" pairs joined by ";". */
-final class EventSpec {
+final class EventFields {
   private final Map<String, String> fields = new HashMap<>();
 
-  EventSpec(String spec) {
-    for (String pair : spec.split(";")) {
+  EventFields(String text) {
+    for (String pair : text.split(";")) {
       int eq = pair.indexOf('=');
       if (eq > 0) {
         fields.put(pair.substring(0, eq), pair.substring(eq + 1));
