@@ -228,5 +228,7 @@ Vyr::CVyrBSTR ClientLibraryFolder() {
   }
 }
 
+Vyr::CVyrBSTR ExistingFileOf(const Vyr::CVyrBSTR& candidate) { return ExistingFile(candidate); }
+
 }  // namespace BridgeLocation
 }  // namespace vyrqrk

@@ -72,6 +72,10 @@ void StartBridge(const Vyr::CVyrBSTR& executable);
 void ConnectToBridge(Vyr::CVyrTPSocketConnection& connection, const Vyr::CVyrBSTR& executable,
                      const Vyr::CVyrBSTR& host, std::int32_t port);
 
+// The absolute form of a path that names an existing file, a relative one taken relative to the
+// client library's folder; empty otherwise. The desktop client is found the same way.
+Vyr::CVyrBSTR ExistingFileOf(const Vyr::CVyrBSTR& candidate);
+
 // The folder of the library that holds the client library, ending in "\"; empty when the
 // system cannot tell.
 Vyr::CVyrBSTR ClientLibraryFolder();

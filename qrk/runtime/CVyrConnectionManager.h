@@ -70,9 +70,21 @@ class CVyrConnectionManager : public CLockable {
   // new one, so that a release never waits for a bridge. Given back with ReleaseConnection.
   CVyrConnection* GetExistingConnection();
 
-  // Listener registration on the bridge comes with the listener callbacks.
+  // "register" on the calling thread's connection; once confirmed, notifications for the
+  // listener's Java object reach it. Null gives false; internal failures are thrown on.
   bool RegisterListener(CTolvexBaseObject* listener);
+  // "unregister"; the listener is forgotten even when the bridge call fails. Null, or no
+  // connection, gives false.
   bool UnregisterListener(CTolvexBaseObject* listener);
+
+  // The bridge's answers to the main object's start-up questions, each asked on the calling
+  // thread's connection and kept: is it of this product (the name in any case), and does it speak
+  // this client-library version.
+  bool GetAndCheckProductNames();
+  CStringVariant GetProductName();
+  CStringVariant GetJQRKProductVersion();
+  bool GetAndCheckJQRKVersion();
+  CStringVariant GetJQRKVersion();
 
   std::int32_t GetPoolCount();
   CVyrRefManager* GetRefManager() const { return m_refManager; }
@@ -87,6 +99,8 @@ class CVyrConnectionManager : public CLockable {
   };
 
   void Shutdown();
+  // Unregisters every registered listener on the calling thread's connection, if it has one.
+  void UnregisterAllListenersQuietly() noexcept;
   // The calling thread's binding, or the last free connection bound to it; null when none.
   CVyrConnection* BindExisting();
   void Bind(CVyrConnection* connection);
@@ -100,6 +114,9 @@ class CVyrConnectionManager : public CLockable {
   CStringVariant m_bridgeExecutable;
   std::int32_t m_maximum = kDefaultMaxConnections;
   std::int32_t m_nextId = 1;
+  CStringVariant m_bridgeVersion;
+  CStringVariant m_productVersion;
+  CStringVariant m_productName;
 };
 
 }  // namespace vyrqrk

@@ -90,4 +90,32 @@ public final class QRKHelper {
   public static QRKHPPVariantArrayObject javaListToVariantArray(List<?> list) {
     return new QRKHPPVariantArrayObject(new ArrayList<>(list));
   }
+
+  /** The simulated server keeps no structure cache: there is nothing to drop. */
+  public static void flushChildrenFromStructureCache(net.vyr.Tolvex.Node node) {}
+
+  /** A new command object of the command's name; an older bridge lacks some of them. */
+  public static net.vyr.Tolvex.commands.Command getCommandObject(String name)
+      throws net.vyr.Tolvex.CommandFailedException {
+    if (name.equals("QRKIsSupportedQRKVersion")) {
+      return new net.vyr.console.qrk.commands.QRKIsSupportedQRKVersion();
+    }
+    throw new net.vyr.Tolvex.CommandFailedException("no command " + name);
+  }
+
+  public static void invokeCommandSetStringMethod(
+      net.vyr.Tolvex.commands.Command command, String name, String value) {
+    command.setString(name, value);
+  }
+
+  /** Whether the server's activity is logged, and where, as the client last set it. */
+  private static volatile String serverActivityLog = "";
+
+  public static void logServerActivity(boolean enabled, String file) {
+    serverActivityLog = enabled ? file : "";
+  }
+
+  public static String getServerActivityLog() {
+    return serverActivityLog;
+  }
 }
