@@ -263,6 +263,8 @@ CServerNode CObjectArray::GetServerNode(std::int32_t index) const {
   return Read<CServerNode>(getter, index);
 }
 
+// Two elements that Get does not read (or that hold no remote object) are equal: each proxy
+// without remote object holds a record of its own, whose address would order them at random.
 bool CObjectArray::operator<(const CObjectArray& other) const {
   if (this == &other) return false;
   CAutoLock lock(Self());
@@ -270,8 +272,9 @@ bool CObjectArray::operator<(const CObjectArray& other) const {
   const std::int32_t otherCount = other.GetSize();
   if (count != otherCount) return count < otherCount;
   for (std::int32_t i = 0; i < count; ++i) {
-    const CTolvexBaseObject mine = Get(i);
-    const CTolvexBaseObject theirs = other.Get(i);
+    CTolvexBaseObject mine = Get(i);
+    CTolvexBaseObject theirs = other.Get(i);
+    if (!mine.IsValid() && !theirs.IsValid()) continue;
     if (mine < theirs) return true;
     if (mine > theirs) return false;
   }
@@ -285,8 +288,9 @@ bool CObjectArray::operator>(const CObjectArray& other) const {
   const std::int32_t otherCount = other.GetSize();
   if (count != otherCount) return count > otherCount;
   for (std::int32_t i = 0; i < count; ++i) {
-    const CTolvexBaseObject mine = Get(i);
-    const CTolvexBaseObject theirs = other.Get(i);
+    CTolvexBaseObject mine = Get(i);
+    CTolvexBaseObject theirs = other.Get(i);
+    if (!mine.IsValid() && !theirs.IsValid()) continue;
     if (mine > theirs) return true;
     if (mine < theirs) return false;
   }

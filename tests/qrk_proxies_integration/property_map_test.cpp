@@ -139,6 +139,19 @@ TEST_F(PropertyMap, KeysComeInTheListsOrderAsAnArrayOfPropertyKeys) {
       << "the key set and its iterator were released";
 }
 
+TEST_F(PropertyMap, AKeyListingRetriedAfterABrokenConnectionStartsAfresh) {
+  CPropertyMap map;
+  map.Add(Key("a"), true);
+  map.Add(Key("b"), true);
+  // The connection breaks after the first key has been read.
+  s_bridge->Script("execmethod/next", Steps().Drop(), 1);
+  const CObjectArray keys = map.GetKeys();
+  EXPECT_EQ(0, m_main->GetLastError()) << "the second attempt succeeded";
+  ASSERT_EQ(2, keys.GetSize());
+  EXPECT_EQ("a", Narrow(keys.GetPropertyKey(0).GetPropertyName()));
+  EXPECT_EQ("b", Narrow(keys.GetPropertyKey(1).GetPropertyName()));
+}
+
 TEST_F(PropertyMap, RemoveClearAndAddingAnotherMap) {
   CPropertyMap map;
   const CPropertyKey a = Key("a"), b = Key("b");
