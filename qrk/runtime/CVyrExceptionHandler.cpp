@@ -10,6 +10,7 @@
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/ExceptionClassTable.h"
 #include "qrk/runtime/InitCriticalSectionWithSpinCount.h"
+#include "qrk/runtime/JavaExceptions.h"
 #include "qrk/runtime/QRKExceptions.h"
 
 namespace vyrqrk {
@@ -20,6 +21,7 @@ std::atomic<CVyrExceptionHandler*> g_instance{nullptr};
 
 constexpr std::int32_t kGeneralFailure = 301;
 constexpr std::int32_t kVersionsIdentical = 514;
+constexpr std::int32_t kConditionalSetPropertiesFailed = 535;
 constexpr int kUnknownExceptionText = 54;
 constexpr int kUnknownExceptionDescription = 114;
 
@@ -222,6 +224,18 @@ void CVyrExceptionHandler::MapInternalJavaException(const CVyrInternalJavaExcept
     }
   }
   RecordLastException(mapped);
+  if (code == kConditionalSetPropertiesFailed) {
+    // The reported map is the client's from here on: held by the exception that is thrown, and
+    // released with it, or at once when nothing is thrown.
+    const CVyrInternalJavaException::CObjectReference& reference = exception.GetObjectReference();
+    CConditionalSetPropertiesFailedException failed(
+        mapped.GetErrorMessage(), mapped.GetErrorDescription(), mapped.GetStackTrace(),
+        exception.GetJavaClassName(), code, mapped.GetThrowingInstance());
+    failed.SetProperties(
+        CJObjectPtr(reference.m_objectId, reference.m_sessionId, reference.m_projectId));
+    if (m_exceptionsEnabled) throw failed;
+    return;
+  }
   if (m_exceptionsEnabled || code == kVersionsIdentical) {
     ThrowJavaExceptionOfCode(mapped, exception.GetJavaClassName(), exception.GetValue());
   }

@@ -68,7 +68,7 @@ class CVyrInternalQRKException : public CVyrInternalExceptionBase {
 class CVyrInternalJavaException : public CVyrInternalExceptionBase {
  public:
   // The remote object named by a conditional-set-properties failure, as the bridge reported it;
-  // it becomes a counted handle with the remote object handles.
+  // the exception handler makes it a counted handle of the exported exception.
   struct CObjectReference {
     std::int32_t m_sessionId = -1;
     std::int64_t m_objectId = 0;

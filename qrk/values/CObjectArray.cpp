@@ -47,6 +47,15 @@ class CObjectArray::Getter {
 
 namespace {
 
+// Message and description ids of the proxies that cannot be initialised.
+constexpr int kMsgBaseObject = 29, kDescBaseObject = 85;
+constexpr int kMsgNode = 30, kDescNode = 86;
+constexpr int kMsgMoniker = 32, kDescMoniker = 89;
+constexpr int kMsgDependency = 33, kDescDependency = 90;
+constexpr int kMsgProjectNode = 35, kDescProjectNode = 92;
+constexpr int kMsgPropertyKey = 36, kDescPropertyKey = 93;
+constexpr int kMsgServerNode = 38, kDescServerNode = 95;
+
 std::unique_ptr<CFastArray<CJObjectPtr>> NewRecord() {
   return std::make_unique<CFastArray<CJObjectPtr>>();
 }
@@ -67,13 +76,9 @@ class CObjectArrayToJavaListExcecutor : public CTolvexBaseObjectBaseExecutorConn
       RemoteValue::RequireObjectId(list);
       list->CallMethod(connection, SharedJniMethod<JniMethod::eAdd>(), element);
     }
-    if (!ProxyAccess::Bind(m_result, list)) {
-      constexpr int kMsgBaseObjectNotInitialized = 29;
-      constexpr int kDescBaseObjectNotInitialized = 85;
-      RemoteValue::RaiseInitializationFailed(
-          kMsgBaseObjectNotInitialized, kDescBaseObjectNotInitialized,
-          u"vyrqrk::CInitializationFailedException:\nCObjectArrayToJavaListExecutor::Execute()\n");
-    }
+    RemoteValue::BindOrRaise(
+        m_result, list, kMsgBaseObject, kDescBaseObject,
+        u"vyrqrk::CInitializationFailedException:\nCObjectArrayToJavaListExecutor::Execute()\n");
   }
   const CTolvexBaseObject& GetResult() const { return m_result; }
 
@@ -190,19 +195,6 @@ Proxy CObjectArray::Read(const Getter& getter, std::int32_t index) const {
   CVyrExceptionHandler::GetInstance()->MapInternalQRKException(failure, false, false);
   return Proxy();
 }
-
-namespace {
-
-// Message and description ids of the proxies that cannot be initialised.
-constexpr int kMsgBaseObject = 29, kDescBaseObject = 85;
-constexpr int kMsgNode = 30, kDescNode = 86;
-constexpr int kMsgMoniker = 32, kDescMoniker = 89;
-constexpr int kMsgDependency = 33, kDescDependency = 90;
-constexpr int kMsgProjectNode = 35, kDescProjectNode = 92;
-constexpr int kMsgPropertyKey = 36, kDescPropertyKey = 93;
-constexpr int kMsgServerNode = 38, kDescServerNode = 95;
-
-}  // namespace
 
 CTolvexBaseObject CObjectArray::Get(std::int32_t index) const {
   static const Getter getter(

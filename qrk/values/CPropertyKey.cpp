@@ -45,11 +45,9 @@ class CPropertyKeyCreateExecutor : public CTolvexBaseObjectBaseInitExecutor {
     const CJObjectPtr key =
         CallStaticMethod(connection, GetMethod(), JavaClassName(JavaClass::ePropertyKey),
                          CVyrJniVariant(m_name), CVyrJniVariant(m_flags));
-    if (!ProxyAccess::Bind(*proxy, key)) {
-      RemoteValue::RaiseInitializationFailed(
-          kMsgKeyNotInitialized, kDescKeyNotInitialized,
-          u"vyrqrk::CInitializationFailedException:\nCPropertyKeyCreateExecutor::Execute()\n");
-    }
+    RemoteValue::BindOrRaise(
+        *proxy, key, kMsgKeyNotInitialized, kDescKeyNotInitialized,
+        u"vyrqrk::CInitializationFailedException:\nCPropertyKeyCreateExecutor::Execute()\n");
   }
 
  private:
@@ -66,11 +64,9 @@ class CPropertyKeyDeriveKeyExecutor : public CTolvexBaseObjectBaseExecutor {
     RemoteValue::RequireObjectId(key);
     const CJObjectPtr derived = key->CallMethod(connection, DeriveKeyMethod(),
                                                 CVyrJniVariant(m_first), CVyrJniVariant(m_second));
-    if (!ProxyAccess::Bind(m_result, derived)) {
-      RemoteValue::RaiseInitializationFailed(
-          kMsgKeyNotInitialized, kDescKeyNotInitialized,
-          u"vyrqrk::CInitializationFailedException:\nCPropertyKeyDeriveKeyExecutor::Execute()\n");
-    }
+    RemoteValue::BindOrRaise(
+        m_result, derived, kMsgKeyNotInitialized, kDescKeyNotInitialized,
+        u"vyrqrk::CInitializationFailedException:\nCPropertyKeyDeriveKeyExecutor::Execute()\n");
   }
   const CPropertyKey& GetResult() const { return m_result; }
 

@@ -64,10 +64,8 @@ void BindObjectResult(CTolvexBaseObject& result, const CJObjectPtr& handle,
                       const char16_t* location) {
   constexpr int kMsgBaseObjectNotInitialized = 29;
   constexpr int kDescBaseObjectNotInitialized = 85;
-  if (!ProxyAccess::Bind(result, handle)) {
-    RemoteValue::RaiseInitializationFailed(kMsgBaseObjectNotInitialized,
-                                           kDescBaseObjectNotInitialized, location);
-  }
+  RemoteValue::BindOrRaise(result, handle, kMsgBaseObjectNotInitialized,
+                           kDescBaseObjectNotInitialized, location);
 }
 
 class CPropertyMapCreateExecutor : public CTolvexBaseObjectBaseInitExecutor {
@@ -79,13 +77,11 @@ class CPropertyMapCreateExecutor : public CTolvexBaseObjectBaseInitExecutor {
         m_initial == kDefaultConstructor
             ? connection->NewObject(list)
             : connection->NewObject(list, CStringVariant("I"), CVyrJniVariant(m_initial));
-    if (!ProxyAccess::Bind(*proxy, created)) {
-      constexpr int kMsgMapNotInitialized = 37;
-      constexpr int kDescMapNotInitialized = 94;
-      RemoteValue::RaiseInitializationFailed(
-          kMsgMapNotInitialized, kDescMapNotInitialized,
-          u"vyrqrk::CInitializationFailedException:\nCPropertyMapCreateExecutor::Execute()\n");
-    }
+    constexpr int kMsgMapNotInitialized = 37;
+    constexpr int kDescMapNotInitialized = 94;
+    RemoteValue::BindOrRaise(
+        *proxy, created, kMsgMapNotInitialized, kDescMapNotInitialized,
+        u"vyrqrk::CInitializationFailedException:\nCPropertyMapCreateExecutor::Execute()\n");
   }
 
  private:

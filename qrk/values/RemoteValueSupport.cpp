@@ -1,6 +1,7 @@
 #include "qrk/values/RemoteValueSupport.h"
 
 #include "foundation/CVyrBSTR.h"
+#include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/CVyrInternalException.h"
 
 namespace vyrqrk {
@@ -25,6 +26,13 @@ void RequireObjectId(const CJObjectPtr& handle) {
 void RaiseInitializationFailed(int messageId, int descriptionId, const char16_t* location) {
   throw CVyrInternalQRKException(messageId, descriptionId, Vyr::CVyrBSTR(location),
                                  kInitializationFailedCode);
+}
+
+void BindOrRaise(CTolvexBaseObject& proxy, const CJObjectPtr& handle, int messageId,
+                 int descriptionId, const char16_t* location) {
+  if (!ProxyAccess::Bind(proxy, handle)) {
+    RaiseInitializationFailed(messageId, descriptionId, location);
+  }
 }
 
 }  // namespace RemoteValue

@@ -8,6 +8,9 @@
 #include "qrk/bridge/jobject.h"
 
 namespace vyrqrk {
+
+class CTolvexBaseObject;
+
 namespace RemoteValue {
 
 constexpr std::int32_t kInvalidParameterCode = 308;
@@ -22,6 +25,9 @@ void RequireObjectId(const CJObjectPtr& handle);
 // Code 316 with the texts of the message table and the given location.
 [[noreturn]] void RaiseInitializationFailed(int messageId, int descriptionId,
                                             const char16_t* location);
+// Binds the handle into the proxy; one without remote object raises code 316 as above.
+void BindOrRaise(CTolvexBaseObject& proxy, const CJObjectPtr& handle, int messageId,
+                 int descriptionId, const char16_t* location);
 
 }  // namespace RemoteValue
 }  // namespace vyrqrk
