@@ -2,18 +2,16 @@
 // bridge, and a raw TCP echo of the same request bytes against a minimal Java echo server, timed
 // in turn in one run so that the machine's load bends both alike. Counters: bridge_ns, echo_ns,
 // bridge_over_echo, and the allocations of the client library per bridge call.
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/allocation_counter.h"
+#include "bench/support/echo_client.h"
 #include "foundation/CVyrBSTR.h"
-#include "platform/winsock.h"
 #include "qrk/bridge/CJQRKCommands.h"
 #include "qrk/bridge/CQRKPackets.h"
 #include "qrk/runtime/CVyrConnection.h"
@@ -23,23 +21,9 @@
 #include "transport/CVyrTPMemoryConnection.h"
 #include "transport/CVyrTPMemoryPipe.h"
 
-namespace {
-
-std::atomic<std::int64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-namespace ws = zembrix::platform::winsock;
 using namespace vyrqrk;
 using zembrix::refbridge::RefBridge;
 using zembrix::refbridge::RefBridgeOptions;
@@ -94,41 +78,7 @@ class BridgeClient {
   CStringVariant m_signature{""};
 };
 
-// Sends the request bytes and reads as many back.
-class EchoClient {
- public:
-  EchoClient(int port, std::string request) : m_request(std::move(request)), m_reply(m_request.size(), '\0') {
-    m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-    ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
-    address.sin_port = ws::htons(static_cast<ws::u_short>(port));
-    address.sin_addr.S_un.S_addr = ws::inet_addr("127.0.0.1");
-    m_connected =
-        ws::connect(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~EchoClient() { ws::closesocket(m_socket); }
-  EchoClient(const EchoClient&) = delete;
-  EchoClient& operator=(const EchoClient&) = delete;
-
-  bool RoundTrip() {
-    if (!m_connected) return false;
-    ws::send(m_socket, m_request.data(), static_cast<int>(m_request.size()), 0);
-    std::size_t got = 0;
-    while (got < m_reply.size()) {
-      const int once = ws::recv(m_socket, &m_reply[got], static_cast<int>(m_reply.size() - got), 0);
-      if (once <= 0) return false;
-      got += static_cast<std::size_t>(once);
-    }
-    benchmark::DoNotOptimize(m_reply.data());
-    return true;
-  }
-
- private:
-  std::string m_request;
-  std::string m_reply;
-  ws::SOCKET m_socket;
-  bool m_connected = false;
-};
+constexpr int kWarmUpCalls = 20000;
 
 void StartWinsock() { static Vyr::CVyrSocketInitWin32 started; }
 
@@ -144,15 +94,24 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
   RefBridge echo(RefBridgeOptions{true});
   echo.Start();
   BridgeClient client(bridge.Port());
-  EchoClient raw(echo.Port(), client.RequestBytes());
+  zembrix::bench::EchoClient raw(echo.Port(), client.RequestBytes());
+  // The real bridge keeps no record of what it received, and both Java sides are timed once
+  // their code is compiled.
+  bridge.SetRecording(false);
+  for (int i = 0; i < kWarmUpCalls; ++i) {
+    if (client.Length() != 23 || !raw.RoundTrip()) {
+      state.SkipWithError("a round trip failed");
+      return;
+    }
+  }
   Clock::duration bridgeTime{};
   Clock::duration echoTime{};
   std::int64_t allocations = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    const std::int64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::int64_t before = zembrix::bench::Allocations();
     const std::int32_t length = client.Length();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += zembrix::bench::Allocations() - before;
     const Clock::time_point middle = Clock::now();
     const bool echoed = raw.RoundTrip();
     echoTime += Clock::now() - middle;
@@ -200,13 +159,13 @@ void BM_ClientSideOfACall(benchmark::State& state) {
     std::int64_t allocations = 0;
     for (auto _ : state) {
       in.Append(answer, sizeof answer);
-      const std::int64_t before = g_allocations.load(std::memory_order_relaxed);
+      const std::int64_t before = zembrix::bench::Allocations();
       CJQRKResultPtr result =
           CJQRKCommand_ExecMethod(*target.GetJObjectRef(), method, signature, nullptr)
               .Execute(&connection);
       std::int32_t length = 0;
       connection.ConvertResult('I', static_cast<const CJQRKResult_Value*>(result.get()), &length);
-      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      allocations += zembrix::bench::Allocations() - before;
       out.Clear();
       if (length != 23) {
         state.SkipWithError("wrong answer");

@@ -1,15 +1,17 @@
 // One bridge call over a real loopback socket: an "execmethod" command with three string
 // arguments, answered by the test peer with a value reply. The TP round trip goes through the
 // TP socket connection (command writer, both stream stacks, packet factory, command reader and
-// parameter collection); the raw round trip sends the same request bytes and reads the same
-// reply bytes with bare socket calls, against the same kind of peer. The ratio of the two is
-// what the TP layers cost on top of the network.
+// parameter collection) to a peer that decodes the request and encodes the reply with the same
+// layers; the raw round trip sends the same request bytes with bare socket calls to a peer that
+// echoes them, decoding nothing, and reads them back. The ratio of the two is what the TP layers
+// of both ends cost on top of the network.
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/echo_client.h"
 #include "foundation/CVyrBSTR.h"
 #include "tests/sockets/TestPeer.h"
 #include "transport/CVyrSocket.h"
@@ -23,7 +25,6 @@
 
 namespace {
 
-namespace ws = zembrix::platform::winsock;
 using sockettest::TestPeer;
 
 void StartWinsock() { static Vyr::CVyrSocketInitWin32 started; }
@@ -65,46 +66,12 @@ class TPClient {
   Vyr::CVyrTPSocketConnection m_connection;
 };
 
-// The client of the raw round trip: the same request bytes, the reply read by its length.
-class RawClient {
- public:
-  explicit RawClient(int port) : m_reply(sockettest::ValueReplyBytes("42").size(), '\0') {
-    sockettest::MemoryConnection encoded;
-    WriteRequest(&encoded);
-    m_request = encoded.Bytes();
-    m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-    ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
-    address.sin_port = ws::htons(static_cast<ws::u_short>(port));
-    address.sin_addr.S_un.S_addr = ws::inet_addr("127.0.0.1");
-    m_connected =
-        ws::connect(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawClient() { ws::closesocket(m_socket); }
-  RawClient(const RawClient&) = delete;
-  RawClient& operator=(const RawClient&) = delete;
-
-  // False on a short reply.
-  bool RoundTrip() {
-    if (!m_connected) return false;
-    ws::send(m_socket, m_request.data(), static_cast<int>(m_request.size()), 0);
-    std::size_t got = 0;
-    while (got < m_reply.size()) {
-      const int once =
-          ws::recv(m_socket, &m_reply[got], static_cast<int>(m_reply.size() - got), 0);
-      if (once <= 0) return false;
-      got += static_cast<std::size_t>(once);
-    }
-    benchmark::DoNotOptimize(m_reply.data());
-    return true;
-  }
-
- private:
-  std::string m_request;
-  std::string m_reply;
-  ws::SOCKET m_socket;
-  bool m_connected = false;
-};
+// The raw round trip's request: the same bytes that the TP client writes.
+std::string RequestBytes() {
+  sockettest::MemoryConnection encoded;
+  WriteRequest(&encoded);
+  return encoded.Bytes();
+}
 
 void BM_TPSocketRoundTrip(benchmark::State& state) {
   StartWinsock();
@@ -121,8 +88,8 @@ BENCHMARK(BM_TPSocketRoundTrip)->UseRealTime();
 
 void BM_RawSocketRoundTrip(benchmark::State& state) {
   StartWinsock();
-  TestPeer peer(TestPeer::Behaviour::kReply, 0, "42");
-  RawClient client(peer.Port());
+  TestPeer peer(TestPeer::Behaviour::kEcho);
+  zembrix::bench::EchoClient client(peer.Port(), RequestBytes());
   for (auto _ : state) {
     if (!client.RoundTrip()) {
       state.SkipWithError("short reply");
@@ -138,9 +105,9 @@ void BM_RoundTripRatio(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   StartWinsock();
   TestPeer tpPeer(TestPeer::Behaviour::kReply, 0, "42");
-  TestPeer rawPeer(TestPeer::Behaviour::kReply, 0, "42");
+  TestPeer rawPeer(TestPeer::Behaviour::kEcho);
   TPClient tp(tpPeer.Port());
-  RawClient raw(rawPeer.Port());
+  zembrix::bench::EchoClient raw(rawPeer.Port(), RequestBytes());
   Clock::duration tpTime{};
   Clock::duration rawTime{};
   for (auto _ : state) {

@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "engine/WLKWrapperAPI.h"
+#include "plugin/WLKWrapperAPI.h"
 #include "plugin/WLKCallRecord.h"
 #include "plugin/WLKTranscodeWrapper.h"
 

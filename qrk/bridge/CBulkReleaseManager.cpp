@@ -18,7 +18,8 @@ std::int32_t CBulkReleaseExecutor::Execute(CVyrConnection* connection) {
 
 std::atomic<CBulkReleaseManager*> CBulkReleaseManager::s_active{nullptr};
 
-CBulkReleaseManager::CBulkReleaseManager(std::int32_t threshold) : m_threshold(threshold) {}
+CBulkReleaseManager::CBulkReleaseManager(std::int32_t threshold, CVyrConnectionManager* owner)
+    : m_threshold(threshold), m_owner(owner) {}
 
 CBulkReleaseManager::~CBulkReleaseManager() {
   CBulkReleaseManager* self = this;
@@ -40,7 +41,8 @@ bool CBulkReleaseManager::Add(const ObjectInfo& record) {
 std::int32_t CBulkReleaseManager::Flush() {
   CAutoLock lock(this);
   if (m_flushing || m_pending.GetCount() == 0) return 0;
-  CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
+  CVyrConnectionManager* manager =
+      m_owner != nullptr ? m_owner : CVyrConnectionManager::GetInstance();
   CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetExistingConnection();
   if (connection == nullptr) return -1;
   m_flushing = true;

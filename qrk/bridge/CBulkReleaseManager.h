@@ -14,6 +14,7 @@
 namespace vyrqrk {
 
 class CVyrConnection;
+class CVyrConnectionManager;
 
 // The static "bulkRelease" call of the bridge helper over a list of releases.
 class CBulkReleaseExecutor {
@@ -34,7 +35,9 @@ class CBulkReleaseManager : public CLockable {
  public:
   using List = CFastArray<ObjectInfo>;
 
-  explicit CBulkReleaseManager(std::int32_t threshold);
+  // Flushes run on the calling thread's connection of owner; without one, of the process's
+  // connection manager.
+  explicit CBulkReleaseManager(std::int32_t threshold, CVyrConnectionManager* owner = nullptr);
   ~CBulkReleaseManager() override;
   CBulkReleaseManager(const CBulkReleaseManager&) = delete;
   CBulkReleaseManager& operator=(const CBulkReleaseManager&) = delete;
@@ -59,6 +62,9 @@ class CBulkReleaseManager : public CLockable {
 
  private:
   std::int32_t m_threshold;
+  // The manager's own queue flushes through it also while it is being deleted, when it is no
+  // longer the process's instance.
+  CVyrConnectionManager* m_owner;
   List m_pending;
   bool m_flushing = false;
   static std::atomic<CBulkReleaseManager*> s_active;

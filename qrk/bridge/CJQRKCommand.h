@@ -49,6 +49,9 @@ class CJQRKCommand {
   // The loop shared by every rule: answers notifications with "ack" and reads on, stops at a
   // value, response, shutdown or reply.
   CJQRKResultPtr ReceiveBase(CVyrConnection* connection);
+  // The rule of calls that take callbacks: answered callbacks and notifications are read past;
+  // the final result must be a value, else the failure names the given location.
+  CJQRKResultPtr ReceiveValueAfterCallbacks(CVyrConnection* connection, const char* location);
 
   // Failures of the exchange, named by this command's op code.
   [[noreturn]] void RaiseProtocol(int messageId, int descriptionId, const char* location) const;

@@ -19,7 +19,6 @@ using bridge::OpCode;
 using bridge::Param;
 using Counter = CPerformanceCounters::ECounters;
 
-constexpr std::int32_t kCommunicationCode = 318;
 constexpr std::int32_t kInvalidParameterCode = 308;
 constexpr int kMsgNullResult = 5, kDescNullResult = 58;
 constexpr int kMsgUnexpected = 9, kDescUnexpected = 67;
@@ -85,26 +84,25 @@ CJQRKResultPtr CJQRKCommand_ValueReturn::ReceiveResult(CVyrConnection* connectio
   return result;
 }
 
-CJQRKResultPtr CJQRKCommand_ExecMethodBase::ReceiveResult(CVyrConnection* connection) {
+CJQRKResultPtr CJQRKCommand::ReceiveValueAfterCallbacks(CVyrConnection* connection,
+                                                        const char* location) {
   CJQRKResultPtr result = ReceiveBase(connection);
   while (result->IsResponse() || result->IsNotification()) result = ReceiveBase(connection);
   if (!result->IsValue()) {
     connection->MarkOutOfStep();
-    RaiseProtocol(kMsgUnexpected, kDescUnexpected,
-                  "vyrqrk::CCommunicationException:\nCJQRKCommand_ExecMethodBase::ReceiveResult()\n");
+    RaiseProtocol(kMsgUnexpected, kDescUnexpected, location);
   }
   return result;
 }
 
+CJQRKResultPtr CJQRKCommand_ExecMethodBase::ReceiveResult(CVyrConnection* connection) {
+  return ReceiveValueAfterCallbacks(
+      connection, "vyrqrk::CCommunicationException:\nCJQRKCommand_ExecMethodBase::ReceiveResult()\n");
+}
+
 CJQRKResultPtr CJQRKCommand_ExecStreamBase::ReceiveResult(CVyrConnection* connection) {
-  CJQRKResultPtr result = ReceiveBase(connection);
-  while (result->IsResponse() || result->IsNotification()) result = ReceiveBase(connection);
-  if (!result->IsValue()) {
-    connection->MarkOutOfStep();
-    RaiseProtocol(kMsgUnexpected, kDescUnexpected,
-                  "vyrqrk::CCommunicationException:\nCJQRKCommand_ExecStreamBase::ReceiveResult()\n");
-  }
-  return result;
+  return ReceiveValueAfterCallbacks(
+      connection, "vyrqrk::CCommunicationException:\nCJQRKCommand_ExecStreamBase::ReceiveResult()\n");
 }
 
 CJQRKResultPtr CJQRKCommand_Connect::ReceiveResult(CVyrConnection* connection) {

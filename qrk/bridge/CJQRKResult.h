@@ -32,16 +32,16 @@ class CJQRKResult {
   bool IsShutdown() const { return m_type == kShutdown; }
   bool IsReply() const { return m_type == kReply; }
   EResultType GetResultType() const { return m_type; }
-  long GetSessionId() const { return m_sessionId; }
+  std::int32_t GetSessionId() const { return m_sessionId; }
   const Vyr::CVyrTPParameterCollection* GetParams() const { return m_params.get(); }
 
  protected:
-  CJQRKResult(EResultType type, long sessionId,
+  CJQRKResult(EResultType type, std::int32_t sessionId,
               std::unique_ptr<Vyr::CVyrTPParameterCollection> params);
 
  private:
   EResultType m_type;
-  long m_sessionId;
+  std::int32_t m_sessionId;
   std::unique_ptr<Vyr::CVyrTPParameterCollection> m_params;
 };
 
@@ -49,17 +49,17 @@ using CJQRKResultPtr = std::unique_ptr<CJQRKResult>;
 
 class CJQRKResult_Value : public CJQRKResult {
  public:
-  CJQRKResult_Value(long sessionId, std::unique_ptr<Vyr::CVyrTPParameterCollection> params);
+  CJQRKResult_Value(std::int32_t sessionId, std::unique_ptr<Vyr::CVyrTPParameterCollection> params);
 };
 
 class CJQRKResult_Response : public CJQRKResult {
  public:
-  explicit CJQRKResult_Response(long sessionId);
+  explicit CJQRKResult_Response(std::int32_t sessionId);
 };
 
 class CJQRKResult_Notification : public CJQRKResult {
  public:
-  explicit CJQRKResult_Notification(long sessionId);
+  explicit CJQRKResult_Notification(std::int32_t sessionId);
 };
 
 class CJQRKResult_Shutdown : public CJQRKResult {
@@ -69,15 +69,15 @@ class CJQRKResult_Shutdown : public CJQRKResult {
 
 class CJQRKResult_Reply : public CJQRKResult {
  public:
-  CJQRKResult_Reply(long sessionId, bool success, long resultCode, const CStringVariant& message,
+  CJQRKResult_Reply(std::int32_t sessionId, bool success, std::int32_t resultCode, const CStringVariant& message,
                     std::unique_ptr<Vyr::CVyrTPParameterCollection> params = nullptr);
   bool IsSuccess() const { return m_success; }
-  long GetResultCode() const { return m_resultCode; }
+  std::int32_t GetResultCode() const { return m_resultCode; }
   const CStringVariant& GetMessage() const { return m_message; }
 
  private:
   bool m_success;
-  long m_resultCode;
+  std::int32_t m_resultCode;
   CStringVariant m_message;
 };
 

@@ -50,7 +50,7 @@ CJQRKResultHandler::~CJQRKResultHandler() = default;
 // ---- value, shutdown, reply
 
 CJQRKResultPtr CJQRKResultHandler_Value::GetResult() {
-  const long sessionId = GetParams() == nullptr ? 0 : GetParams()->GetInt32(P(Param::kSessionId), 0);
+  const std::int32_t sessionId = GetParams() == nullptr ? 0 : GetParams()->GetInt32(P(Param::kSessionId), 0);
   return std::make_unique<CJQRKResult_Value>(sessionId, DetachParams());
 }
 
@@ -71,7 +71,7 @@ CJQRKResultHandler_Reply::CJQRKResultHandler_Reply(
 }
 
 CJQRKResultPtr CJQRKResultHandler_Reply::GetResult() {
-  const long sessionId =
+  const std::int32_t sessionId =
       GetParams() == nullptr ? -1 : GetParams()->GetInt32(P(Param::kSessionId), 0);
   return std::make_unique<CJQRKResult_Reply>(sessionId, m_success, m_resultCode, m_message,
                                              DetachParams());
@@ -119,7 +119,7 @@ void CJQRKResultHandler_Response::Answer(bool asValue, std::int32_t value) {
 
 CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
   const Vyr::CVyrTPParameterCollection* params = GetParams();
-  const long sessionId = params == nullptr ? 0 : params->GetInt32(P(Param::kSessionId), 0);
+  const std::int32_t sessionId = params == nullptr ? 0 : params->GetInt32(P(Param::kSessionId), 0);
   const std::int64_t listenerId = params == nullptr ? 0 : params->GetInt64(P(Param::kObjectId), 0);
   const std::int64_t methodId = params == nullptr ? 0 : params->GetInt64(P(Param::kMethodId), 0);
   const std::int64_t eventId = params == nullptr ? 0 : params->GetInt64(P(Param::kEventId), 0);
@@ -167,7 +167,7 @@ CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
 
 CJQRKResultPtr CJQRKResultHandler_Notification::GetResult() {
   const Vyr::CVyrTPParameterCollection* params = GetParams();
-  const long sessionId = params == nullptr ? 0 : params->GetInt32(P(Param::kSessionId), 0);
+  const std::int32_t sessionId = params == nullptr ? 0 : params->GetInt32(P(Param::kSessionId), 0);
   if (CDebugHelper::IsTracing()) {
     const std::int64_t listenerId =
         params == nullptr ? 0 : params->GetInt64(P(Param::kListenerId), 0);

@@ -81,7 +81,7 @@ class CJQRKResultHandler_Exception : public CJQRKResultHandler {
 
 class CJQRKResultHandler_Reply : public CJQRKResultHandler {
  public:
-  static constexpr long kUnknownResultCode = 7;
+  static constexpr std::int32_t kUnknownResultCode = 7;
 
   CJQRKResultHandler_Reply(CVyrConnection* connection, std::unique_ptr<Vyr::CVyrTPCommand> command,
                            std::unique_ptr<Vyr::CVyrTPParameterCollection> params);
@@ -89,7 +89,7 @@ class CJQRKResultHandler_Reply : public CJQRKResultHandler {
 
  private:
   bool m_success = false;
-  long m_resultCode = kUnknownResultCode;
+  std::int32_t m_resultCode = kUnknownResultCode;
   CStringVariant m_message;
 };
 

@@ -7,6 +7,7 @@
 #include "qrk/bridge/JniMethodTable.h"
 #include "qrk/runtime/CGlobalsBookKeeper.h"
 #include "qrk/proxies/ContextText.h"
+#include "qrk/proxies/ExceptionFramework.h"
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/runtime/CQRKFactory.h"
 #include "qrk/runtime/CQRKMain.h"
@@ -21,12 +22,9 @@ namespace vyrqrk {
 namespace {
 
 constexpr std::int32_t kInvalidObjectCode = 314;
-constexpr std::int32_t kNoConnectionCode = 315;
 constexpr std::int32_t kInitializationFailedCode = 316;
 constexpr int kMsgInvalidObject = 25;
 constexpr int kDescInvalidObject = 83;
-constexpr int kMsgAllConnectionsBusy = 27;
-constexpr int kDescAllConnectionsBusy = 84;
 constexpr int kMsgBaseObjectNotInitialized = 29;
 constexpr int kDescBaseObjectNotInitialized = 85;
 
@@ -208,16 +206,7 @@ bool CTolvexBaseObject::CheckInternalMembers(const CStringVariant& context) {
 }
 
 CVyrConnection* CTolvexBaseObject::InitAndGetConnection(const CStringVariant& context) {
-  CVyrExceptionHandler::GetInstance()->ClearLastException();
-  CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
-  CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetConnection();
-  if (connection == nullptr) {
-    throw CVyrInternalQRKException(
-        kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
-        BstrOf(JoinText({u"vyrqrk::CNoConnectionAvailableException:\n", U16Of(context)})),
-        kNoConnectionCode);
-  }
-  return connection;
+  return ExceptionFramework::InitAndGetConnection(context);
 }
 
 void CTolvexBaseObject::ThrowGeneralException(const CStringVariant& context) {

@@ -12,18 +12,20 @@
 
 namespace vyrqrk {
 
-using ExceptionFramework::ConnectionLease;
+using ExceptionFramework::Attempt;
 using ExceptionFramework::HandleReconnect;
 using ExceptionFramework::RefreshSession;
 using ExceptionFramework::ReportJavaException;
+using ExceptionFramework::RetryOnNewConnection;
+using ExceptionFramework::RunAttempts;
 
 namespace {
 
-constexpr std::int32_t kNoConnectionCode = 315;
-constexpr int kMsgAllConnectionsBusy = 27;
-constexpr int kDescAllConnectionsBusy = 84;
-
 CVyrExceptionHandler* Handler() { return CVyrExceptionHandler::GetInstance(); }
+
+auto Nothing() {
+  return [] {};
+}
 
 }  // namespace
 
@@ -36,44 +38,30 @@ void CTolvexBaseObject::ExceptionFrameworkOwnConnection(const CStringVariant& co
                                                         CVyrConnection* given,
                                                         ITolvexBaseObjectExecutor* executor) {
   if (!CheckInternalMembers(context)) return;
-  std::int32_t tries = 0;
-  for (;;) {
-    ConnectionLease lease;
-    CVyrConnection* connection = nullptr;
-    const bool acquired = given == nullptr;
-    try {
-      if (acquired) {
-        connection = InitAndGetConnection(context);
-        lease.Hold(connection);
-      } else {
-        Handler()->ClearLastException();
-        connection = given;
-      }
-      executor->Execute(connection, this);
-      return;
-    } catch (CVyrInternalJavaException& e) {
-      ReportJavaException(e, connection, context, acquired);
-      return;
-    } catch (CVyrInternalQRKException& e) {
-      if (!acquired) {
+  const bool acquired = given == nullptr;
+  RunAttempts(
+      [&](Attempt& attempt) {
+        if (acquired) {
+          attempt.Hold(InitAndGetConnection(context));
+        } else {
+          Handler()->ClearLastException();
+          attempt.connection = given;
+        }
+        executor->Execute(attempt.connection, this);
+      },
+      [&](CVyrInternalJavaException& e, Attempt& attempt) {
+        ReportJavaException(e, attempt.connection, context, acquired);
+      },
+      [&](CVyrInternalQRKException& e, Attempt& attempt, std::int32_t& tries) {
+        if (acquired) return RetryOnNewConnection(e, attempt, context, tries);
         // A given connection belongs to the caller, who still holds it: dropping it would
         // delete it under the caller and a retry would use it again, so the failure is
         // reported as it is.
         e.AppendStackTrace(context);
         Handler()->MapInternalQRKException(e, false, false);
-        return;
-      }
-      if (connection != nullptr) e.SetConnectionId(connection->GetConnectionId());
-      if (HandleReconnect(e, context, tries)) continue;
-      return;
-    } catch (const CVyrException& e) {
-      Handler()->MapException(e);
-      return;
-    } catch (...) {
-      ThrowGeneralException(context);
-      return;
-    }
-  }
+        return false;
+      },
+      [&] { ThrowGeneralException(context); }, Nothing());
 }
 
 void CTolvexBaseObject::ExceptionFrameworkConnectionObjectCreate(
@@ -83,76 +71,53 @@ void CTolvexBaseObject::ExceptionFrameworkConnectionObjectCreate(
     ThrowGeneralException(context);
     return;
   }
-  std::int32_t tries = 0;
-  for (;;) {
-    ConnectionLease lease;
-    CVyrConnection* connection = nullptr;
-    try {
-      Handler()->ClearLastException();
-      connection = manager->GetConnection();
-      lease.Hold(connection);
-      executor->Execute(connection, this);
-      return;
-    } catch (CVyrInternalJavaException& e) {
-      Invalidate();
-      if (connection != nullptr && e.GetCode() == ExceptionFramework::kInvalidSessionCode) {
-        RefreshSession(connection);
-      }
-      e.AppendStackTrace(context);
-      Handler()->MapInternalJavaException(e);
-      return;
-    } catch (CVyrInternalQRKException& e) {
-      Invalidate();
-      if (connection != nullptr) e.SetConnectionId(connection->GetConnectionId());
-      if (HandleReconnect(e, context, tries)) continue;
-      return;
-    } catch (const CVyrException& e) {
-      Invalidate();
-      Handler()->MapException(e);
-      return;
-    } catch (...) {
-      Invalidate();
-      ThrowGeneralException(context);
-      return;
-    }
-  }
+  RunAttempts(
+      [&](Attempt& attempt) {
+        Handler()->ClearLastException();
+        attempt.Hold(manager->GetConnection());
+        executor->Execute(attempt.connection, this);
+      },
+      [&](CVyrInternalJavaException& e, Attempt& attempt) {
+        if (attempt.connection != nullptr &&
+            e.GetCode() == ExceptionFramework::kInvalidSessionCode) {
+          RefreshSession(attempt.connection);
+        }
+        e.AppendStackTrace(context);
+        Handler()->MapInternalJavaException(e);
+      },
+      [&](CVyrInternalQRKException& e, Attempt& attempt, std::int32_t& tries) {
+        return RetryOnNewConnection(e, attempt, context, tries);
+      },
+      [&] { ThrowGeneralException(context); },
+      // A construction that fails in any way leaves an invalid proxy.
+      [&] { Invalidate(); });
 }
 
 void CTolvexBaseObject::ExceptionFrameworkNoConnection(
     const CStringVariant& context, ITolvexBaseObjectExecutorNoConnection* executor) {
   if (!CheckInternalMembers(context)) return;
-  std::int32_t tries = 0;
-  for (;;) {
-    try {
-      executor->Execute(this);
-      return;
-    } catch (CVyrInternalJavaException& e) {
-      if (e.GetCode() == ExceptionFramework::kInvalidSessionCode) {
-        if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
-          ConnectionLease lease;
-          try {
-            CVyrConnection* connection = manager->GetConnection();
-            lease.Hold(connection);
-            RefreshSession(connection);
-          } catch (...) {
-            // No connection to ask on: the session stays as it was.
+  RunAttempts(
+      [&](Attempt&) { executor->Execute(this); },
+      [&](CVyrInternalJavaException& e, Attempt&) {
+        if (e.GetCode() == ExceptionFramework::kInvalidSessionCode) {
+          if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
+            Attempt refresh;
+            try {
+              refresh.Hold(manager->GetConnection());
+              RefreshSession(refresh.connection);
+            } catch (...) {
+              // No connection to ask on: the session stays as it was.
+            }
           }
         }
-      }
-      e.AppendStackTrace(context);
-      Handler()->MapInternalJavaException(e);
-      return;
-    } catch (CVyrInternalQRKException& e) {
-      if (HandleReconnect(e, context, tries)) continue;
-      return;
-    } catch (const CVyrException& e) {
-      Handler()->MapException(e);
-      return;
-    } catch (...) {
-      ThrowGeneralException(context);
-      return;
-    }
-  }
+        e.AppendStackTrace(context);
+        Handler()->MapInternalJavaException(e);
+      },
+      // The failure's own connection: that of a nested call.
+      [&](CVyrInternalQRKException& e, Attempt&, std::int32_t& tries) {
+        return HandleReconnect(e, context, tries);
+      },
+      [&] { ThrowGeneralException(context); }, Nothing());
 }
 
 void CTolvexBaseObject::ExceptionFrameworkInternalQRK(
@@ -175,37 +140,23 @@ void DispatchConnectionExecutor(const CStringVariant& context, IConnectionExecut
     ExceptionFramework::ThrowUnknownFailure(
         JoinText({u"vyrqrk::CInvalidPointerException:\n", U16Of(context)}));
   }
-  std::int32_t tries = 0;
-  for (;;) {
-    ConnectionLease lease;
-    std::int32_t connectionId = CVyrInternalExceptionBase::kNoConnection;
-    try {
-      handler->ClearLastException();
-      CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetConnection();
-      if (connection == nullptr) {
-        throw CVyrInternalQRKException(kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
-                                       Vyr::CVyrBSTR(u""), kNoConnectionCode);
-      }
-      lease.Hold(connection);
-      connectionId = connection->GetConnectionId();
-      executor->Execute(connection);
-      return;
-    } catch (CVyrInternalJavaException& e) {
-      e.AppendStackTrace(context);
-      handler->MapInternalJavaException(e);
-      return;
-    } catch (CVyrInternalQRKException& e) {
-      e.SetConnectionId(connectionId);
-      if (HandleReconnect(e, context, tries)) continue;
-      return;
-    } catch (const CVyrException& e) {
-      handler->MapException(e);
-      return;
-    } catch (...) {
-      ExceptionFramework::ThrowUnknownFailure(context);
-      return;
-    }
-  }
+  RunAttempts(
+      [&](Attempt& attempt) {
+        handler->ClearLastException();
+        attempt.Hold(manager == nullptr ? nullptr : manager->GetConnection());
+        if (attempt.connection == nullptr) ExceptionFramework::RaiseNoConnection(CStringVariant(""));
+        executor->Execute(attempt.connection);
+      },
+      [&](CVyrInternalJavaException& e, Attempt&) {
+        e.AppendStackTrace(context);
+        handler->MapInternalJavaException(e);
+      },
+      [&](CVyrInternalQRKException& e, Attempt& attempt, std::int32_t& tries) {
+        // The attempt's connection; none before one was taken.
+        e.SetConnectionId(CVyrInternalExceptionBase::kNoConnection);
+        return RetryOnNewConnection(e, attempt, context, tries);
+      },
+      [&] { ExceptionFramework::ThrowUnknownFailure(context); }, Nothing());
 }
 
 }  // namespace vyrqrk

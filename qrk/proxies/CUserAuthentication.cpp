@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qrk/bridge/BridgeCalls.h"
+#include "qrk/bridge/CDebugHelper.h"
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/proxies/ContextText.h"
@@ -24,9 +25,6 @@ namespace vyrqrk {
 
 namespace {
 
-constexpr std::int32_t kNoConnectionCode = 315;
-constexpr int kMsgAllConnectionsBusy = 27;
-constexpr int kDescAllConnectionsBusy = 84;
 constexpr char16_t kEncryptedMark[] = u"@002";
 constexpr char16_t kMarkedAfterReturn[] = u"\r@002";
 constexpr char kGuestField[] = "GUEST";
@@ -86,9 +84,8 @@ void Construct(CVyrConnection* given, Body&& body) {
   try {
     if (connection == nullptr) connection = holder.GetConnection();
     if (connection == nullptr) {
-      throw CVyrInternalQRKException(
-          kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
-          Vyr::CVyrBSTR(u"vyrqrk::CNoConnectionAvailableException:\n"), kNoConnectionCode);
+      ExceptionFramework::RaiseNoConnection(
+          CStringVariant(u"vyrqrk::CNoConnectionAvailableException:\n"));
     }
     body(connection);
   } catch (CVyrInternalJavaException& e) {
@@ -114,6 +111,7 @@ class CUserAuthenticationGetEncryptedPasswordExecutor
     : public CUserAuthenticationExecutorStringResult {
  public:
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    const CCredentialResultScope credential;
     m_result = ProxyAccess::Handle(*proxy)->CallMethod(connection, GetEncryptedPasswordMethod());
   }
 };

@@ -3,9 +3,6 @@
 #include "qrk/proxies/ContextText.h"
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
-#include "qrk/runtime/CVyrException.h"
-#include "qrk/runtime/CVyrExceptionHandler.h"
-#include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/CVyrRefManager.h"
 
 namespace vyrqrk {
@@ -63,6 +60,32 @@ void ReportJavaException(CVyrInternalJavaException& failure, CVyrConnection* con
 
 void ThrowUnknownFailure(const CStringVariant& stackTrace) {
   CVyrExceptionHandler::GetInstance()->ThrowGeneralFailure(stackTrace);
+}
+
+void RaiseNoConnection(const CStringVariant& location) {
+  constexpr std::int32_t kNoConnectionCode = 315;
+  constexpr int kMsgAllConnectionsBusy = 27;
+  constexpr int kDescAllConnectionsBusy = 84;
+  throw CVyrInternalQRKException(kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
+                                 BstrOf(location), kNoConnectionCode);
+}
+
+CVyrConnection* InitAndGetConnection(const CStringVariant& context) {
+  CVyrExceptionHandler::GetInstance()->ClearLastException();
+  CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
+  CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetConnection();
+  if (connection == nullptr) {
+    RaiseNoConnection(JoinText({u"vyrqrk::CNoConnectionAvailableException:\n", U16Of(context)}));
+  }
+  return connection;
+}
+
+bool RetryOnNewConnection(CVyrInternalQRKException& failure, const Attempt& attempt,
+                          const CStringVariant& context, std::int32_t& tries) {
+  if (attempt.connection != nullptr) {
+    failure.SetConnectionId(attempt.connection->GetConnectionId());
+  }
+  return HandleReconnect(failure, context, tries);
 }
 
 ConnectionLease::~ConnectionLease() { GiveBack(); }

@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
+#include "qrk/runtime/CVyrException.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
+#include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/values/CStringVariant.h"
 
 namespace vyrqrk {
 
 class CVyrConnection;
-class CVyrException;
-class CVyrInternalJavaException;
-class CVyrInternalQRKException;
 
 namespace ExceptionFramework {
 
@@ -37,6 +37,12 @@ void RefreshSession(CVyrConnection* connection);
 // The handler's unknown failure (code 301).
 void ThrowUnknownFailure(const CStringVariant& stackTrace);
 
+// Clears the thread's last error and returns its connection; none raises code 315 with the
+// context in its location.
+CVyrConnection* InitAndGetConnection(const CStringVariant& context);
+// The internal failure 315 (no free connection) with the location text given.
+[[noreturn]] void RaiseNoConnection(const CStringVariant& location);
+
 // The calling thread's connection for one attempt, given back to the connection manager by id
 // when the attempt ends: a connection dropped after a failure is never touched again.
 class ConnectionLease {
@@ -52,6 +58,55 @@ class ConnectionLease {
  private:
   std::int32_t m_connectionId = 0;
 };
+
+// What one attempt of a runner holds: the connection it took, given back when it ends.
+struct Attempt {
+  ConnectionLease lease;
+  CVyrConnection* connection = nullptr;
+
+  void Hold(CVyrConnection* taken) {
+    connection = taken;
+    lease.Hold(taken);
+  }
+};
+
+// The loop that every runner shares: run the attempt until it returns or a failure ends the
+// call. A Java failure goes to onJava, an internal one to onQRK, which says whether to try
+// again; an exported exception of a nested call is mapped again by its code; anything else
+// goes to onOther. failed runs first on every failure, while the attempt still holds its
+// connection.
+template <class Body, class OnJava, class OnQRK, class OnOther, class Failed>
+void RunAttempts(Body&& body, OnJava&& onJava, OnQRK&& onQRK, OnOther&& onOther,
+                 Failed&& failed) {
+  std::int32_t tries = 0;
+  for (;;) {
+    Attempt attempt;
+    try {
+      body(attempt);
+      return;
+    } catch (CVyrInternalJavaException& e) {
+      failed();
+      onJava(e, attempt);
+      return;
+    } catch (CVyrInternalQRKException& e) {
+      failed();
+      if (onQRK(e, attempt, tries)) continue;
+      return;
+    } catch (const CVyrException& e) {
+      failed();
+      CVyrExceptionHandler::GetInstance()->MapException(e);
+      return;
+    } catch (...) {
+      failed();
+      onOther();
+      return;
+    }
+  }
+}
+
+// The reconnect-once policy for an internal failure on the attempt's connection.
+bool RetryOnNewConnection(CVyrInternalQRKException& failure, const Attempt& attempt,
+                          const CStringVariant& context, std::int32_t& tries);
 
 }  // namespace ExceptionFramework
 }  // namespace vyrqrk

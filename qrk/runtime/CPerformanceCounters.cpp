@@ -68,11 +68,11 @@ CPerformanceCounters* CPerformanceCounters::GetInstance() { return g_instance.lo
 
 void CPerformanceCounters::DestroyInstance() { delete g_instance.exchange(nullptr); }
 
-void CPerformanceCounters::Count(ECounters id, long delta) {
+void CPerformanceCounters::Count(ECounters id, std::int32_t delta) {
   if (CPerformanceCounters* counters = g_instance.load()) counters->UpdateCounter(id, delta);
 }
 
-bool CPerformanceCounters::UpdateCounter(ECounters id, long delta) {
+bool CPerformanceCounters::UpdateCounter(ECounters id, std::int32_t delta) {
   if (!InRange(id)) return false;
   m_values[id].fetch_add(static_cast<int>(delta), std::memory_order_relaxed);
   return true;

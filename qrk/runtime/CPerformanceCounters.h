@@ -58,10 +58,10 @@ class CPerformanceCounters {
   static CPerformanceCounters* GetInstance();
   static void DestroyInstance();
   // Adds to a counter of the instance, when there is one.
-  static void Count(ECounters id, long delta = 1);
+  static void Count(ECounters id, std::int32_t delta = 1);
 
   // False for an id outside 1 to 32.
-  bool UpdateCounter(ECounters id, long delta);
+  bool UpdateCounter(ECounters id, std::int32_t delta);
   // -1 for an id outside 1 to 32.
   int GetCounter(int id) const;
   const char* GetCounterDescription(int id) const;

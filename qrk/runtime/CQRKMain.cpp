@@ -6,6 +6,10 @@
 #include "platform/registry.h"
 #include "foundation/CVyrExceptions.h"
 #include "qrk/bridge/CQRKPackets.h"
+#include "qrk/bridge/CVyrJniMethod.h"
+#include "qrk/bridge/JavaClassNames.h"
+#include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/jobject.h"
 #include "qrk/proxies/ContextText.h"
 #include "qrk/proxies/ExceptionFramework.h"
 #include "qrk/runtime/BridgeLocation.h"
@@ -34,15 +38,12 @@ namespace {
 constexpr std::int32_t kInvalidPointerCode = 303;
 constexpr std::int32_t kInvalidVersionCode = 305;
 constexpr std::int32_t kInvalidObjectCode = 314;
-constexpr std::int32_t kNoConnectionCode = 315;
 constexpr std::int32_t kInvalidProductCode = 321;
 constexpr std::int32_t kClientStartupCode = 322;
 constexpr int kMsgClientNotStarted = 22;
 constexpr int kDescClientNotStarted = 80;
 constexpr int kMsgInvalidObject = 25;
 constexpr int kDescCannotCall = 100;
-constexpr int kMsgAllConnectionsBusy = 27;
-constexpr int kDescAllConnectionsBusy = 84;
 constexpr int kMsgInvalidPointer = 43;
 constexpr int kDescInvalidPointer = 101;
 constexpr int kMsgClientPathNotFound = 47;
@@ -100,6 +101,90 @@ class CQRKMainOpenClientExecutor : public IQRKMainExecutor {
   const CStringVariant& m_clientPath;
 };
 
+constexpr char kReconnectTimeoutName[] = "net.vyr.Tolvex.GenericProjectConnection.ReconnectTimeout";
+constexpr std::int64_t kDefaultReconnectTimeout = 3600000;
+
+const CVyrJniVoidMethod& LogServerActivityMethod() {
+  static const CVyrJniVoidMethod method("logServerActivity", "ZT");
+  return method;
+}
+
+class CQRKMainLogServerActivityExecutor : public IQRKMainExecutor {
+ public:
+  CQRKMainLogServerActivityExecutor(bool enable, const CStringVariant& file)
+      : m_enable(enable), m_file(file) {}
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    CallStaticMethod(connection, LogServerActivityMethod(), JavaClassName(JavaClass::eQRKHelper),
+                     CVyrJniVariant(m_enable), CVyrJniVariant(m_file));
+  }
+
+ private:
+  bool m_enable;
+  const CStringVariant& m_file;
+};
+
+// The Java side keeps a long; the library's value is the 32-bit long of the target platform.
+class CQRKMainTimeoutExecutor : public IQRKMainExecutor {
+ public:
+  std::int32_t GetResult() const { return static_cast<std::int32_t>(m_result); }
+
+ protected:
+  std::int64_t m_result = 0;
+};
+
+class CQRKMainGetReconnectTimeoutExecutor : public CQRKMainTimeoutExecutor {
+ public:
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    const CJObjectPtr configuration = CallStaticMethod(
+        connection, SharedJniMethod<JniMethod::eGetInstance>(),
+        JavaClassName(JavaClass::eConfiguration));
+    m_result = configuration->CallMethod(connection, SharedJniMethod<JniMethod::eGetLong>(),
+                                         CVyrJniVariant(kReconnectTimeoutName),
+                                         CVyrJniVariant(kDefaultReconnectTimeout));
+  }
+};
+
+class CQRKMainSetReconnectTimeoutExecutor : public IQRKMainExecutor {
+ public:
+  explicit CQRKMainSetReconnectTimeoutExecutor(std::int32_t value) : m_value(value) {}
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    const CJObjectPtr configuration = CallStaticMethod(
+        connection, SharedJniMethod<JniMethod::eGetInstance>(),
+        JavaClassName(JavaClass::eConfiguration));
+    const CVyrJniVariant number(static_cast<std::int64_t>(m_value));
+    const CJObjectPtr value =
+        connection->NewObject(JavaClassName(JavaClass::eLong), CStringVariant("J"), number);
+    configuration->CallMethod(connection, SharedJniMethod<JniMethod::ePut>(),
+                              CVyrJniVariant(kReconnectTimeoutName), CVyrJniVariant(value));
+  }
+
+ private:
+  std::int32_t m_value;
+};
+
+class CQRKMainGetShutdownTimeoutExecutor : public CQRKMainTimeoutExecutor {
+ public:
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    m_result = CallStaticMethod(connection, SharedJniMethod<JniMethod::eGetShutdownTimeout>(),
+                                JavaClassName(JavaClass::eQRKHelper),
+                                CVyrJniVariant(connection->GetSessionId()));
+  }
+};
+
+class CQRKMainSetShutdownTimeoutExecutor : public IQRKMainExecutor {
+ public:
+  explicit CQRKMainSetShutdownTimeoutExecutor(std::int32_t value) : m_value(value) {}
+  void Execute(CVyrConnection* connection, CQRKMain*) override {
+    CallStaticMethod(connection, SharedJniMethod<JniMethod::eSetShutdownTimeout>(),
+                     JavaClassName(JavaClass::eQRKHelper),
+                     CVyrJniVariant(connection->GetSessionId()),
+                     CVyrJniVariant(static_cast<std::int64_t>(m_value)));
+  }
+
+ private:
+  std::int32_t m_value;
+};
+
 }  // namespace
 
 CQRKMain::CQRKMain(const CStringVariant& bridgeExecutable, const CStringVariant& logFile,
@@ -152,11 +237,7 @@ CQRKMain::CQRKMain(const CStringVariant& bridgeExecutable, const CStringVariant&
 CQRKMain::~CQRKMain() {
   try {
     CGlobalsBookKeeper::DeleteInstance();
-    // Sent while the manager is still the instance: its own shutdown runs when it no longer is,
-    // and the releases would find no connection then.
-    if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
-      manager->FlushBulkRelease();
-    }
+    // Its destructor shuts down: the queued releases, then the shutdown command on each connection.
     CVyrConnectionManager::DeleteInstance();
     CVyrExceptionHandler::DeleteInstance();
     CPerformanceCounters::DestroyInstance();
@@ -187,6 +268,43 @@ void CQRKMain::OpenClient(const CStringVariant& clientPath) {
   CAutoLock lock(this);
   CQRKMainOpenClientExecutor executor(clientPath);
   static const CStringVariant context("CQRKMain::OpenClient()\n");
+  ExceptionFrameworkConnection(context, &executor);
+}
+
+void CQRKMain::LogServerActivity(bool enable, const CStringVariant& file) {
+  CAutoLock lock(this);
+  CQRKMainLogServerActivityExecutor executor(enable, file);
+  static const CStringVariant context("CQRKMain::LogServerActivity()\n");
+  ExceptionFrameworkConnection(context, &executor);
+}
+
+std::int32_t CQRKMain::GetReconnectTimeout() {
+  CAutoLock lock(this);
+  CQRKMainGetReconnectTimeoutExecutor executor;
+  static const CStringVariant context("CQRKMain::GetReconnectTimeout()\n");
+  ExceptionFrameworkConnection(context, &executor);
+  return executor.GetResult();
+}
+
+void CQRKMain::SetReconnectTimeout(std::int32_t milliseconds) {
+  CAutoLock lock(this);
+  CQRKMainSetReconnectTimeoutExecutor executor(milliseconds);
+  static const CStringVariant context("CQRKMain::SetReconnectTimeout()\n");
+  ExceptionFrameworkConnection(context, &executor);
+}
+
+std::int32_t CQRKMain::GetShutdownTimeout() {
+  CAutoLock lock(this);
+  CQRKMainGetShutdownTimeoutExecutor executor;
+  static const CStringVariant context("CQRKMain::GetShutdownTimeout()\n");
+  ExceptionFrameworkConnection(context, &executor);
+  return executor.GetResult();
+}
+
+void CQRKMain::SetShutdownTimeout(std::int32_t milliseconds) {
+  CAutoLock lock(this);
+  CQRKMainSetShutdownTimeoutExecutor executor(milliseconds);
+  static const CStringVariant context("CQRKMain::SetShutdownTimeout()\n");
   ExceptionFrameworkConnection(context, &executor);
 }
 
@@ -260,16 +378,7 @@ bool CQRKMain::CheckInternalPointers(const CStringVariant& context) {
 }
 
 CVyrConnection* CQRKMain::InitAndGetConnection(const CStringVariant& context) {
-  GetExceptionHandler()->ClearLastException();
-  CVyrConnectionManager* manager = GetConnectionManager();
-  CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetConnection();
-  if (connection == nullptr) {
-    throw CVyrInternalQRKException(
-        kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
-        BstrOf(JoinText({u"vyrqrk::CNoConnectionAvailableException:\n", U16Of(context)})),
-        kNoConnectionCode);
-  }
-  return connection;
+  return ExceptionFramework::InitAndGetConnection(context);
 }
 
 void CQRKMain::ThrowGeneralException(const CStringVariant& context) {
@@ -285,30 +394,19 @@ CVyrExceptionHandler* CQRKMain::GetExceptionHandler() { return CVyrExceptionHand
 void CQRKMain::ExceptionFrameworkConnection(const CStringVariant& context,
                                             IQRKMainExecutor* executor) {
   if (!CheckInternalPointers(context)) return;
-  std::int32_t tries = 0;
-  for (;;) {
-    ExceptionFramework::ConnectionLease lease;
-    CVyrConnection* connection = nullptr;
-    try {
-      connection = InitAndGetConnection(context);
-      lease.Hold(connection);
-      executor->Execute(connection, this);
-      return;
-    } catch (CVyrInternalJavaException& e) {
-      ExceptionFramework::ReportJavaException(e, connection, context, true);
-      return;
-    } catch (CVyrInternalQRKException& e) {
-      if (connection != nullptr) e.SetConnectionId(connection->GetConnectionId());
-      if (ExceptionFramework::HandleReconnect(e, context, tries)) continue;
-      return;
-    } catch (const CVyrException& e) {
-      GetExceptionHandler()->MapException(e);
-      return;
-    } catch (...) {
-      ThrowGeneralException(context);
-      return;
-    }
-  }
+  using ExceptionFramework::Attempt;
+  ExceptionFramework::RunAttempts(
+      [&](Attempt& attempt) {
+        attempt.Hold(InitAndGetConnection(context));
+        executor->Execute(attempt.connection, this);
+      },
+      [&](CVyrInternalJavaException& e, Attempt& attempt) {
+        ExceptionFramework::ReportJavaException(e, attempt.connection, context, true);
+      },
+      [&](CVyrInternalQRKException& e, Attempt& attempt, std::int32_t& tries) {
+        return ExceptionFramework::RetryOnNewConnection(e, attempt, context, tries);
+      },
+      [&] { ThrowGeneralException(context); }, [] {});
 }
 
 }  // namespace vyrqrk

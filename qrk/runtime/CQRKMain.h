@@ -37,6 +37,14 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   // or VYR_GH_CLIENT_PATH; only an absolute path to an existing file is started.
   void OpenClient(const CStringVariant& clientPath);
 
+  // The bridge's log of the server's activity, into the given file.
+  void LogServerActivity(bool enable, const CStringVariant& file);
+  // Milliseconds, as the bridge keeps them (the reconnect timeout defaults to 3600000).
+  std::int32_t GetReconnectTimeout();
+  void SetReconnectTimeout(std::int32_t milliseconds);
+  std::int32_t GetShutdownTimeout();
+  void SetShutdownTimeout(std::int32_t milliseconds);
+
   void EnableLogFile(bool enable, const CStringVariant& path);
   void EnableExceptions(bool enable);
   void SetWarnLevel(std::int32_t level);

@@ -48,10 +48,6 @@ void InitSocketsOnce() {
   (void)init;
 }
 
-const CJQRKResult_Value* AsValue(const CJQRKResultPtr& result) {
-  return dynamic_cast<const CJQRKResult_Value*>(result.get());
-}
-
 }  // namespace
 
 CVyrConnection::CVyrConnection(CVyrRefManager* refManager, std::int32_t connectionId,

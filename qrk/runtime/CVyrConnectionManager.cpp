@@ -39,7 +39,7 @@ CVyrConnectionManager::CVyrConnectionManager(const CStringVariant& bridgeExecuta
     try {
       CVyrConnection* first = CreateConnection(CVyrConnection::kCommandConnection);
       m_freeIds.push_back(first->GetConnectionId());
-      m_bulkRelease = std::make_unique<CBulkReleaseManager>(kBulkReleaseThreshold);
+      m_bulkRelease = std::make_unique<CBulkReleaseManager>(kBulkReleaseThreshold, this);
       CBulkReleaseManager::SetActive(m_bulkRelease.get());
       return;
     } catch (const CVyrInternalQRKException& e) {

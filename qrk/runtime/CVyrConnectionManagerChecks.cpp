@@ -7,7 +7,7 @@
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
 #include "qrk/bridge/jobject.h"
-#include "qrk/proxies/ContextText.h"
+#include "qrk/proxies/ExceptionFramework.h"
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
@@ -19,9 +19,6 @@ namespace vyrqrk {
 
 namespace {
 
-constexpr std::int32_t kNoConnectionCode = 315;
-constexpr int kMsgAllConnectionsBusy = 27;
-constexpr int kDescAllConnectionsBusy = 84;
 
 const CVyrJniMethod<CStringVariant>& GetProductNameMethod() {
   static const CVyrJniMethod<CStringVariant> method("getProductName", "");
@@ -92,9 +89,8 @@ class Question {
     try {
       m_connection = m_manager.GetConnection();
       if (m_connection == nullptr) {
-        throw CVyrInternalQRKException(
-            kMsgAllConnectionsBusy, kDescAllConnectionsBusy,
-            BstrOf(JoinText({u"vyrqrk::CNoConnectionAvailableException:\n"})), kNoConnectionCode);
+        ExceptionFramework::RaiseNoConnection(
+            CStringVariant(u"vyrqrk::CNoConnectionAvailableException:\n"));
       }
       return body(m_connection);
     } catch (CVyrInternalExceptionBase& e) {

@@ -422,13 +422,13 @@ CStringVariant CPropertyMap::GetString(const CPropertyKey& key, const char* defa
   return GetString(key, text);
 }
 
-CTolvexBaseObject CPropertyMap::GetObject(const CPropertyKey& key) const {
+CTolvexBaseObject CPropertyMap::GetObjectA(const CPropertyKey& key) const {
   CPropertyMapGetObjectExecutor executor(key);
   Run(GetObjectContext(), &executor);
   return executor.GetResult();
 }
 
-CTolvexBaseObject CPropertyMap::GetObject(const CPropertyKey& key,
+CTolvexBaseObject CPropertyMap::GetObjectA(const CPropertyKey& key,
                                           CTolvexBaseObject& defaultValue) const {
   CPropertyMapGetObjectDefaultExecutor executor(key, defaultValue);
   Run(GetObjectContext(), &executor);

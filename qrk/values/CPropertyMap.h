@@ -9,6 +9,11 @@
 #include "qrk/proxies/RemoteProxy.h"
 #include "qrk/values/CObjectArray.h"
 
+// The Windows headers map GetObject to its A or W form. The member keeps the name that those
+// headers give it in the exported symbol (GetObjectA) and is called GetObject everywhere.
+#pragma push_macro("GetObject")
+#undef GetObject
+
 namespace vyrqrk {
 
 class CConditionalSetPropertiesFailedException;
@@ -35,8 +40,18 @@ class VYRQRK_EXPORT CPropertyMap : public CTolvexBaseObject {
   CStringVariant GetString(const CPropertyKey& key, CStringVariant& defaultValue) const;
   // Null stands for the empty string.
   CStringVariant GetString(const CPropertyKey& key, const char* defaultValue) const;
-  CTolvexBaseObject GetObject(const CPropertyKey& key) const;
-  CTolvexBaseObject GetObject(const CPropertyKey& key, CTolvexBaseObject& defaultValue) const;
+  CTolvexBaseObject GetObjectA(const CPropertyKey& key) const;
+  CTolvexBaseObject GetObjectA(const CPropertyKey& key, CTolvexBaseObject& defaultValue) const;
+  CTolvexBaseObject GetObject(const CPropertyKey& key) const { return GetObjectA(key); }
+  CTolvexBaseObject GetObject(const CPropertyKey& key, CTolvexBaseObject& defaultValue) const {
+    return GetObjectA(key, defaultValue);
+  }
+#if defined(_WIN32)
+  CTolvexBaseObject GetObjectW(const CPropertyKey& key) const { return GetObjectA(key); }
+  CTolvexBaseObject GetObjectW(const CPropertyKey& key, CTolvexBaseObject& defaultValue) const {
+    return GetObjectA(key, defaultValue);
+  }
+#endif
   // The keys in the remote list's order, as an array of property keys.
   CObjectArray GetKeys() const;
   bool IsEmpty() const;
@@ -65,3 +80,5 @@ class VYRQRK_EXPORT CPropertyMap : public CTolvexBaseObject {
 };
 
 }  // namespace vyrqrk
+
+#pragma pop_macro("GetObject")

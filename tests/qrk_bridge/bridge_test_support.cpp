@@ -9,43 +9,6 @@
 
 namespace bridgetest {
 
-Bytes Hex(const std::string& text) {
-  Bytes bytes;
-  int high = -1;
-  for (char c : text) {
-    if (c == ' ' || c == '\n') continue;
-    if (!std::isxdigit(static_cast<unsigned char>(c))) throw std::invalid_argument(text);
-    const int nibble = std::isdigit(static_cast<unsigned char>(c))
-                           ? c - '0'
-                           : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-    if (high < 0) {
-      high = nibble;
-    } else {
-      bytes.push_back(static_cast<unsigned char>(high << 4 | nibble));
-      high = -1;
-    }
-  }
-  if (high >= 0) throw std::invalid_argument(text);
-  return bytes;
-}
-
-std::string ToHex(const Bytes& bytes) {
-  std::string text;
-  char piece[4];
-  for (unsigned char b : bytes) {
-    std::snprintf(piece, sizeof piece, "%02X ", b);
-    text += piece;
-  }
-  if (!text.empty()) text.pop_back();
-  return text;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 Bytes Be16(std::uint16_t v) { return {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)}; }
 Bytes Be32(std::uint32_t v) { return Cat({Be16(v >> 16), Be16(v & 0xFFFF)}); }
 Bytes Be64(std::uint64_t v) { return Cat({Be32(static_cast<std::uint32_t>(v >> 32)), Be32(static_cast<std::uint32_t>(v))}); }

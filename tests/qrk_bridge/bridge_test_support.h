@@ -13,16 +13,15 @@
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/CVyrRefManager.h"
+#include "tests/transport/tp_test_support.h"
 #include "transport/CVyrTPMemoryPipe.h"
 
 namespace bridgetest {
 
-using Bytes = std::vector<unsigned char>;
-
-// "00 02 61" -> {0x00, 0x02, 0x61}; blanks separate nothing.
-Bytes Hex(const std::string& text);
-std::string ToHex(const Bytes& bytes);
-Bytes Cat(std::initializer_list<Bytes> parts);
+using tptest::Bytes;
+using tptest::Hex;
+using tptest::ToHex;
+inline Bytes Cat(std::initializer_list<Bytes> parts) { return tptest::Concat(parts); }
 
 // TP values, laid out as the wire carries them (big-endian, tag first).
 Bytes Be16(std::uint16_t v);

@@ -13,9 +13,31 @@
 #include "foundation/CVyrInputStreamMemory.h"
 #include "qrk/runtime/CVyrJniEventListener.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIDGE_TEST_SEES_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIDGE_TEST_SEES_ALLOCATIONS 1
+#endif
+#endif
+
+#ifdef BRIDGE_TEST_SEES_ALLOCATIONS
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
+#endif
+
 namespace {
 
 using namespace bridgetest;
+
+// The largest single allocation made while it is installed.
+struct LargestAllocation {
+  static void OnMalloc(const volatile void*, std::size_t size) {
+    if (size > bytes) bytes = size;
+  }
+  static void OnFree(const volatile void*) {}
+  static inline std::size_t bytes = 0;
+};
 using namespace vyrqrk;
 
 constexpr std::uint64_t kValue = 0xC2FA5EF99D4E4B65ULL;
@@ -75,7 +97,17 @@ TEST(HostileInput, HugeCountsCostOnlyWhatArrived) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
+#ifdef BRIDGE_TEST_SEES_ALLOCATIONS
+    LargestAllocation::bytes = 0;
+    __sanitizer_install_malloc_and_free_hooks(&LargestAllocation::OnMalloc,
+                                              &LargestAllocation::OnFree);
+#endif
     const std::int32_t code = Call(row.answer);
+#ifdef BRIDGE_TEST_SEES_ALLOCATIONS
+    __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+    EXPECT_GT(LargestAllocation::bytes, 0u) << "the hooks saw the read";
+    EXPECT_LT(LargestAllocation::bytes, 256u * 1024u) << "claims backed by a few bytes";
+#endif
     EXPECT_TRUE(code == 209 || code == 318) << code;
   }
 }

@@ -89,6 +89,18 @@ TEST_F(Trace, OtherResultsShowTheirSessionAndExceptionsTheirOwnLine) {
                              ": opcode='execmethod': sessionid='7'"));
 }
 
+TEST_F(Trace, AValueCannotBreakItsLineOrForgeAnother) {
+  Log(CVyrExceptionHandler::LEVEL_DEBUG);
+  CVyrJniVariant text("a\n[QRK ERROR] forged\r\tb");
+  const CVyrJniVariant* args[] = {&text, nullptr};
+  m_wire.Answer(ValueAnswer("execmethod", {Str("result"), Str("x\ny")}));
+  CJQRKCommand_ExecMethod(0, 9, "m", "T", args).Execute(&m_wire.connection());
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("string:arg1='a\\n[QRK ERROR] forged\\r\\tb')"));
+  EXPECT_THAT(log, HasSubstr("result:string='x\\ny'"));
+  EXPECT_THAT(log, Not(HasSubstr("\n[QRK ERROR] forged")));
+}
+
 TEST_F(Trace, NothingAboveTheDebugLevel) {
   Log(CVyrExceptionHandler::LEVEL_INFO);
   m_wire.Answer(ValueAnswer("execmethod", {Str("result"), I64(5)}));

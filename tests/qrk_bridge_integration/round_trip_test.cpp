@@ -4,10 +4,14 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/CVyrBSTR.h"
+#include "qrk/bridge/CBulkReleaseManager.h"
 #include "qrk/bridge/CINT64Array.h"
 #include "qrk/bridge/CJQRKCommands.h"
 #include "qrk/bridge/CQRKPackets.h"
@@ -191,6 +195,37 @@ TEST_F(RoundTrip, EveryArgumentKind) {
   EXPECT_EQ("objinfo", received.back().Find("arg1")->type);
 }
 
+TEST_F(RoundTrip, InstanceCallsWithEveryArgumentKindAndReturnLetter) {
+  CVyrJniVariant abc("abc");
+  CJObjectPtr probe = m_connection->NewObject(kProbe, "T", abc);
+  const std::int64_t id = s_bridge->Seed("java.lang.String", "s");
+  CJObjectPtr seeded(id, m_refManager->GetSessionId(), 0);
+  CVyrJniVariant flag(false), number(std::int32_t{-2}), big(std::int64_t{-5}), text("y"),
+      object(seeded), one(std::int32_t{1});
+  EXPECT_EQ("abc:Z=false,I=-2,J=-5,T=y,L=java.lang.String:s",
+            Narrow(Call<CStringVariant>(probe, 'T', "mix", "ZIJTLjava.lang.Object;",
+                                        {&flag, &number, &big, &text, &object})));
+  CFastArray<ObjectInfo> infos;
+  infos.Add(ObjectInfo{});
+  CVyrJniVariant list(&infos);
+  EXPECT_EQ(4, Call<std::int32_t>(probe, 'I', "countInfosOf",
+                                  "Anet.vyr.console.qrk.hppObjects.QRKHPPObjectInfoArray;", {&list}));
+  EXPECT_FALSE(Call<bool>(probe, 'Z', "isEmpty", ""));
+  EXPECT_EQ(3, Call<std::int64_t>(probe, 'J', "longLength", ""));
+  EXPECT_EQ('b', Call<std::uint8_t>(probe, 'B', "byteAt", "I", {&one}));
+  EXPECT_EQ(3, Call<std::int16_t>(probe, 'S', "shortLength", ""));
+  EXPECT_EQ(u'b', Call<char16_t>(probe, 'C', "charAt", "I", {&one}));
+  EXPECT_DOUBLE_EQ(1.5, Call<double>(probe, 'D', "halfLength", ""));
+  EXPECT_FLOAT_EQ(1.5f, Call<float>(probe, 'F', "halfLengthF", ""));
+  CINT64Array* codes = Call<CINT64Array*>(probe, 'A', "codes", "");
+  ASSERT_NE(nullptr, codes);
+  EXPECT_EQ((std::vector<std::int64_t>{'a', 'b', 'c'}), codes->GetValues());
+  delete codes;
+  CJObjectPtr twin = Call<CJObjectPtr>(probe, 'L', "twin", "");
+  ASSERT_TRUE(twin.IsValid());
+  EXPECT_EQ("abcabc", Narrow(Call<CStringVariant>(twin, 'T', "getText", "")));
+}
+
 TEST_F(RoundTrip, ObjectCreationInstanceCallsFieldsAndInstanceTest) {
   CVyrJniVariant hello("hello");
   CJObjectPtr probe = m_connection->NewObject(kProbe, "T", hello);
@@ -215,6 +250,41 @@ TEST_F(RoundTrip, ObjectCreationInstanceCallsFieldsAndInstanceTest) {
   CVyrJniVariant abc("abc");
   CJObjectPtr string = m_connection->NewObject("java.lang.String", "T", abc);
   EXPECT_EQ(3, Call<std::int32_t>(string, 'I', "length", ""));
+}
+
+TEST_F(RoundTrip, StaticFieldsReferenceCountsAndDebug) {
+  CVyrJniVariant text("kept");
+  EXPECT_TRUE(CJQRKCommand_SetStaticField(kProbe, "lastText", text).Execute(m_connection.get())->IsValue());
+  CJQRKResultPtr field = CJQRKCommand_GetStaticField(kProbe, "lastText").Execute(m_connection.get());
+  CStringVariant value;
+  m_connection->ConvertResult('T', static_cast<const CJQRKResult_Value*>(field.get()), &value);
+  EXPECT_EQ("kept", Narrow(value));
+
+  CJObjectPtr probe = m_connection->NewObject(kProbe);
+  const auto count = [&] {
+    for (const auto& object : s_bridge->Objects()) {
+      if (object.objectId == probe->GetObjectId()) return object.refCount;
+    }
+    return std::int64_t{-1};
+  };
+  const std::int64_t before = count();
+  CJQRKCommand_AddRef(probe->GetProjectId(), probe->GetObjectId()).Execute(m_connection.get());
+  EXPECT_EQ(before + 1, count());
+  CJQRKCommand_Release(probe->GetProjectId(), probe->GetObjectId()).Execute(m_connection.get());
+  EXPECT_EQ(before, count());
+  EXPECT_TRUE(CJQRKCommand_Debug().Execute(m_connection.get())->IsValue());
+}
+
+TEST_F(RoundTrip, StreamedWriteReachesTheObject) {
+  CVyrJniVariant empty("");
+  CJObjectPtr probe = m_connection->NewObject(kProbe, "T", empty);
+  const char block[] = "streamed bytes";
+  CJQRKResultPtr result =
+      CJQRKCommand_ExecStream(*probe.GetJObjectRef(), block, 14).Execute(m_connection.get());
+  EXPECT_TRUE(result->IsValue());
+  EXPECT_EQ("streamed bytes", Narrow(Call<CStringVariant>(probe, 'T', "getText", "")));
+  // The connection is in step after the raw block.
+  EXPECT_EQ(14, Call<std::int32_t>(probe, 'I', "length", ""));
 }
 
 TEST_F(RoundTrip, ExceptionAnswersSelectTheExceptionClassByJavaName) {
@@ -255,14 +325,62 @@ TEST_F(RoundTrip, ExceptionAnswersSelectTheExceptionClassByJavaName) {
   CVyrExceptionHandler::DeleteInstance();
 }
 
+template <class E>
+bool IsA(const CVyrException& e) {
+  return dynamic_cast<const E*>(&e) != nullptr;
+}
+
+TEST_F(RoundTrip, ExceptionClassTableOverTheWire) {
+  struct Row {
+    const char* javaClass;
+    std::int32_t code;
+    bool (*isExpected)(const CVyrException&);
+    std::int32_t instance;
+  };
+  const Row rows[] = {
+      {"net.vyr.console.qrk.InvalidObjectIdException", 533, &IsA<CInvalidObjectIdException>, 2},
+      {"net.vyr.Tolvex.PropertyTypeException", 506, &IsA<CPropertyTypeException>, 2},
+      {"net.vyr.Tolvex.MergeRequiredException", 510, &IsA<CMergeRequiredException>, 1},
+      {"net.vyr.Tolvex.ServerCommandFailedException", 507, &IsA<CServerCommandFailedException>, 1},
+      {"net.vyr.Tolvex.SingleOperationVetoException", 516, &IsA<CSingleOperationVetoException>, 2},
+      {"java.lang.NullPointerException", 519, &IsA<CNullPointerException>, 2},
+      {"java.lang.reflect.InvocationTargetException", 525, &IsA<CInvocationTargetException>, 2},
+      {"java.util.NoSuchElementException", 518, &IsA<CJavaException>, 2},
+      {"com.example.SomethingElse", 500, &IsA<CJavaException>, 2},
+  };
+  CVyrExceptionHandler* handler = CVyrExceptionHandler::CreateInstance(false, CStringVariant(""), 3);
+  handler->EnableExceptions(true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.javaClass);
+    s_bridge->Script("execstatic", Steps().Exception(row.javaClass, "failed"));
+    try {
+      Static<int>('V', "nothing", "");
+      ADD_FAILURE() << "no exception";
+    } catch (const CVyrInternalJavaException& e) {
+      EXPECT_EQ(row.code, e.GetCode());
+      try {
+        handler->MapInternalJavaException(e);
+        ADD_FAILURE() << "not thrown";
+      } catch (const CVyrException& mapped) {
+        EXPECT_TRUE(row.isExpected(mapped));
+        EXPECT_EQ(row.code, mapped.GetErrorCode());
+        EXPECT_EQ(row.instance, mapped.GetThrowingInstance());
+      }
+    }
+  }
+  CVyrExceptionHandler::DeleteInstance();
+}
+
 class CountingListener : public CVyrJniEventListener {
  public:
   using CVyrJniEventListener::CVyrJniEventListener;
-  std::int32_t OnOperationFinished(jobject* event, CVyrConnection*) override {
+  std::int32_t OnOperationFinished(jobject* event, CVyrConnection* connection) override {
     lastEvent = event->GetObjectId();
     ++calls;
+    if (during) during(connection);
     return answer;
   }
+  std::function<void(CVyrConnection*)> during;  // a nested call made from inside the callback
   std::int32_t answer = 0;
   std::int64_t lastEvent = 0;
   int calls = 0;
@@ -313,6 +431,48 @@ TEST_F(RoundTrip, NotificationsAreAcknowledged) {
   int acks = 0;
   for (const auto& command : s_bridge->Received()) acks += command.opcode == "ack" ? 1 : 0;
   EXPECT_EQ(2, acks);
+}
+
+TEST_F(RoundTrip, ANotificationDuringANestedCallIsAcknowledgedByThatCall) {
+  auto* listener = new CountingListener(m_connection.get());
+  CVyrJniVariant hello("hello");
+  CJObjectPtr probe = m_connection->NewObject(kProbe, "T", hello);
+  std::int32_t nested = 0;
+  listener->during = [&](CVyrConnection*) { nested = Call<std::int32_t>(probe, 'I', "length", ""); };
+  s_bridge->Clear();
+  s_bridge->Script("execstatic", Steps().Callback(listener->GetObjectId(), 3, 9));
+  s_bridge->Script("execmethod", Steps().Notify(7, 11, 0));
+  CVyrJniVariant three(std::int32_t{3});
+  EXPECT_EQ(4, Static<std::int32_t>('I', "plusOne", "I", {&three}));
+  EXPECT_EQ(5, nested);
+  std::vector<std::string> order;
+  for (const auto& command : s_bridge->Received()) order.push_back(command.opcode);
+  EXPECT_EQ((std::vector<std::string>{"execstatic", "execmethod", "ack", "respvalue"}), order);
+}
+
+TEST_F(RoundTrip, AReleaseListPastItsThresholdReachesTheBridgeWholeAndOnce) {
+  // Without the bulk call (no connection to send it on) the queue grows past its threshold;
+  // the next carrier takes every record.
+  CBulkReleaseManager releases(60);
+  CBulkReleaseManager::SetActive(&releases);
+  constexpr int kQueued = 150;
+  std::vector<std::int64_t> ids;
+  for (int i = 0; i < kQueued; ++i) ids.push_back(s_bridge->Seed("java.lang.Object"));
+  for (std::int64_t id : ids) CJObjectPtr(id, m_refManager->GetSessionId(), 0);
+  EXPECT_EQ(kQueued, releases.GetPendingCount());
+  CVyrJniVariant three(std::int32_t{3});
+  EXPECT_EQ(4, Static<std::int32_t>('I', "plusOne", "I", {&three}));
+  CBulkReleaseManager::SetActive(nullptr);
+  EXPECT_EQ(0, releases.GetPendingCount());
+  int left = 0;
+  for (const auto& object : s_bridge->Objects()) {
+    left += std::find(ids.begin(), ids.end(), object.objectId) != ids.end() ? 1 : 0;
+  }
+  EXPECT_EQ(0, left);
+  // Released once: the call after it finds nothing to carry and the bridge nothing to refuse.
+  EXPECT_EQ(4, Static<std::int32_t>('I', "plusOne", "I", {&three}));
+  ASSERT_FALSE(s_bridge->Received().empty());
+  EXPECT_EQ(nullptr, s_bridge->Received().back().Find("brelease"));
 }
 
 TEST_F(RoundTrip, ABridgeThatOnlyNotifiesIsBoundByTheTimeout) {

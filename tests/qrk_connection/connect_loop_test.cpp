@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/time.h"
-#include "platform/winsock.h"
 #include "qrk/runtime/BridgeLocation.h"
+#include "tests/qrk_connection/ConnectLoopSupport.h"
 #include "tests/qrk_connection/ConnectionTestSupport.h"
 #include "transport/CVyrSocketInitWin32.h"
 #include "transport/CVyrTPSocketConnection.h"
@@ -19,82 +14,17 @@ namespace vyrqrk {
 namespace {
 
 using namespace connectiontest;
-namespace ws = zembrix::platform::winsock;
-
-// A loopback listening socket; the system accepts connections into its backlog on its own.
-class Listener {
- public:
-  // Port 0 takes a free one.
-  explicit Listener(ws::u_short port = 0) {
-    m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-    int on = 1;
-    ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_REUSEADDR, reinterpret_cast<char*>(&on),
-                   sizeof on);
-    ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
-    address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_LOOPBACK);
-    address.sin_port = ws::htons(port);
-    m_listening =
-        ws::bind(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0 &&
-        ws::listen(m_socket, 5) == 0;
-    int length = sizeof address;
-    ws::getsockname(m_socket, reinterpret_cast<ws::sockaddr*>(&address), &length);
-    m_port = ws::ntohs(address.sin_port);
-  }
-  ~Listener() { ws::closesocket(m_socket); }
-  Listener(const Listener&) = delete;
-  Listener& operator=(const Listener&) = delete;
-
-  bool Listening() const { return m_listening; }
-  std::int32_t Port() const { return m_port; }
-  // Whether a connection waits to be accepted.
-  bool HasConnection() const {
-    ws::fd_set set;
-    ws::FdZero(&set);
-    ws::FdSet(m_socket, &set);
-    ws::timeval none{0, 0};
-    return ws::select(0, &set, nullptr, nullptr, &none) > 0;
-  }
-
- private:
-  ws::SOCKET m_socket = ws::INVALID_SOCKET;
-  bool m_listening = false;
-  std::int32_t m_port = 0;
-};
-
-// A port on which nobody listens: taken free, then let go.
-std::int32_t RefusingPort() { return Listener().Port(); }
-
-// The pauses of the loop, taken through the sleep seam instead of the clock.
-struct Pauses {
-  static std::vector<DWORD>& Taken() {
-    static std::vector<DWORD> taken;
-    return taken;
-  }
-  // Run at each pause, with the pauses taken so far.
-  static std::function<void(std::size_t)>& OnPause() {
-    static std::function<void(std::size_t)> onPause;
-    return onPause;
-  }
-  static void Record(DWORD milliseconds) {
-    Taken().push_back(milliseconds);
-    if (OnPause()) OnPause()(Taken().size());
-  }
-};
 
 class ConnectLoop : public BridgeLauncherEnvironment {
  protected:
   void SetUp() override {
     BridgeLauncherEnvironment::SetUp();
     static Vyr::CVyrSocketInitWin32 winsock;
-    Pauses::Taken().clear();
-    Pauses::OnPause() = nullptr;
-    previous_ = zembrix::platform::SetSleepHook(&Pauses::Record);
+    pauses_ = std::make_unique<PausesRecorded>();
     bridge_ = Launcher("bridge\\ghTolvexBridge.exe");
   }
   void TearDown() override {
-    zembrix::platform::SetSleepHook(previous_);
-    Pauses::OnPause() = nullptr;
+    pauses_.reset();
     BridgeLauncherEnvironment::TearDown();
   }
 
@@ -103,19 +33,13 @@ class ConnectLoop : public BridgeLauncherEnvironment {
                                     Vyr::CVyrBSTR(Wide(host).c_str()), port);
   }
 
-  // The starts recorded once the loop has ended, after waiting for the expected ones: any
-  // further start was launched before the loop ended, so a short grace shows it too.
-  std::size_t Starts(std::size_t expected) {
-    RecordedStarts(Record(), expected);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return RecordedStarts(Record(), 0).size();
-  }
+  std::size_t Starts(std::size_t expected) { return StartsAfterLoop(Record(), expected); }
 
   Vyr::CVyrTPSocketConnection connection_;
   std::string bridge_;
 
  private:
-  zembrix::platform::SleepHook previous_ = nullptr;
+  std::unique_ptr<PausesRecorded> pauses_;
 };
 
 TEST_F(ConnectLoop, ABridgeThatListensIsUsedAtOnce) {

@@ -78,38 +78,38 @@ TEST_F(ExceptionFramework, ADroppedConnectionIsReplacedAndTheCallTriedOnceMore) 
   EXPECT_EQ(1, CVyrConnectionManager::GetInstance()->GetPoolCount());
 }
 
-TEST_F(ExceptionFramework, ASecondDropReportsTheConnectionFailure) {
-  for (bool enabled : {true, false}) {
-    SCOPED_TRACE(enabled);
-    StartRuntime(enabled);
-    TestProxy list = NewRemoteList();
-    s_bridge->Script("execmethod/toString", Steps().Drop());
-    s_bridge->Script("execmethod/toString", Steps().Drop());
-    CStringVariant result("preset");
-    try {
-      result = list.ToString();
-      EXPECT_FALSE(enabled) << "nothing thrown";
-    } catch (const CSocketException& e) {
-      EXPECT_TRUE(enabled);
-      EXPECT_EQ(e.GetErrorCode(), LastError().GetErrorCode());
-    }
-    // The preset result of ToString, and the failure as the thread's last error.
-    if (!enabled) {
-      EXPECT_EQ("", Narrow(result));
-    }
-    const CVyrException last = LastError();
-    EXPECT_GE(last.GetErrorCode(), 200);
-    EXPECT_LE(last.GetErrorCode(), 208);
-    EXPECT_EQ(eQRK, last.GetThrowingInstance());
-    EXPECT_THAT(Narrow(last.GetStackTrace()), EndsWith("\tat CTolvexBaseObject::ToString()\n"));
-    const std::string log = LogText();
-    EXPECT_EQ(1, Count(log, "Reconnecting..."));
-    EXPECT_EQ(1, Count(log, "Reconnect failed."));
-    // Logged when each connection was dropped, and once more as the reported failure.
-    EXPECT_EQ(3, Count(log, "[QRK ERROR]: "));
-    StopRuntime();
-    m_drive.Write("client.log", "");
+// One runtime per test: with exceptions thrown or only recorded.
+class ExceptionFrameworkBothWays : public ExceptionFramework,
+                                   public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExceptionFrameworkBothWays, ASecondDropReportsTheConnectionFailure) {
+  const bool enabled = GetParam();
+  StartRuntime(enabled);
+  TestProxy list = NewRemoteList();
+  s_bridge->Script("execmethod/toString", Steps().Drop());
+  s_bridge->Script("execmethod/toString", Steps().Drop());
+  CStringVariant result("preset");
+  try {
+    result = list.ToString();
+    EXPECT_FALSE(enabled) << "nothing thrown";
+  } catch (const CSocketException& e) {
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(e.GetErrorCode(), LastError().GetErrorCode());
   }
+  // The preset result of ToString, and the failure as the thread's last error.
+  if (!enabled) {
+    EXPECT_EQ("", Narrow(result));
+  }
+  const CVyrException last = LastError();
+  EXPECT_GE(last.GetErrorCode(), 200);
+  EXPECT_LE(last.GetErrorCode(), 208);
+  EXPECT_EQ(eQRK, last.GetThrowingInstance());
+  EXPECT_THAT(Narrow(last.GetStackTrace()), EndsWith("\tat CTolvexBaseObject::ToString()\n"));
+  const std::string log = LogText();
+  EXPECT_EQ(1, Count(log, "Reconnecting..."));
+  EXPECT_EQ(1, Count(log, "Reconnect failed."));
+  // Logged when each connection was dropped, and once more as the reported failure.
+  EXPECT_EQ(3, Count(log, "[QRK ERROR]: "));
 }
 
 TEST_F(ExceptionFramework, RunsOfEachRunnerAfterADrop) {
@@ -283,28 +283,30 @@ TEST_F(ExceptionFramework, AGivenConnectionIsUsedAndNeverGivenBack) {
   manager->ReleaseConnection(mine->GetConnectionId());
 }
 
-TEST_F(ExceptionFramework, AFailingConstructionLeavesTheProxyInvalid) {
-  for (bool enabled : {false, true}) {
-    SCOPED_TRACE(enabled);
-    StartRuntime(enabled);
-    TestProxy proxy;
-    CountingExecutor executor;
-    executor.body = [](CVyrConnection* connection, CTolvexBaseObject* target) {
-      static_cast<TestProxy*>(target)->SetObjRef(
-          connection->NewObject(CStringVariant("java.util.ArrayList")));
-      throw Internal(308);
-    };
-    try {
-      proxy.ExceptionFrameworkConnectionObjectCreate(kContext, &executor);
-      EXPECT_FALSE(enabled);
-    } catch (const CInvalidParameterException&) {
-      EXPECT_TRUE(enabled);
-    }
-    EXPECT_FALSE(proxy.IsValid());
-    EXPECT_EQ(308, LastError().GetErrorCode());
-    StopRuntime();
+TEST_P(ExceptionFrameworkBothWays, AFailingConstructionLeavesTheProxyInvalid) {
+  const bool enabled = GetParam();
+  StartRuntime(enabled);
+  TestProxy proxy;
+  CountingExecutor executor;
+  executor.body = [](CVyrConnection* connection, CTolvexBaseObject* target) {
+    static_cast<TestProxy*>(target)->SetObjRef(
+        connection->NewObject(CStringVariant("java.util.ArrayList")));
+    throw Internal(308);
+  };
+  try {
+    proxy.ExceptionFrameworkConnectionObjectCreate(kContext, &executor);
+    EXPECT_FALSE(enabled);
+  } catch (const CInvalidParameterException&) {
+    EXPECT_TRUE(enabled);
   }
+  EXPECT_FALSE(proxy.IsValid());
+  EXPECT_EQ(308, LastError().GetErrorCode());
 }
+
+INSTANTIATE_TEST_SUITE_P(Exceptions, ExceptionFrameworkBothWays, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Thrown" : "Recorded";
+                         });
 
 TEST_F(ExceptionFramework, ConstructionWithoutAConnectionManagerIsAnUnknownFailure) {
   CVyrExceptionHandler::CreateInstance(true, CStringVariant(LogPath().c_str()), 3)

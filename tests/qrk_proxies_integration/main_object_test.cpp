@@ -155,67 +155,67 @@ struct CheckRow {
   std::int32_t code;  // 0: created
 };
 
-TEST_F(MainObject, TheBridgesProductAndVersionAreCheckedProductFirst) {
-  const CheckRow rows[] = {
-      {"Guildhall", "5.0.0.0", "3.0.5.38705", true, {}, 0},
-      {"GUILDHALL", "5.0.0.0", "3.0.5.38705", true, {}, 0},
-      {"Guildhall Pro", "5.0.0.0", "3.0.5.38705", true, {}, 321},
-      // A wrong product is reported even when the version is wrong as well.
-      {"Other", "4.0.0.0", "3.0.5.38705", true, {}, 321},
-      {"Guildhall", "4.0.0.0", "3.0.5.38705", true, {}, 305},
-      // Without the bridge's command: the Version class decides, then the product version.
-      {"Guildhall", "5.0.0.0", "3.0.5.38705", false, {}, 0},
-      {"Guildhall", "5.0.0.0", "3.0.5.38704", false, {}, 305},
-      {"Guildhall", "5.0.0.0", "3.0.6.38705", false, {}, 0},
-      {"Guildhall", "5.0.0.0", "2.0.0.40000", false, {}, 0},
-      {"Guildhall", "5.0.0.0", "38705", false, {}, 305},
-      {"Guildhall", "4.0.0.0", "3.0.5.38705", false, {}, 305},
-      // The command's yes is not second-guessed by the product version.
-      {"Guildhall", "5.0.0.0", "3.0.5.38704", true, {}, 0},
-      // A version of the supported list is accepted whatever the product version.
-      {"Guildhall", "4.2.0.0", "1.0", false, {"4.1.0.0", "4.2.0.0"}, 0},
-      {"Guildhall", "4.2.0.0", "1.0", true, {"4.2.0.0"}, 0},
-      {"Guildhall", "4.3.0.0", "1.0", false, {"4.2.0.0"}, 305},
-  };
-  for (const CheckRow& row : rows) {
-    SCOPED_TRACE(std::string(row.product) + " " + row.version + " " + row.productVersion +
-                 (row.commandPresent ? " command" : " no command"));
-    m_drive.Write("client.log", "");
-    Simulate(row.product, row.version, row.productVersion);
-    if (!row.commandPresent) WithoutVersionCommand();
-    for (const char* version : row.supported) {
-      CQRKMain::AddSupportedTolvexVersion(CStringVariant(version));
-    }
-    CQRKMain* main = Create();
-    EXPECT_EQ(row.code == 0, main != nullptr);
-    const std::string log = LogText();
-    if (row.code == 321) {
-      EXPECT_THAT(log,
-                  HasSubstr(std::string("[QRK ERROR]: The TolvexBridge is incompatible with the "
-                                        "QRK.\nDescription: The TolvexBridge is incompatible with "
-                                        "the QRK. Both need to be from the same product family.QRK "
-                                        "product name: Guildhall. JQRK product name: ") +
-                            row.product + ".\nCQRKMain::CQRKMain()\n\tat CQRKFactory::CreateQRKMain()\n"));
-    } else if (row.code == 305) {
-      EXPECT_THAT(log, HasSubstr("[QRK ERROR]: The TolvexBridge version is incompatible with the "
-                                 "QRK.\nDescription: The TolvexBridge version is incompatible with "
-                                 "the QRK version. Please use a TolvexBridge version of 5.0.0.0. "
-                                 "The product version of the TolvexBridge has to be at least "
-                                 "3.0.5.38705.\nCQRKMain::CQRKMain()\n\tat "
-                                 "CQRKFactory::CreateQRKMain()\n"));
-    } else {
-      EXPECT_THAT(log, Not(HasSubstr("[QRK ERROR]")));
-    }
-    if (!row.commandPresent) {
-      EXPECT_TRUE(ReceivedCall("net.vyr.common.Version"));
-    }
-    CQRKFactory::InvalidateQRKMain();
-    // A failed creation leaves its runtime behind until the next one.
-    CVyrConnectionManager::DeleteInstance();
-    ClearSupportedTolvexVersions();
-    s_bridge->Clear();
+const CheckRow kCheckRows[] = {
+    {"Guildhall", "5.0.0.0", "3.0.5.38705", true, {}, 0},
+    {"GUILDHALL", "5.0.0.0", "3.0.5.38705", true, {}, 0},
+    {"Guildhall Pro", "5.0.0.0", "3.0.5.38705", true, {}, 321},
+    // A wrong product is reported even when the version is wrong as well.
+    {"Other", "4.0.0.0", "3.0.5.38705", true, {}, 321},
+    {"Guildhall", "4.0.0.0", "3.0.5.38705", true, {}, 305},
+    // Without the bridge's command: the Version class decides, then the product version.
+    {"Guildhall", "5.0.0.0", "3.0.5.38705", false, {}, 0},
+    {"Guildhall", "5.0.0.0", "3.0.5.38704", false, {}, 305},
+    {"Guildhall", "5.0.0.0", "3.0.6.38705", false, {}, 0},
+    {"Guildhall", "5.0.0.0", "2.0.0.40000", false, {}, 0},
+    {"Guildhall", "5.0.0.0", "38705", false, {}, 305},
+    {"Guildhall", "4.0.0.0", "3.0.5.38705", false, {}, 305},
+    // The command's yes is not second-guessed by the product version.
+    {"Guildhall", "5.0.0.0", "3.0.5.38704", true, {}, 0},
+    // A version of the supported list is accepted whatever the product version.
+    {"Guildhall", "4.2.0.0", "1.0", false, {"4.1.0.0", "4.2.0.0"}, 0},
+    {"Guildhall", "4.2.0.0", "1.0", true, {"4.2.0.0"}, 0},
+    {"Guildhall", "4.3.0.0", "1.0", false, {"4.2.0.0"}, 305},
+};
+
+// One start-up per test, each with the bridge made another product or version.
+class BridgeChecks : public MainObject, public ::testing::WithParamInterface<CheckRow> {};
+
+TEST_P(BridgeChecks, ProductFirstThenVersion) {
+  const CheckRow& row = GetParam();
+  Simulate(row.product, row.version, row.productVersion);
+  if (!row.commandPresent) WithoutVersionCommand();
+  for (const char* version : row.supported) {
+    CQRKMain::AddSupportedTolvexVersion(CStringVariant(version));
   }
+  CQRKMain* main = Create();
+  EXPECT_EQ(row.code == 0, main != nullptr);
+  const std::string log = LogText();
+  if (row.code == 321) {
+    EXPECT_THAT(log,
+                HasSubstr(std::string("[QRK ERROR]: The TolvexBridge is incompatible with the "
+                                      "QRK.\nDescription: The TolvexBridge is incompatible with "
+                                      "the QRK. Both need to be from the same product family.QRK "
+                                      "product name: Guildhall. JQRK product name: ") +
+                          row.product +
+                          ".\nCQRKMain::CQRKMain()\n\tat CQRKFactory::CreateQRKMain()\n"));
+  } else if (row.code == 305) {
+    EXPECT_THAT(log, HasSubstr("[QRK ERROR]: The TolvexBridge version is incompatible with the "
+                               "QRK.\nDescription: The TolvexBridge version is incompatible with "
+                               "the QRK version. Please use a TolvexBridge version of 5.0.0.0. "
+                               "The product version of the TolvexBridge has to be at least "
+                               "3.0.5.38705.\nCQRKMain::CQRKMain()\n\tat "
+                               "CQRKFactory::CreateQRKMain()\n"));
+  } else {
+    EXPECT_THAT(log, Not(HasSubstr("[QRK ERROR]")));
+  }
+  if (!row.commandPresent) {
+    EXPECT_TRUE(ReceivedCall("net.vyr.common.Version"));
+  }
+  // A failed creation leaves its runtime behind until the next one.
+  CVyrConnectionManager::DeleteInstance();
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, BridgeChecks, ::testing::ValuesIn(kCheckRows));
 
 TEST_F(MainObject, AnEmptyLogNameSuppressesTheFailureLog) {
   Simulate("Other", "5.0.0.0", "3.0.5.38705");
@@ -255,6 +255,28 @@ TEST_F(MainObject, SettingsAndTheLastError) {
   main->EnableLogFile(true, CStringVariant(""));
   invalid.ToString();
   EXPECT_EQ(1, Count(m_drive.Read("other.log"), "[QRK ERROR]"));
+}
+
+TEST_F(MainObject, TimeoutsAndTheServerActivityLogAreTheBridges) {
+  CQRKMain* main = Create();
+  ASSERT_NE(nullptr, main);
+  EXPECT_EQ(3600000, main->GetReconnectTimeout());
+  main->SetReconnectTimeout(120000);
+  EXPECT_EQ(120000, main->GetReconnectTimeout());
+  main->SetReconnectTimeout(3600000);
+  main->SetShutdownTimeout(90000);
+  EXPECT_EQ(90000, main->GetShutdownTimeout());
+  main->LogServerActivity(true, CStringVariant("T:\\server.log"));
+  EXPECT_TRUE(ReceivedCall("logServerActivity"));
+  EXPECT_TRUE(ReceivedCall("T:\\server.log"));
+  EXPECT_EQ(0, main->GetLastError());
+  // A failure leaves the preset and the error.
+  s_bridge->Script("execstatic/getShutdownTimeout",
+                   Steps().Exception("java.lang.IllegalStateException", "stopped"));
+  EXPECT_EQ(0, main->GetShutdownTimeout());
+  EXPECT_EQ(537, main->GetLastError());
+  EXPECT_THAT(Narrow(main->GetLastErrorObject().GetStackTrace()),
+              HasSubstr("\tat CQRKMain::GetShutdownTimeout()\n"));
 }
 
 // ---- the desktop client

@@ -193,6 +193,8 @@ TEST_F(UserAuthentication, NoCredentialReachesTheLog) {
   {
     CUserAuthentication clear(CStringVariant("anna"), CStringVariant("clearsecret"));
     CUserAuthentication encrypted(CStringVariant("anna"), CStringVariant("@002ciphertext"));
+    EXPECT_EQ("@002ciphertext", Narrow(encrypted.GetEncryptedPassword()));
+    EXPECT_EQ("anna", Narrow(encrypted.GetUserName()));
     CAutoConnection holder;
     CUserAuthentication own = ProxyAccess::Make<CUserAuthentication>(
         holder.GetConnection(), CStringVariant("anna"), CStringVariant("\r@002owncipher"));
@@ -202,8 +204,9 @@ TEST_F(UserAuthentication, NoCredentialReachesTheLog) {
     EXPECT_FALSE(failed.IsValid());
   }
   const std::string log = LogText();
-  // The calls were traced, their credentials masked.
+  // The calls were traced, their credentials masked; other answers keep their values.
   EXPECT_THAT(log, HasSubstr("fromClearStringPassword"));
+  EXPECT_THAT(log, HasSubstr("result:string='anna'"));
   EXPECT_THAT(log, HasSubstr("***"));
   for (const char* secret : {"clearsecret", "ciphertext", "owncipher", "failedsecret", "tazelqor"}) {
     EXPECT_THAT(log, Not(HasSubstr(secret))) << secret;

@@ -136,12 +136,17 @@ final class ClientSession implements Runnable, BridgeContext {
     }
   }
 
-  /** The normal answer, sent in a packet of the given class. */
+  /**
+   * The normal answer: a value, or the exception that the call threw, in a value or exception
+   * packet; a script may ask for another packet class, which then carries either.
+   */
   private void answer(Command command, BridgeCommand decoded, long packetClass)
       throws IOException {
+    long failureClass = packetClass == Protocol.VALUE_PACKET ? Protocol.EXCEPTION_PACKET
+        : packetClass;
     if (decoded == null) {
       sendFailure(command, new UnsupportedOperationException(
-          "the bridge has no command \"" + command.name + "\""), packetClass);
+          "the bridge has no command \"" + command.name + "\""), failureClass);
       return;
     }
     List<Param> params;
@@ -151,8 +156,7 @@ final class ClientSession implements Runnable, BridgeContext {
       if (decoded.isOneWay()) {
         bridge.log.failure("one-way " + command.name, t);
       } else {
-        sendFailure(command, t, packetClass == Protocol.VALUE_PACKET
-            ? Protocol.EXCEPTION_PACKET : packetClass);
+        sendFailure(command, t, failureClass);
       }
       return;
     }
@@ -160,6 +164,7 @@ final class ClientSession implements Runnable, BridgeContext {
       return;
     }
     Command answer = new Command(command.name).add("sessionid", TpValue.int32(session()));
+    answer.success = true;  // read only where the packet class carries a response record
     answer.params.addAll(params);
     send(packetClass, answer);
   }
@@ -278,10 +283,10 @@ final class ClientSession implements Runnable, BridgeContext {
   private Command scriptedValue(Command command, Step step) {
     Command answer = new Command(command.name);
     answer.add("sessionid", TpValue.int32(session()));
-    for (String spec : step.args()) {
-      String[] parts = spec.split(":", 3);
+    for (String item : step.args()) {
+      String[] parts = item.split(":", 3);
       if (parts.length != 3) {
-        throw new IllegalArgumentException("value parameter is not name:type:value: " + spec);
+        throw new IllegalArgumentException("value parameter is not name:type:value: " + item);
       }
       TpValue v;
       switch (parts[1]) {

@@ -15,6 +15,13 @@ public final class Main {
   public static void main(String[] args) throws Exception {
     Options options = Options.parse(args);
     BridgeLog log = new BridgeLog(options.log);
+    if (options.exitWithParent) {
+      // A bridge that the client library started on its own outlives no test that started it.
+      ProcessHandle.current().parent().ifPresent(parent -> parent.onExit().thenRun(() -> {
+        log.line("the starting process ended: stopping");
+        System.exit(0);
+      }));
+    }
     if (options.storage != null) {
       Files.createDirectories(Path.of(options.storage));
       System.setProperty("zembrix.refbridge.storage", options.storage);
@@ -66,6 +73,7 @@ public final class Main {
     String readyFile = System.getenv("ZEMBRIX_REFBRIDGE_READY_FILE");
     String storage = System.getenv("ZEMBRIX_REFBRIDGE_STORAGE");
     String log = System.getenv("ZEMBRIX_REFBRIDGE_LOG");
+    boolean exitWithParent = "1".equals(System.getenv("ZEMBRIX_REFBRIDGE_EXIT_WITH_PARENT"));
     int controlConnect;
     int session = 1;
     boolean exitWithControl;
@@ -78,6 +86,7 @@ public final class Main {
         switch (a) {
           case "--exit-with-control": o.exitWithControl = true; break;
           case "--echo": o.echo = true; break;
+          case "--exit-with-parent": o.exitWithParent = true; break;
           case "--port": o.port = Integer.parseInt(value(args, ++i, a)); break;
           case "--control-port": o.controlPort = Integer.parseInt(value(args, ++i, a)); break;
           case "--ready-file": o.readyFile = value(args, ++i, a); break;

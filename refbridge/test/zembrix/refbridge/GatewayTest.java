@@ -7,6 +7,13 @@ import static zembrix.refbridge.Check.raises;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
+import net.vyr.console.qrk.InvalidObjectIdException;
+import net.vyr.console.qrk.QRKHelper;
+import net.vyr.console.qrk.hppObjects.QRKHPPObjectInfoArray;
+import zembrix.refbridge.codec.Command;
+import zembrix.refbridge.codec.Hpp;
+import zembrix.refbridge.codec.HppVariant;
+import zembrix.refbridge.codec.ObjectRef;
 import zembrix.refbridge.codec.Param;
 import zembrix.refbridge.codec.Protocol;
 import zembrix.refbridge.codec.TpValue;
@@ -17,7 +24,6 @@ import zembrix.refbridge.gateway.ValueConverter;
 import zembrix.refbridge.script.ScriptBook;
 import zembrix.refbridge.script.Step;
 import zembrix.refbridge.script.Tokens;
-import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.testing.Probe;
 
 /** Reflection dispatch, result encoding, the object table and the script book. */
@@ -158,6 +164,44 @@ final class GatewayTest {
             "no blank or ';' in " + Tokens.escape(text));
       }
       equal("a b", Tokens.unescape("a%20b"), "escape");
+    });
+    check.add("HPP arguments reach Java as the simulated HPP classes", () -> {
+      Object s = "remote";
+      long id = TABLE.handOut(s, 0, 3).objectId;
+      TpValue array = TpValue.object(Protocol.HPP_VARIANT_ARRAY, List.of(
+          new HppVariant(Hpp.BOOLEAN, true), new HppVariant(Hpp.INTEGER, -1),
+          new HppVariant(Hpp.OBJECT, new ObjectRef(3, 0, id)),
+          new HppVariant(Hpp.HPP_ARRAY, List.of(new HppVariant(Hpp.LONG, 5L))),
+          new HppVariant(Hpp.VOID, null)));
+      equal("java.lang.Boolean:true,java.lang.Integer:-1,java.lang.String:remote,"
+          + "[java.lang.Long:5],null",
+          GATEWAY.callStatic(Probe.class.getName(), "describeVariants",
+              "Lnet.vyr.console.qrk.hppObjects.QRKHPPVariantArrayObject;", List.of(array)).value(),
+          "variant array");
+      TpValue infos = TpValue.object(Protocol.HPP_OBJECT_INFO_ARRAY,
+          List.of(new ObjectRef(3, 0, 1), new ObjectRef(3, 0, 2)));
+      equal(2, GATEWAY.callStatic(Probe.class.getName(), "countInfos",
+          "Anet.vyr.console.qrk.hppObjects.QRKHPPObjectInfoArray;", List.of(infos)).value(),
+          "object-info list");
+      TABLE.release(id);
+    });
+
+    check.add("the helper's type codes, class hierarchy and bulk release", () -> {
+      long s = TABLE.handOut(new String("s"), 0, 3).objectId;
+      long i = TABLE.handOut(Integer.valueOf(70000), 0, 3).objectId;
+      long l = TABLE.handOut(new ArrayList<>(), 0, 3).objectId;
+      equal(19, QRKHelper.getObjectTypeId(3, 0, s), "String");
+      equal(3, QRKHelper.getObjectTypeId(3, 0, i), "Integer");
+      equal(10, QRKHelper.getObjectTypeId(3, 0, l), "any other object");
+      String hierarchy = QRKHelper.getClassHierarchy(3, 0, l);
+      isTrue(hierarchy.startsWith("java.util.ArrayList;") && hierarchy.contains("java.util.List")
+          && hierarchy.contains("java.lang.Object"), hierarchy);
+      equal(2, QRKHelper.bulkRelease(new QRKHPPObjectInfoArray(
+          List.of(new ObjectRef(3, 0, s), new ObjectRef(3, 0, i), new ObjectRef(3, 0, 999999)))),
+          "two of the three were held");
+      raises(InvalidObjectIdException.class, () -> QRKHelper.getObjectTypeId(3, 0, s),
+          "released");
+      TABLE.release(l);
     });
   }
 }

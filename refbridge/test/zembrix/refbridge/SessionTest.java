@@ -267,5 +267,41 @@ final class SessionTest {
       }
       equal(1, bridge.received.from(1).size(), "only the second is recorded");
     }));
+    check.add("garbage ends that connection only", withBridge((bridge, port) -> {
+      try (Client client = new Client(port)) {
+        client.out.writeBytes(Check.hex("56 59 52 54 50 09 09 00 00 00 00"));
+        client.out.flush();
+        isTrue(client.in.atEnd(), "closed by the bridge");
+      }
+      try (Client client = new Client(port)) {
+        equal(1L, client.call(request(Protocol.DEBUG)).get("sessionid").asLong(),
+            "a new connection is served");
+      }
+    }));
+    check.add("listeners register and unregister once", withBridge((bridge, port) -> {
+      long id = bridge.table.handOut(new net.vyr.console.qrk.QRKNodeListener(), 0, 1).objectId;
+      try (Client client = new Client(port)) {
+        Command register = request(Protocol.REGISTER).add("projectid", TpValue.int64(0))
+            .add("objectid", TpValue.int64(id));
+        equal(1L, client.call(register).get("success").asLong(), "registered");
+        Command unregister = request(Protocol.UNREGISTER).add("projectid", TpValue.int64(0))
+            .add("objectid", TpValue.int64(id));
+        equal(1L, client.call(unregister).get("success").asLong(), "unregistered");
+        equal(0L, client.call(unregister).get("success").asLong(), "not registered any more");
+        client.send(request(Protocol.REGISTER).add("projectid", TpValue.int64(0))
+            .add("objectid", TpValue.int64(987654321)));
+        equal(Protocol.EXCEPTION_PACKET, client.read().packet().classId, "unknown object");
+      }
+      bridge.table.release(id);
+    }));
+    check.add("an unknown op code is answered with an exception", withBridge((bridge, port) -> {
+      try (Client client = new Client(port)) {
+        client.send(request("bogus"));
+        Message m = client.read();
+        equal(Protocol.EXCEPTION_PACKET, m.packet().classId, "exception packet");
+        equal("java.lang.UnsupportedOperationException",
+            m.commands().get(0).get("realname").asString(), "class");
+      }
+    }));
   }
 }

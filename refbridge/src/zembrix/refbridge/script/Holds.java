@@ -33,15 +33,7 @@ public final class Holds {
 
   /** Waits until some connection waits in the hold; false on time-out. */
   public synchronized boolean awaitHeld(String name, long timeoutMs) throws InterruptedException {
-    long end = System.nanoTime() + timeoutMs * 1_000_000L;
-    while (waiting.getOrDefault(name, 0) <= 0) {
-      long left = (end - System.nanoTime()) / 1_000_000L;
-      if (left <= 0) {
-        return false;
-      }
-      wait(left);
-    }
-    return true;
+    return Waits.until(this, () -> waiting.getOrDefault(name, 0) > 0, timeoutMs);
   }
 
   /** Lets every waiting connection go and forgets all holds. */

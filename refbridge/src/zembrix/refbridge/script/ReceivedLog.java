@@ -53,15 +53,7 @@ public final class ReceivedLog {
   }
 
   public synchronized boolean awaitCount(int count, long timeoutMs) throws InterruptedException {
-    long end = System.nanoTime() + timeoutMs * 1_000_000L;
-    while (entries.size() < count) {
-      long left = (end - System.nanoTime()) / 1_000_000L;
-      if (left <= 0) {
-        return false;
-      }
-      wait(left);
-    }
-    return true;
+    return Waits.until(this, () -> entries.size() >= count, timeoutMs);
   }
 
   public synchronized void clear() {

@@ -42,6 +42,51 @@ public class Probe {
     return text == null ? -1 : text.length();
   }
 
+  // Instance forms of the calls below, for "execmethod" on a remote object.
+  public String mix(boolean z, int i, long j, String t, Object l) {
+    return text + ":" + all(z, i, j, t, l);
+  }
+
+  public int countInfosOf(QRKHPPObjectInfoArray infos) {
+    return text.length() + infos.size();
+  }
+
+  public boolean isEmpty() {
+    return text.isEmpty();
+  }
+
+  public long longLength() {
+    return text.length();
+  }
+
+  public byte byteAt(int index) {
+    return (byte) text.charAt(index);
+  }
+
+  public short shortLength() {
+    return (short) text.length();
+  }
+
+  public char charAt(int index) {
+    return text.charAt(index);
+  }
+
+  public double halfLength() {
+    return text.length() / 2.0;
+  }
+
+  public float halfLengthF() {
+    return text.length() / 2.0f;
+  }
+
+  public long[] codes() {
+    return text.chars().asLongStream().toArray();
+  }
+
+  public Probe twin() {
+    return new Probe(text + text);
+  }
+
   @Override
   public String toString() {
     return "Probe(" + text + ")";

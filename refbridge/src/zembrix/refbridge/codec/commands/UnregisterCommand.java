@@ -1,21 +1,15 @@
 package zembrix.refbridge.codec.commands;
 
-import java.util.List;
 import zembrix.refbridge.codec.Command;
-import zembrix.refbridge.codec.Param;
-import zembrix.refbridge.codec.TpValue;
 
-/** "unregister" ("projectid", "objectid" of a listener object): answers "success". */
-public final class UnregisterCommand extends BridgeCommand {
+/** "unregister": the listener object's notifications stop. */
+public final class UnregisterCommand extends ListenerCommand {
   public UnregisterCommand(Command record) {
     super(record);
   }
 
   @Override
-  public List<Param> execute(BridgeContext context) throws Exception {
-    int64("projectid");
-    long id = int64("objectid");
-    context.gateway().table().get(id);
-    return of("success", TpValue.bool(context.unregister(id)));
+  boolean apply(BridgeContext context, long objectId) {
+    return context.unregister(objectId);
   }
 }
