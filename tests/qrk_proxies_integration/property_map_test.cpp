@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "qrk/runtime/CQRKFactory.h"
 #include "qrk/runtime/CVyrExceptionHandler.h"
@@ -198,6 +201,28 @@ TEST_F(PropertyMap, CopiesShareTheRemoteListAndCreateNoJavaObject) {
   }
   FlushReleases();
   EXPECT_EQ(0, BridgeRowsOf(kListClass));
+}
+
+TEST_F(PropertyMap, ThreadsReachOneRemoteListThroughOneMapOrThroughCopies) {
+  CPropertyMap map;
+  constexpr int kThreads = 4;
+  constexpr int kEntries = 10;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&map, t] {
+      // Even threads share the map itself, odd ones work through a copy of their own.
+      CPropertyMap copy(map);
+      CPropertyMap& target = t % 2 == 0 ? map : copy;
+      for (int i = 0; i < kEntries; ++i) {
+        const CPropertyKey key(CStringVariant(("k" + std::to_string(t) + "_" + std::to_string(i)).c_str()));
+        target.Add(key, std::int64_t{i});
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(kThreads * kEntries, map.GetSize());
+  EXPECT_EQ(kThreads * kEntries, map.GetKeys().GetSize());
+  EXPECT_EQ(0, m_main->GetLastError());
 }
 
 // ---- failures
