@@ -259,13 +259,16 @@ CServerNode CObjectArray::GetServerNode(std::int32_t index) const {
 // without remote object holds a record of its own, whose address would order them at random.
 bool CObjectArray::operator<(const CObjectArray& other) const {
   if (this == &other) return false;
-  CAutoLock lock(Self());
-  const std::int32_t count = GetSize();
-  const std::int32_t otherCount = other.GetSize();
+  // Compared as copies, each made under its own array's lock alone: two threads comparing the
+  // same two arrays the other way round never wait for each other.
+  const CObjectArray left(*this);
+  const CObjectArray right(other);
+  const std::int32_t count = left.GetSize();
+  const std::int32_t otherCount = right.GetSize();
   if (count != otherCount) return count < otherCount;
   for (std::int32_t i = 0; i < count; ++i) {
-    CTolvexBaseObject mine = Get(i);
-    CTolvexBaseObject theirs = other.Get(i);
+    CTolvexBaseObject mine = left.Get(i);
+    CTolvexBaseObject theirs = right.Get(i);
     if (!mine.IsValid() && !theirs.IsValid()) continue;
     if (mine < theirs) return true;
     if (mine > theirs) return false;
@@ -275,13 +278,16 @@ bool CObjectArray::operator<(const CObjectArray& other) const {
 
 bool CObjectArray::operator>(const CObjectArray& other) const {
   if (this == &other) return false;
-  CAutoLock lock(Self());
-  const std::int32_t count = GetSize();
-  const std::int32_t otherCount = other.GetSize();
+  // Compared as copies, each made under its own array's lock alone: two threads comparing the
+  // same two arrays the other way round never wait for each other.
+  const CObjectArray left(*this);
+  const CObjectArray right(other);
+  const std::int32_t count = left.GetSize();
+  const std::int32_t otherCount = right.GetSize();
   if (count != otherCount) return count > otherCount;
   for (std::int32_t i = 0; i < count; ++i) {
-    CTolvexBaseObject mine = Get(i);
-    CTolvexBaseObject theirs = other.Get(i);
+    CTolvexBaseObject mine = left.Get(i);
+    CTolvexBaseObject theirs = right.Get(i);
     if (!mine.IsValid() && !theirs.IsValid()) continue;
     if (mine > theirs) return true;
     if (mine < theirs) return false;

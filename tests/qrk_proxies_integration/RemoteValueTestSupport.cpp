@@ -15,11 +15,15 @@ using zembrix::refbridge::ReceivedCommand;
 
 void RemoteValueTest::SetUp() {
   BridgeTest::SetUp();
-  if (s_bridge == nullptr) return;
+  if (s_bridge == nullptr || !StartsWithMainObject()) return;
+  CreateMainObject();
+  s_bridge->Clear();
+}
+
+void RemoteValueTest::CreateMainObject() {
   m_main = CQRKFactory::CreateQRKMain(CStringVariant(""), CStringVariant(LogPath().c_str()),
                                       CVyrExceptionHandler::LEVEL_ERROR);
   ASSERT_NE(nullptr, m_main);
-  s_bridge->Clear();
 }
 
 void RemoteValueTest::TearDown() {

@@ -17,6 +17,11 @@ class RemoteValueTest : public BridgeTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Tests of values made before any main object start without one and create it themselves:
+  // a main object made again after one was deleted would reuse the first one's pooled locks in
+  // other roles, which the thread checker reads as a lock-order inversion.
+  virtual bool StartsWithMainObject() const { return true; }
+  void CreateMainObject();
 
   void Exceptions(bool enabled);
   // Deletes the main object and waits until its one-way shutdown has reached the bridge.

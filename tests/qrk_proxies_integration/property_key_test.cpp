@@ -212,8 +212,12 @@ TEST_F(PropertyKey, ACreatedKeyThatCannotBeBoundFailsWith316) {
   EXPECT_THROW(CPropertyKey(CStringVariant("null")), CInitializationFailedException);
 }
 
-TEST_F(PropertyKey, WithoutAMainObjectAKeyIsUnboundAndSendsNothing) {
-  StopMainObject();
+class PropertyKeyBeforeTheMainObject : public PropertyKey {
+ protected:
+  bool StartsWithMainObject() const override { return false; }
+};
+
+TEST_F(PropertyKeyBeforeTheMainObject, AKeyIsUnboundSendsNothingAndLaterTravelsAsObjectIdZero) {
   const int mark = Mark();
   CPropertyKey lonely(CStringVariant("lonely"));
   EXPECT_FALSE(lonely.IsValid());
@@ -223,10 +227,7 @@ TEST_F(PropertyKey, WithoutAMainObjectAKeyIsUnboundAndSendsNothing) {
   EXPECT_EQ(-1, lonely.GetFlags());
   EXPECT_TRUE(Since(mark).empty());
 
-  // Such a key travels as object id 0 once a main object exists.
-  m_main = CQRKFactory::CreateQRKMain(CStringVariant(""), CStringVariant(LogPath().c_str()),
-                                      CVyrExceptionHandler::LEVEL_ERROR);
-  ASSERT_NE(nullptr, m_main);
+  CreateMainObject();
   const CPropertyKey key(CStringVariant("title"));
   const int equalsMark = Mark();
   EXPECT_FALSE(key.Equals(lonely));

@@ -233,13 +233,17 @@ void ExpectLast(CQRKMain* main, std::int32_t code, const std::string& trace) {
   EXPECT_EQ(trace, Narrow(last.GetStackTrace()));
 }
 
-TEST_F(PropertyMap, AnUnboundMapFailsEveryOperationWith314AndReturnsThePresets) {
-  StopMainObject();
+class PropertyMapBeforeTheMainObject : public PropertyMap {
+ protected:
+  bool StartsWithMainObject() const override { return false; }
+};
+
+TEST_F(PropertyMapBeforeTheMainObject, AnUnboundMapFailsEveryOperationWith314) {
+  const int before = Mark();
   CPropertyMap unbound;
   EXPECT_FALSE(unbound.IsValid());
-  m_main = CQRKFactory::CreateQRKMain(CStringVariant(""), CStringVariant(LogPath().c_str()),
-                                      CVyrExceptionHandler::LEVEL_ERROR);
-  ASSERT_NE(nullptr, m_main);
+  EXPECT_TRUE(Since(before).empty());
+  CreateMainObject();
   const CPropertyKey key = Key("k");
   CStringVariant fallback("x");
   CTolvexBaseObject nothing;
@@ -353,12 +357,42 @@ TEST_F(PropertyMap, FailuresCarryTheirCodeAndContext) {
   EXPECT_THROW(CPropertyMap(-5), CIllegalArgumentException);
 }
 
-TEST_F(PropertyMap, AKeyBuiltWithoutAMainObjectTravelsAsObjectIdZero) {
-  StopMainObject();
+TEST_F(PropertyMap, ACreatedListThatCannotBeBoundFailsWith316) {
+  s_bridge->Script("newobject", Steps().Value({"objectid:int64:0", "projectid:int64:0"}));
+  CPropertyMap map;
+  EXPECT_FALSE(map.IsValid());
+  EXPECT_EQ(nullptr, ProxyAccess::Handle(map).GetJObjectRef());
+  const CVyrException last = m_main->GetLastErrorObject();
+  EXPECT_EQ(316, last.GetErrorCode());
+  EXPECT_EQ("The resulting CPropertyMap object could not be initialized.",
+            Narrow(last.GetErrorMessage()));
+  EXPECT_EQ("The resulting CPropertyMap could not be initialized.",
+            Narrow(last.GetErrorDescription()));
+  EXPECT_EQ("vyrqrk::CInitializationFailedException:\nCPropertyMapCreateExecutor::Execute()\n"
+            "\tat CPropertyMap::Init()\n",
+            Narrow(last.GetStackTrace()));
+}
+
+TEST_F(PropertyMap, AKeySetOrIteratorOfNoObjectFailsWith314) {
+  CPropertyMap map;
+  for (const char* call : {"execmethod/keySet", "execmethod/iterator"}) {
+    SCOPED_TRACE(call);
+    s_bridge->Script(call, Steps().Value({"result:int64:0", "projectid:int64:0"}));
+    const CObjectArray keys = map.GetKeys();
+    EXPECT_EQ(0, keys.GetSize());
+    const CVyrException last = m_main->GetLastErrorObject();
+    EXPECT_EQ(314, last.GetErrorCode());
+    EXPECT_EQ("The object itself is invalid. You can't call a method on an invalid object.",
+              Narrow(last.GetErrorDescription()));
+    EXPECT_EQ("vyrqrk::CInvalidObjectException:\njobject::CallMethod()\n"
+              "\tat CPropertyMap::GetKeys()\n",
+              Narrow(last.GetStackTrace()));
+  }
+}
+
+TEST_F(PropertyMapBeforeTheMainObject, AKeyBuiltWithoutAMainObjectTravelsAsObjectIdZero) {
   const CPropertyKey lonely = Key("lonely");
-  m_main = CQRKFactory::CreateQRKMain(CStringVariant(""), CStringVariant(LogPath().c_str()),
-                                      CVyrExceptionHandler::LEVEL_ERROR);
-  ASSERT_NE(nullptr, m_main);
+  CreateMainObject();
   CPropertyMap map;
   const int mark = Mark();
   EXPECT_TRUE(map.GetBool(lonely, true)) << "the list holds nothing under the null key";
