@@ -30,7 +30,13 @@ CBulkReleaseManager* CBulkReleaseManager::GetActive() { return s_active.load(); 
 
 void CBulkReleaseManager::SetActive(CBulkReleaseManager* manager) { s_active.store(manager); }
 
+CVyrConnectionManager* CBulkReleaseManager::ConnectionManager() const {
+  return m_owner != nullptr ? m_owner : CVyrConnectionManager::GetInstance();
+}
+
 bool CBulkReleaseManager::Add(const ObjectInfo& record) {
+  // A flush takes the connection manager's lock, which always comes before this one.
+  CAutoLock managerLock(ConnectionManager());
   CAutoLock lock(this);
   m_pending.Add(record);
   if (m_pending.GetCount() < m_threshold) return false;
@@ -39,10 +45,10 @@ bool CBulkReleaseManager::Add(const ObjectInfo& record) {
 }
 
 std::int32_t CBulkReleaseManager::Flush() {
+  CVyrConnectionManager* manager = ConnectionManager();
+  CAutoLock managerLock(manager);
   CAutoLock lock(this);
   if (m_flushing || m_pending.GetCount() == 0) return 0;
-  CVyrConnectionManager* manager =
-      m_owner != nullptr ? m_owner : CVyrConnectionManager::GetInstance();
   CVyrConnection* connection = manager == nullptr ? nullptr : manager->GetExistingConnection();
   if (connection == nullptr) return -1;
   m_flushing = true;

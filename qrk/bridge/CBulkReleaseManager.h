@@ -47,6 +47,8 @@ class CBulkReleaseManager : public CLockable {
   static CBulkReleaseManager* GetActive();
   static void SetActive(CBulkReleaseManager* manager);
 
+  // Both take the connection manager's lock before the queue's own, the order of every path
+  // that reaches the queue through the connection manager.
   // Appends the record; at the threshold it flushes and answers true.
   bool Add(const ObjectInfo& record);
   // The bridge's answer to "bulkRelease"; 0 when a flush already runs or nothing waits; -1 when
@@ -61,6 +63,8 @@ class CBulkReleaseManager : public CLockable {
   std::int32_t GetPendingCount() const { return m_pending.GetCount(); }
 
  private:
+  CVyrConnectionManager* ConnectionManager() const;
+
   std::int32_t m_threshold;
   // The manager's own queue flushes through it also while it is being deleted, when it is no
   // longer the process's instance.

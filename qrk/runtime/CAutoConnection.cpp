@@ -17,17 +17,20 @@ CVyrConnection* CAutoConnection::GetConnection() {
   if (m_connection == nullptr) {
     if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
       m_connection = manager->GetConnection();
+      m_connectionId = m_connection == nullptr ? 0 : m_connection->GetConnectionId();
     }
   }
   return m_connection;
 }
 
 void CAutoConnection::SetConnection(CVyrConnection* connection) {
-  CVyrConnection* previous = m_connection;
+  const std::int32_t previousId = m_connectionId;
+  const bool held = m_connection != nullptr;
   m_connection = connection;
-  if (previous == nullptr) return;
+  m_connectionId = connection == nullptr ? 0 : connection->GetConnectionId();
+  if (!held) return;
   if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
-    manager->ReleaseConnection(previous->GetConnectionId());
+    manager->ReleaseConnection(previousId);
   }
 }
 

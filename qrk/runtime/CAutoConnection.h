@@ -2,6 +2,8 @@
 // manager when the call ends, however it ends.
 #pragma once
 
+#include <cstdint>
+
 namespace vyrqrk {
 
 class CVyrConnection;
@@ -21,6 +23,9 @@ class CAutoConnection {
 
  private:
   CVyrConnection* m_connection = nullptr;
+  // Kept apart from the connection: one that the manager has dropped after a failure is given
+  // back by its id without being touched.
+  std::int32_t m_connectionId = 0;
 };
 
 }  // namespace vyrqrk

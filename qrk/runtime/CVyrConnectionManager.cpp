@@ -103,7 +103,12 @@ void CVyrConnectionManager::ReleaseConnection(std::int32_t connectionId) {
   if (connectionId <= 0) return;
   CAutoLock lock(this);
   auto bound = m_threadConnections.find(CallingThread());
-  if (bound == m_threadConnections.end()) return;
+  // A use of a connection that was dropped since (its binding went with it) is over already;
+  // it must not end a use of the connection the thread holds now.
+  if (bound == m_threadConnections.end() ||
+      bound->second.connection->GetConnectionId() != connectionId) {
+    return;
+  }
   if (--bound->second.useCount > 0) return;
   const Binding binding = bound->second;
   m_threadConnections.erase(bound);

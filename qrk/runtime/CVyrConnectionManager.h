@@ -46,7 +46,8 @@ class CVyrConnectionManager : public CLockable {
   // one, else a new one below the maximum; null when every connection is busy.
   CVyrConnection* GetConnection();
   // Ends one use by the calling thread; at the last one the connection is freed, or closed when
-  // the pool is above its maximum. Ids of 0 or below are ignored.
+  // the pool is above its maximum. Ids of 0 or below, and ids other than that of the thread's
+  // connection, are ignored.
   void ReleaseConnection(std::int32_t connectionId);
   // A new connection of the type (0 command, 1 notification) with its session checked; command
   // connections join the pool, a notification connection belongs to the caller.

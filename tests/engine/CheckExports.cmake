@@ -1,16 +1,49 @@
 cmake_minimum_required(VERSION 3.20)
-# Fails unless the library's defined dynamic symbols are exactly the C interface, the JNI entry
-# points and the members, type information and virtual tables of the client library's public
-# classes: the classes that the headers under QRK_DIR mark for export (class VYRQRK_EXPORT Name,
-# or a VYRQRK_..._EXCEPTION(Name ...) line). A free function of namespace vyrqrk or an internal
-# class that leaks out fails the check, and so does a member named after a Windows A/W macro
-# (GetObject, GetUserName, ...) that is not exported under its A name.
-#   -DNM=<nm> -DLIBRARY=<file> -DQRK_DIR=<folder>
-#   [-DQRK_REQUIRED=<classes with at least one export>] [-DQRK_RENAMED=<names exported as nameA>]
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+# Fails unless the library's exported symbols are exactly the C interface (REQUIRED, each of
+# them), names matching ALLOWED (the JNI entry points) and, with QRK_DIR, the members, type
+# information, virtual tables and thunks of the client library's public classes: those that the
+# headers under QRK_DIR mark for export (class VYRQRK_EXPORT Name, or a line
+# VYRQRK_..._EXCEPTION(Name ...)). A free function of namespace vyrqrk or an internal class that
+# leaks out fails the check, and so does a member named after a Windows A/W macro (QRK_RENAMED:
+# GetObject, GetUserName, ...) that is exported under its own name rather than its A name.
+# QRK_REQUIRED names public classes that must show at least one export.
+# A shared object's exports are its defined dynamic symbols (nm -D); a DLL's, its export table
+# (objdump -p), where the dllexport marks alone decide.
+#   -DLIBRARY=<file> -DREQUIRED=<a;b;c> -DALLOWED=<regex> and -DNM=<nm> or -DOBJDUMP=<objdump>
+#   [-DQRK_DIR=<folder> -DQRK_REQUIRED=<classes> -DQRK_RENAMED=<names>]
+if(OBJDUMP)
+  execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+  endif()
+  # The name table: lines "\t[   n] name" after "[Ordinal/Name Pointer] Table".
+  string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
+  set(names)
+  if(NOT start EQUAL -1)
+    string(SUBSTRING "${dump}" ${start} -1 table)
+    string(REPLACE "\n" ";" lines "${table}")
+    list(REMOVE_AT lines 0)
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "^\t\\[ *[0-9]+\\] (.+)$")
+        break()
+      endif()
+      list(APPEND names "${CMAKE_MATCH_1}")
+    endforeach()
+  endif()
+else()
+  execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+    OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+  endif()
+  string(REPLACE "\n" ";" lines "${symbols}")
+  set(names)
+  foreach(line IN LISTS lines)
+    if(NOT line STREQUAL "")
+      string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+      list(APPEND names "${name}")
+    endif()
+  endforeach()
 endif()
 
 set(public)
@@ -30,38 +63,31 @@ if(QRK_DIR)
   list(REMOVE_DUPLICATES public)
 endif()
 
-string(REPLACE "\n" ";" lines "${symbols}")
-set(required KvCreateAPI KvDeleteAPI KvCheckAPIVersion)
 set(found)
 set(classes_found)
-foreach(line IN LISTS lines)
-  if(line STREQUAL "")
-    continue()
-  endif()
-  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
-  if(name MATCHES "^(KvCreateAPI|KvDeleteAPI|KvCheckAPIVersion)$")
+foreach(name IN LISTS names)
+  if(name IN_LIST REQUIRED)
     list(APPEND found ${name})
-  elseif(name MATCHES "^Java_com_korvane_pavo_transcodeservice_TranscodeEngine_")
-  # Itanium names in namespace vyrqrk: members (_ZN, _ZNK), thunks (_ZThn<n>_), type
+  # Itanium names in namespace vyrqrk: members (_ZN, _ZNK), thunks (_ZThn<n>_, _ZTv...), type
   # information, its name and the virtual table (_ZTI, _ZTS, _ZTV); the class name follows its
   # length.
-  elseif(name MATCHES "^_Z(TI|TS|TV|Thn[0-9]+_|Tv[0-9n_]+_)?NK?6vyrqrk([0-9]+)(.*)$")
+  elseif(QRK_DIR AND name MATCHES "^_Z(TI|TS|TV|Thn[0-9]+_|Tv[0-9n_]+_)?NK?6vyrqrk([0-9]+)(.*)$")
     string(SUBSTRING "${CMAKE_MATCH_3}" 0 ${CMAKE_MATCH_2} class)
     if(NOT class IN_LIST public)
-      message(FATAL_ERROR "exported symbol outside the public classes (${class}): ${line}")
+      message(FATAL_ERROR "exported symbol outside the public classes (${class}): ${name}")
     endif()
     list(APPEND classes_found ${class})
     foreach(renamed IN LISTS QRK_RENAMED)
       string(LENGTH "${renamed}" length)
       if(name MATCHES "${length}${renamed}E")
-        message(FATAL_ERROR "${renamed} is exported under its own name, not as ${renamed}A: ${line}")
+        message(FATAL_ERROR "${renamed} is exported under its own name, not as ${renamed}A: ${name}")
       endif()
     endforeach()
-  else()
-    message(FATAL_ERROR "unexpected exported symbol: ${line}")
+  elseif(NOT ALLOWED OR NOT name MATCHES "${ALLOWED}")
+    message(FATAL_ERROR "unexpected exported symbol: ${name}")
   endif()
 endforeach()
-foreach(name IN LISTS required)
+foreach(name IN LISTS REQUIRED)
   if(NOT name IN_LIST found)
     message(FATAL_ERROR "missing exported symbol: ${name}")
   endif()
@@ -71,6 +97,8 @@ foreach(class IN LISTS QRK_REQUIRED)
     message(FATAL_ERROR "no exported symbol of the public class ${class}")
   endif()
 endforeach()
+list(LENGTH names count)
 list(REMOVE_DUPLICATES classes_found)
 list(LENGTH classes_found class_count)
-message(STATUS "exports of ${LIBRARY}: ${found}, the JNI entry points and ${class_count} public classes")
+message(STATUS "exports of ${LIBRARY}: ${count} symbols, among them ${found} and those of "
+               "${class_count} public client-library classes")

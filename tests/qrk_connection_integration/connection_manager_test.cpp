@@ -63,6 +63,52 @@ void OnOtherThread(F&& body) {
   thread.join();
 }
 
+// Threads that each take a connection and hold it until they are let go.
+class BusyThreads {
+ public:
+  explicit BusyThreads(int count) : m_done(count, false) {
+    for (int i = 0; i < count; ++i) {
+      m_threads.emplace_back([this, i] {
+        CAutoConnection connection;
+        CVyrConnection* held = connection.GetConnection();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held.push_back(held);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_done[i]; });
+      });
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_held.size() == m_done.size(); });
+  }
+  ~BusyThreads() {
+    for (std::size_t i = 0; i < m_done.size(); ++i) Let(static_cast<int>(i));
+  }
+  BusyThreads(const BusyThreads&) = delete;
+  BusyThreads& operator=(const BusyThreads&) = delete;
+
+  // What the threads took, in the order they took it.
+  std::vector<CVyrConnection*> Held() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_held;
+  }
+  // Thread i gives its connection back and ends.
+  void Let(int i) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done[i] = true;
+    }
+    m_changed.notify_all();
+    if (m_threads[i].joinable()) m_threads[i].join();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<bool> m_done;
+  std::vector<CVyrConnection*> m_held;
+  std::vector<std::thread> m_threads;
+};
+
 class ConnectionManager : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -146,54 +192,54 @@ TEST_F(ConnectionManager, NestedCallsOfOneThreadShareItsConnection) {
 TEST_F(ConnectionManager, FreedConnectionsAreHandedOutLastInFirstOut) {
   CVyrConnection* first = m_manager->GetConnection();
   CVyrConnection* second = nullptr;
-  OnOtherThread([&] { second = m_manager->GetConnection(); });
-  // The other thread ended with its connection bound; give it back as that thread would.
-  m_manager->ReleaseConnection(first->GetConnectionId());
-  CVyrConnection* third = nullptr;
   OnOtherThread([&] {
-    third = m_manager->GetConnection();
-    m_manager->ReleaseConnection(third->GetConnectionId());
+    second = m_manager->GetConnection();
+    m_manager->ReleaseConnection(second->GetConnectionId());
   });
-  EXPECT_EQ(first, third);
-  EXPECT_NE(first, second);
+  ASSERT_NE(first, second);
+  m_manager->ReleaseConnection(first->GetConnectionId());
+  // Freed second, then first: the next thread gets first, the one after it second.
+  BusyThreads busy(1);
+  EXPECT_EQ(first, busy.Held()[0]);
+  CAutoConnection mine;
+  EXPECT_EQ(second, mine.GetConnection());
+  EXPECT_EQ(2, m_manager->GetPoolCount());
 }
 
 TEST_F(ConnectionManager, NoConnectionAboveTheMaximum) {
   m_manager->SetMaxNumberOfConnections(1);
   EXPECT_EQ(5, m_manager->GetMaxNumberOfConnections());
-  std::mutex mutex;
-  std::condition_variable changed;
-  int holding = 0;
-  bool done = false;
-  std::vector<std::thread> holders;
-  std::set<CVyrConnection*> held;
-  for (int i = 0; i < 5; ++i) {
-    holders.emplace_back([&] {
-      CAutoConnection connection;
-      std::unique_lock<std::mutex> lock(mutex);
-      held.insert(connection.GetConnection());
-      ++holding;
-      changed.notify_all();
-      changed.wait(lock, [&] { return done; });
-    });
-  }
   {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return holding == 5; });
+    BusyThreads busy(5);
+    const std::vector<CVyrConnection*> held = busy.Held();
+    EXPECT_EQ(5u, std::set<CVyrConnection*>(held.begin(), held.end()).size());
+    EXPECT_EQ(0, std::count(held.begin(), held.end(), nullptr));
+    // Every connection busy: none for this thread, at once.
+    EXPECT_EQ(nullptr, m_manager->GetConnection());
+    EXPECT_EQ(5, m_manager->GetPoolCount());
   }
-  EXPECT_EQ(5u, held.size());
-  EXPECT_EQ(0u, held.count(nullptr));
-  // Every connection busy: none for this thread, at once.
-  EXPECT_EQ(nullptr, m_manager->GetConnection());
-  EXPECT_EQ(5, m_manager->GetPoolCount());
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-  }
-  changed.notify_all();
-  for (std::thread& holder : holders) holder.join();
   CAutoConnection mine;
   EXPECT_NE(nullptr, mine.GetConnection());
+}
+
+TEST_F(ConnectionManager, ABusyConnectionAboveALoweredMaximumIsClosedWhenGivenBack) {
+  BusyThreads busy(7);
+  EXPECT_EQ(7, m_manager->GetPoolCount());
+  // None is idle, so lowering the maximum closes nothing yet.
+  m_manager->SetMaxNumberOfConnections(5);
+  EXPECT_EQ(7, m_manager->GetPoolCount());
+  const int before = static_cast<int>(s_bridge->Received().size());
+  busy.Let(0);
+  busy.Let(1);
+  EXPECT_EQ(5, m_manager->GetPoolCount());
+  // The shutdown is one-way: the bridge may log it after the client has moved on.
+  EXPECT_TRUE(s_bridge->WaitReceived(before + 2));
+  const auto received = s_bridge->Received(before + 1);
+  EXPECT_EQ(2, std::count_if(received.begin(), received.end(),
+                             [](const auto& command) { return command.opcode == "shutdown"; }));
+  // At the maximum, the next one given back stays pooled, free.
+  busy.Let(2);
+  EXPECT_EQ(5, m_manager->GetPoolCount());
 }
 
 TEST_F(ConnectionManager, SixteenThreadsAtOnceNeitherLoseNorShareAConnection) {
@@ -235,6 +281,25 @@ TEST_F(ConnectionManager, SixteenThreadsAtOnceNeitherLoseNorShareAConnection) {
     EXPECT_LE(m_manager->GetPoolCount(), std::min(maximum, 16));
   }
   ExpectEverythingReleasedOnce();
+}
+
+TEST_F(ConnectionManager, ANotificationConnectionBelongsToItsCallerAndIsNeverPooled) {
+  const int before = static_cast<int>(s_bridge->Received().size());
+  std::unique_ptr<CVyrConnection> notifications(
+      m_manager->CreateConnection(CVyrConnection::kNotificationConnection));
+  ASSERT_NE(nullptr, notifications);
+  EXPECT_EQ(CVyrConnection::kNotificationConnection, notifications->GetConnectionType());
+  EXPECT_EQ(1, m_manager->GetPoolCount());
+  EXPECT_EQ(m_manager->GetSessionId(), notifications->GetSessionId());
+  ASSERT_TRUE(s_bridge->WaitReceived(before + 2));
+  const auto received = s_bridge->Received(before + 1);
+  ASSERT_EQ(2u, received.size());
+  EXPECT_EQ("notificati", received[0].opcode);
+  EXPECT_EQ("getsession", received[1].opcode);
+  // Its id is not one of the pool's: this thread still gets the pooled connection.
+  CAutoConnection command;
+  ASSERT_NE(nullptr, command.GetConnection());
+  EXPECT_NE(notifications->GetConnectionId(), command.GetConnection()->GetConnectionId());
 }
 
 // ---- session
@@ -364,36 +429,14 @@ TEST_F(ConnectionManager, AReleaseNeverMakesAConnection) {
     CAutoConnection holder;
     objects = MakeObjects(holder.GetConnection(), 60);
   }
-  // Every pooled connection is busy on another thread; this thread has none.
-  std::mutex mutex;
-  std::condition_variable changed;
-  int holding = 0;
-  bool done = false;
-  std::vector<std::thread> holders;
-  for (int i = 0; i < 5; ++i) {
-    holders.emplace_back([&] {
-      CAutoConnection connection;
-      connection.GetConnection();
-      std::unique_lock<std::mutex> lock(mutex);
-      ++holding;
-      changed.notify_all();
-      changed.wait(lock, [&] { return done; });
-    });
-  }
   {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return holding == 5; });
+    // Every pooled connection is busy on another thread; this thread has none.
+    BusyThreads busy(5);
+    const std::int32_t pooled = m_manager->GetPoolCount();
+    objects.clear();  // the 60th release finds no connection to flush on
+    EXPECT_EQ(pooled, m_manager->GetPoolCount());
+    EXPECT_EQ(60, m_manager->GetBulkReleaseManager()->GetPendingCount());
   }
-  const std::int32_t pooled = m_manager->GetPoolCount();
-  objects.clear();  // the 60th release finds no connection to flush on
-  EXPECT_EQ(pooled, m_manager->GetPoolCount());
-  EXPECT_EQ(60, m_manager->GetBulkReleaseManager()->GetPendingCount());
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-  }
-  changed.notify_all();
-  for (std::thread& holder : holders) holder.join();
   // The queue rides on the next command.
   CAutoConnection holder;
   CJObjectPtr answer = Ask(holder.GetConnection(), 3);
@@ -494,13 +537,22 @@ TEST_F(ConnectionManager, ADroppedOrResetConnectionFailsTheCallAndTheNextGetsANe
     s_bridge->Script("execstatic", broken);
     // The bridge's end closing or resetting the stream: the socket shutdown failure.
     EXPECT_EQ(208, CodeOf([&] { Ask(connection, 4); }));
-    // What the exception framework does with a connection error.
+    // What the exception framework does with a connection error: the broken connection is
+    // dropped (deleted at once: no outer call uses it) and the call goes on with a new one.
     m_manager->CloseConnection(id, false);
-    holder.SetConnection(nullptr);
     CAutoConnection next;
     ASSERT_NE(nullptr, next.GetConnection());
     EXPECT_NE(id, next.GetConnection()->GetConnectionId());
     EXPECT_TRUE(Ask(next.GetConnection(), 5).IsValid());
+    // Giving the dropped one back touches neither it nor the thread's new connection, which
+    // stays bound: another thread does not get it.
+    holder.SetConnection(nullptr);
+    CVyrConnection* other = nullptr;
+    OnOtherThread([&] {
+      CAutoConnection theirs;
+      other = theirs.GetConnection();
+    });
+    EXPECT_NE(next.GetConnection(), other);
   }
 }
 

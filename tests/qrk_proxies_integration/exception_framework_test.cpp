@@ -135,6 +135,24 @@ TEST_F(ExceptionFramework, RunsOfEachRunnerAfterADrop) {
   }
 }
 
+TEST_F(ExceptionFramework, AnExecutorFailingTwiceWith206RunsTwiceAndThrowsItsClass) {
+  StartRuntime(true);
+  TestProxy list = NewRemoteList();
+  CountingExecutor executor;
+  executor.body = [](CVyrConnection*, CTolvexBaseObject*) { throw Internal(206); };
+  try {
+    list.ExceptionFrameworkConnection(kContext, &executor);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const CSocketIOException& e) {
+    EXPECT_EQ(206, e.GetErrorCode());
+    EXPECT_EQ(eQRK, e.GetThrowingInstance());
+    EXPECT_THAT(Narrow(e.GetStackTrace()), EndsWith("\tat CTest::Run()\n"));
+  }
+  EXPECT_EQ(2, executor.runs);
+  EXPECT_EQ(1, Count(LogText(), "Reconnecting..."));
+  EXPECT_EQ(1, Count(LogText(), "Reconnect failed."));
+}
+
 TEST_F(ExceptionFramework, OtherFailuresAreReportedAtOnce) {
   StartRuntime(true);
   TestProxy list = NewRemoteList();
