@@ -182,10 +182,9 @@ CTolvexBaseObject CTolvexBaseObject::CreateArray(CObjectArray& objects,
                              JavaClassName(JavaClass::eArray), CVyrJniVariant(cls),
                              CVyrJniVariant(count));
         for (std::int32_t i = 0; i < count; ++i) {
-          const CTolvexBaseObject element = elements.Get(i);
           CallStaticMethod(connection, ArraySetMethod(), JavaClassName(JavaClass::eArray),
                            CVyrJniVariant(array), CVyrJniVariant(i),
-                           CVyrJniVariant(ProxyAccess::Handle(element)));
+                           CVyrJniVariant(ObjectArrayAccess::Handle(elements, i)));
         }
         return array;
       });

@@ -95,6 +95,10 @@ class VYRQRK_EXPORT CObjectArray : public CLockable {
 struct ObjectArrayAccess {
   static void SetType(CObjectArray& array, std::int32_t type) { array.SetType(type); }
   static void Add(CObjectArray& array, const CJObjectPtr& handle) { array.Add(handle); }
+  // The element's handle whatever the array's kind.
+  static CJObjectPtr Handle(const CObjectArray& array, std::int32_t index) {
+    return array.HandleAt(index);
+  }
 };
 
 }  // namespace vyrqrk

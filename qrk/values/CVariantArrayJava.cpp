@@ -167,7 +167,7 @@ class CVariantArrayToJavaArrayExecutor : public CTolvexBaseObjectBaseExecutorCon
           const std::int32_t length = objects.GetSize();
           const CJObjectPtr nested = arrays.Create(JavaClass::eObject, length);
           for (std::int32_t j = 0; j < length; ++j) {
-            arrays.Set(nested, j, RemoteObjectOf(objects.Get(j)));
+            arrays.Set(nested, j, ObjectArrayAccess::Handle(objects, j));
           }
           arrays.Set(array, i, nested);
           break;
