@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qrk/proxies/CDependency.h"
@@ -207,6 +208,23 @@ TEST_F(ObjectArray, ComparisonsByCountThenByElement) {
   otherMonikers.Add(New<CObjectMoniker>("net.vyr.Tolvex.ref.ObjectMoniker", "y"));
   EXPECT_FALSE(monikers < otherMonikers);
   EXPECT_FALSE(monikers > otherMonikers);
+}
+
+TEST_F(ObjectArray, TwoThreadsCompareTwoArraysTheOtherWayRound) {
+  CObjectArray two, three;
+  for (const char* name : {"a", "b"}) two.Add(Node(name));
+  for (const char* name : {"a", "b", "c"}) three.Add(Node(name));
+  bool less = true, greater = true;
+  std::thread first([&] {
+    for (int i = 0; i < 200; ++i) less = less && two < three;
+  });
+  std::thread second([&] {
+    for (int i = 0; i < 200; ++i) greater = greater && three > two;
+  });
+  first.join();
+  second.join();
+  EXPECT_TRUE(less);
+  EXPECT_TRUE(greater);
 }
 
 TEST_F(ObjectArray, JavaListsOfEveryKind) {
