@@ -119,7 +119,7 @@ CVariant CTolvexBaseObject::GetBeanProperty(const CStringVariant& name) {
 
 void CTolvexBaseObject::SetBeanProperty(const CStringVariant& name, const CVariant& value) {
   // The value's remote object is made first, on its own call: not under this proxy's lock.
-  CTolvexBaseObject remote = CVariant(value).GetObject();
+  CTolvexBaseObject remote = CVariant(value).GetObjectA();
   CAutoLock lock(this);
   CTolvexBaseObjectSetBeanPropertyExecutor executor(name, ProxyAccess::Handle(remote));
   static const CStringVariant context("CTolvexBaseObject::SetBeanProperty()\n");

@@ -119,6 +119,9 @@ class VYRQRK_EXPORT CVariant : public CLockable {
   // new boxed value or string, or an object without remote object for the other codes.
   CTolvexBaseObject GetObjectA();
   CTolvexBaseObject GetObject() { return GetObjectA(); }
+#if defined(_WIN32)
+  CTolvexBaseObject GetObjectW() { return GetObjectA(); }
+#endif
 
   // Exchanges code and value without locking; callers hold the locks.
   void Swap(CVariant& other) noexcept;
