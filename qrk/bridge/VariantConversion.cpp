@@ -210,6 +210,8 @@ void FillArgumentSlots(const CVariantArray& arguments, JniArgumentSlots& slots) 
 }
 
 CVariant JavaObjectToVariant(CVyrConnection* connection, const CJObjectPtr& handle) {
+  // A handle on no remote object is nothing, without asking the bridge about object id 0.
+  if (!handle.IsValid()) return CVariant();
   const auto code = static_cast<eQRKObjectType>(connection->GetObjectInfo(handle));
   switch (code) {
     case eProjectNode:

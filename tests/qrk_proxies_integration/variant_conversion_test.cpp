@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "qrk/bridge/VariantConversion.h"
 #include "qrk/proxies/CNode.h"
+#include "qrk/runtime/CAutoConnection.h"
+#include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/proxies/CObjectMoniker.h"
 #include "qrk/proxies/CServerNode.h"
 #include "qrk/proxies/CUserAuthentication.h"
@@ -259,6 +263,47 @@ TEST_F(VariantConversion, CreatorsTakeAtMostNineArgumentsFromTheArray) {
   ASSERT_TRUE(array.IsValid()) << m_main->GetLastError();
   EXPECT_EQ("[Lnet.vyr.Tolvex.ProjectNode;", Utf8(array.GetJavaClassPath()));
   EXPECT_EQ(0, CVariantArray::FromJavaArray(array).GetSize());
+}
+
+TEST_F(VariantConversion, TheConverterAsksTheBridgeWhatAnObjectIs) {
+  CObjectArray noStrings;
+  CTolvexBaseObject stringArray =
+      CTolvexBaseObject::CreateArray(noStrings, CStringVariant("java.lang.String"));
+  CVariantArray items;
+  items.Add(4);
+  CTolvexBaseObject objectArray = items.ToJavaArray();
+  CTolvexBaseObject list = items.ToJavaList();
+  struct Row {
+    const char* what;
+    CJObjectPtr handle;
+    eQRKObjectType code;
+  };
+  const Row rows[] = {
+      {"string", NewRemote("java.lang.String", "hello"), eString},
+      {"node", NewRemote("net.vyr.Tolvex.Node", "n"), eNode},
+      {"project", NewRemote("net.vyr.Tolvex.ProjectNode", "p"), eProjectNode},
+      {"server", NewRemote("net.vyr.Tolvex.ServerNode", "s"), eServerNode},
+      {"String[]", ProxyAccess::Handle(stringArray), eStringArray},
+      {"Object[]", ProxyAccess::Handle(objectArray), eVariantArray},
+      {"list", ProxyAccess::Handle(list), eVariantArray},
+      {"other object", NewRemote("java.lang.StringBuilder", "b"), eBaseObject},
+      {"no object id", CJObjectPtr(0, 1, 0), eNone},
+  };
+  CAutoConnection connection;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    try {
+      const CVariant value = JavaObjectToVariant(connection.GetConnection(), row.handle);
+      EXPECT_EQ(row.code, value.GetType());
+    } catch (const CVyrInternalExceptionBase& e) {
+      ADD_FAILURE() << "code " << e.GetCode() << " " << Utf8(CStringVariant(e.GetLocation().GetText()));
+    }
+  }
+  EXPECT_EQ("hello", Utf8(JavaObjectToVariant(connection.GetConnection(), rows[0].handle).GetString()));
+  EXPECT_EQ(4, JavaObjectToVariant(connection.GetConnection(), rows[6].handle)
+                   .GetVariantArray()
+                   .Get(0)
+                   .GetInt());
 }
 
 }  // namespace
