@@ -311,15 +311,6 @@ class CVariantGetObjectExecutor : public CTolvexBaseObjectBaseExecutorConnection
   explicit CVariantGetObjectExecutor(const CVariant& value) : m_value(value) {}
 
   void Execute(CVyrConnection* connection) override {
-    switch (m_value.GetType()) {
-      case eBool:
-      case eInt:
-      case eInt64:
-      case eString:
-        break;
-      default:
-        return;
-    }
     RemoteValue::BindOrRaise(
         m_result, NewBoxedValue(connection, m_value), kMsgNodeNotInitialized,
         kDescNodeNotInitialized,
@@ -396,8 +387,14 @@ CTolvexBaseObject CVariant::GetObjectA() {
       CObjectArray array(value.GetObjectArray());
       return array.ToJavaList();
     }
-    default:
+    case eBool:
+    case eInt:
+    case eInt64:
+    case eString:
       break;
+    default:
+      // Nothing to make for the other codes: no connection is needed to give nothing.
+      return CTolvexBaseObject();
   }
   CVariantGetObjectExecutor executor(value);
   static const CStringVariant context("CVariant::GetObject()\n");

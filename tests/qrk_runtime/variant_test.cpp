@@ -268,6 +268,18 @@ TEST(Variant, ProxyGettersShareTheRemoteObjectAndFallBackWithoutABridge) {
   EXPECT_FALSE(number.GetUserAuthentication().IsValid());
   EXPECT_FALSE(number.GetPropertyKey().IsValid());
   EXPECT_FALSE(number.GetObjectMoniker().IsValid());
+
+  // Without a bridge GetObject gives an object without remote object; a value that would need a
+  // new Java object reports the missing connection instead of crashing.
+  for (CVariant value : {CVariant(), Remote(eObjectMoniker, 47), Remote(eUserAuthentication, 48),
+                         CVariant(static_cast<void*>(nullptr)), CVariant(TimeAt(1))}) {
+    EXPECT_FALSE(value.GetObject().IsValid());
+  }
+  CVariant boxed(5);
+  EXPECT_FALSE(boxed.GetObject().IsValid());
+  EXPECT_NE(0, CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorCode());
+  CVariant list(CVariantArray{});
+  EXPECT_FALSE(list.GetObject().IsValid());
   CVyrExceptionHandler::DeleteInstance();
 }
 
