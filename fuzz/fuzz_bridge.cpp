@@ -9,6 +9,10 @@
 #include "foundation/CVyrDataInputStream.h"
 #include "foundation/CVyrException.h"
 #include "foundation/CVyrInputStreamMemory.h"
+#include "foundation/CVyrBuffer.h"
+#include "foundation/CVyrDataOutputStream.h"
+#include "foundation/CVyrOutputStreamMemory.h"
+#include "qrk/bridge/CHPPVariantObjects.h"
 #include "qrk/bridge/CINT64Array.h"
 #include "qrk/bridge/CJQRKCommands.h"
 #include "qrk/bridge/CQRKPackets.h"
@@ -25,7 +29,7 @@ namespace {
 
 using namespace vyrqrk;
 
-enum Mode : std::uint8_t { kMethod, kValue, kConnect, kHppBodies, kModeCount };
+enum Mode : std::uint8_t { kMethod, kValue, kConnect, kHppBodies, kVariantBodies, kModeCount };
 
 // Answers every callback with the event id it was given, so both answer kinds occur.
 class EchoListener : public CVyrJniEventListener {
@@ -54,7 +58,7 @@ void ReadAnswers(Mode mode, const std::uint8_t* data, std::size_t size) {
         CJQRKResultPtr result;
         if (mode == kMethod) {
           result = CJQRKCommand_ExecMethod(0, 1, "m", "", nullptr).Execute(&connection);
-          char letters[] = {'J', 'T', 'L', 'A', 'D', 'Z'};
+          char letters[] = {'J', 'T', 'L', 'A', 'D', 'Z', 'M', 'N', 'H'};
           for (char letter : letters) {
             try {
               CStringVariant text;
@@ -62,7 +66,13 @@ void ReadAnswers(Mode mode, const std::uint8_t* data, std::size_t size) {
               CINT64Array* array = nullptr;
               std::int64_t number = 0;
               double real = 0;
+              CHPPVariantArrayObject* variantArray = nullptr;
+              CHPPVariantObject* variant = nullptr;
+              CHPPVariantArrayOfVariantPairsObject* pairs = nullptr;
               void* out = letter == 'T' ? static_cast<void*>(&text)
+                          : letter == 'M' ? static_cast<void*>(&variantArray)
+                          : letter == 'N' ? static_cast<void*>(&variant)
+                          : letter == 'H' ? static_cast<void*>(&pairs)
                           : letter == 'L' ? static_cast<void*>(&handle)
                           : letter == 'A' ? static_cast<void*>(&array)
                           : letter == 'D' ? static_cast<void*>(&real)
@@ -70,6 +80,9 @@ void ReadAnswers(Mode mode, const std::uint8_t* data, std::size_t size) {
               connection.ConvertResult(letter, static_cast<const CJQRKResult_Value*>(result.get()),
                                        out);
               delete array;
+              delete variantArray;
+              delete variant;
+              delete pairs;
             } catch (const CVyrInternalExceptionBase&) {
             }
           }
@@ -100,6 +113,34 @@ void ReadBodies(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// The variant bodies, read and then written back; a body that reads must also write or be
+// refused with an internal exception.
+template <class Body>
+void ReadAndWriteBody(Vyr::CVyrDataInputStream& in) {
+  Body body;
+  body.TypeDeserialize(in, false);
+  Vyr::CVyrBuffer buffer(256, 256);
+  Vyr::CVyrOutputStreamMemory memory(&buffer);
+  Vyr::CVyrDataOutputStream out(&memory);
+  try {
+    body.TypeSerialize(out, true);
+  } catch (const CVyrInternalExceptionBase&) {
+  }
+}
+
+void ReadVariantBodies(const std::uint8_t* data, std::size_t size) {
+  Vyr::CVyrInputStreamMemory memory(data, static_cast<int>(size));
+  Vyr::CVyrDataInputStream in(&memory);
+  try {
+    ReadAndWriteBody<CHPPVariantObject>(in);
+    ReadAndWriteBody<CHPPVariantArrayObject>(in);
+    ReadAndWriteBody<CHPPVariantPairObject>(in);
+    ReadAndWriteBody<CHPPVariantArrayOfVariantPairsObject>(in);
+  } catch (const Vyr::CVyrException&) {
+  } catch (const CVyrInternalExceptionBase&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto mode = static_cast<Mode>(data[0] % kModeCount);
   if (mode == kHppBodies) {
     ReadBodies(data + 1, size - 1);
+  } else if (mode == kVariantBodies) {
+    ReadVariantBodies(data + 1, size - 1);
   } else {
     ReadAnswers(mode, data + 1, size - 1);
   }

@@ -8,6 +8,7 @@
 #include "qrk/bridge/BridgeProtocol.h"
 #include "qrk/bridge/CBulkReleaseManager.h"
 #include "qrk/bridge/CDebugHelper.h"
+#include "qrk/bridge/CHPPVariantObjects.h"
 #include "qrk/bridge/CJQRKResultHandler.h"
 #include "qrk/bridge/CVyrJniVariant.h"
 #include "qrk/bridge/CVyrTPJObjectInfoArray.h"
@@ -106,10 +107,12 @@ void WriteArgument(Vyr::CVyrTPCommandWriter& writer, const char* name, const CVy
       writer.WriteObject(name, &nothing);
       return;
     }
-    case CVyrJniVariant::kVariantArray:
-      break;
+    case CVyrJniVariant::kVariantArray: {
+      CHPPVariantArrayObject array(arg.GetVariantArray());
+      writer.WriteObject(name, &array);
+      return;
+    }
   }
-  // Variant-array bodies travel as HPP variant objects, which come with the variants.
   throw CVyrInternalQRKException(
       CStringVariant(opCode), kMsgInvalidParameter, kDescInvalidParameter,
       Vyr::CVyrBSTR("vyrqrk::CInvalidParameterException:\nCJQRKCommand::ExecuteCommand()\n"),

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "qrk/bridge/CHPPVariantObjects.h"
 #include "qrk/bridge/CINT64Array.h"
 #include "transport/CVyrTPObjectFactory.h"
 #include "transport/CVyrTPPacketFactory.h"
@@ -20,7 +21,12 @@ void RegisterBridgePrototypes() {
     packets->Register(new CQRKValuePacket());
     packets->Register(new CQRKExceptionReplyPacket());
     packets->Register(new CQRKValueReplyPacket());
-    Vyr::CVyrTPObjectFactory::GetInstance()->Register(new CINT64Array());
+    Vyr::CVyrTPObjectFactory* objects = Vyr::CVyrTPObjectFactory::GetInstance();
+    objects->Register(new CHPPVariantObject());
+    objects->Register(new CHPPVariantPairObject());
+    objects->Register(new CHPPVariantArrayObject());
+    objects->Register(new CHPPVariantArrayOfVariantPairsObject());
+    objects->Register(new CINT64Array());
   });
 }
 

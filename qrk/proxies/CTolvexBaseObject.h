@@ -16,6 +16,9 @@
 
 namespace vyrqrk {
 
+class CObjectArray;
+class CVariant;
+class CVariantArray;
 class CVyrConnection;
 class CVyrException;
 struct ProxyAccess;
@@ -48,6 +51,22 @@ class VYRQRK_EXPORT CTolvexBaseObject : public CLockable {
   // A new Java object of the class built with its constructor without arguments; without a main
   // object an invalid proxy and no bridge traffic.
   static CTolvexBaseObject CreateObject(const CStringVariant& className);
+  // With a constructor signature, or a static creator method of the class; at most the first
+  // nine elements of the array are passed.
+  static CTolvexBaseObject CreateObject(const CStringVariant& className,
+                                        const CStringVariant& signature,
+                                        const CVariantArray& arguments);
+  static CTolvexBaseObject CreateObject(const CStringVariant& className,
+                                        const CStringVariant& methodName,
+                                        const CStringVariant& signature,
+                                        const CVariantArray& arguments);
+  // A new Java array of the component class (by the array's element type when empty) holding
+  // the array's objects.
+  static CTolvexBaseObject CreateArray(CObjectArray& objects, const CStringVariant& componentClass);
+
+  // A JavaBean property of the remote object, read as a variant (type 0 when there is none).
+  CVariant GetBeanProperty(const CStringVariant& name);
+  void SetBeanProperty(const CStringVariant& name, const CVariant& value);
 
  protected:
   friend struct ProxyAccess;

@@ -3,6 +3,14 @@
 #include "foundation/CVyrAutoLock.h"
 #include "qrk/runtime/InitCriticalSectionWithSpinCount.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define ZEMBRIX_THREAD_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZEMBRIX_THREAD_CHECKER 1
+#endif
+#endif
+
 namespace vyrqrk {
 
 std::atomic<CCriticalSectionPool*> CCriticalSectionPool::s_instance{nullptr};
@@ -90,6 +98,15 @@ CRITICAL_SECTION* CCriticalSectionPool::Take() {
 }
 
 void CCriticalSectionPool::GiveBack(CRITICAL_SECTION* section) {
+#if defined(ZEMBRIX_THREAD_CHECKER)
+  // The thread checker knows a lock by its address: a cached section handed to an object of
+  // another kind would carry the old owner's lock order into the new one and be reported as an
+  // inversion that no two live objects make. Made afresh, it is a new lock to the checker too.
+  if (section != nullptr) {
+    DeleteCriticalSection(section);
+    InitCriticalSectionWithSpinCount(section, kLockSpinCount);
+  }
+#endif
   CRITICAL_SECTION* discard = nullptr;
   bool remove = false;
   {

@@ -21,6 +21,7 @@
 #include "transport/CVyrSocketInitWin32.h"
 #include "transport/CVyrTPSocketConnection.h"
 #include "transport/CVyrTPStringObject.h"
+#include "qrk/bridge/CHPPVariantObjects.h"
 
 namespace vyrqrk {
 
@@ -337,10 +338,17 @@ void CVyrConnection::ConvertResult(char returnLetter, const CJQRKResult_Value* r
       *static_cast<CINT64Array**>(out) = copy;
       return;
     }
+    case 'H':
+    case 'M':
+    case 'N':
+      if (!CopyHPPResult(returnLetter, params->GetObject(name), out)) {
+        constexpr int kMsgInvalidObject = 55, kDescInvalidObject = 115;
+        Raise(kMsgInvalidObject, kDescInvalidObject, kConvertLocation, kInvalidObjectCode);
+      }
+      return;
     default:
       break;
   }
-  // 'H', 'M' and 'N' carry HPP variant bodies, which come with the variants.
   constexpr int kMsgUnknownSignature = 12, kDescUnknownSignature = 70;
   Raise(kMsgUnknownSignature, kDescUnknownSignature,
         "vyrqrk::CInvalidReturnSignature\nCVyrConnection::ConvertResult\n",

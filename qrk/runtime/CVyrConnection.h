@@ -19,6 +19,7 @@ namespace vyrqrk {
 
 class CJQRKResult_Value;
 class CTolvexBaseObject;
+class CVariantArray;
 class CVyrJniVariant;
 class CVyrRefManager;
 
@@ -63,6 +64,9 @@ class CVyrConnection {
   // Up to nine arguments, ended by a null pointer or an argument of the null kind.
   CJObjectPtr NewObject(const CStringVariant& className, const CStringVariant& signature,
                         const CVyrJniVariant* const* args);
+  // At most the first nine elements, converted with ToJniVariant.
+  CJObjectPtr NewObject(const CStringVariant& className, const CStringVariant& signature,
+                        const CVariantArray& arguments);
   bool InstanceOf(const CJObjectPtr& handle, const CStringVariant& className);
   // The remote object's value type code; 0 without an answer.
   std::int32_t GetObjectInfo(const CJObjectPtr& handle);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "qrk/bridge/VariantConversion.h"
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
@@ -120,9 +121,7 @@ bool CommandAcceptsVersion(CVyrConnection* connection) {
         connection, SharedJniMethod<JniMethod::eExecute>(), CVyrJniVariant(none),
         CVyrJniVariant(none));
     if (!answer.IsValid()) return false;
-    // A Boolean answer, read as the Java value conversion reads one.
-    if (connection->GetObjectInfo(answer) != QRKObjectType::eBool) return false;
-    return answer->CallMethod(connection, SharedJniMethod<JniMethod::eBooleanValue>());
+    return JavaObjectToVariant(connection, answer).GetBool();
   } catch (const CVyrInternalJavaException&) {
     return false;
   }

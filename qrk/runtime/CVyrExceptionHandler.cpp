@@ -11,6 +11,7 @@
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/ExceptionClassTable.h"
 #include "qrk/runtime/InitCriticalSectionWithSpinCount.h"
+#include "qrk/runtime/JavaExceptions.h"
 #include "qrk/runtime/QRKExceptions.h"
 
 namespace vyrqrk {
@@ -21,6 +22,7 @@ std::atomic<CVyrExceptionHandler*> g_instance{nullptr};
 
 constexpr std::int32_t kGeneralFailure = 301;
 constexpr std::int32_t kVersionsIdentical = 514;
+constexpr std::int32_t kConditionalSetPropertiesFailed = 535;
 constexpr int kUnknownExceptionText = 54;
 constexpr int kUnknownExceptionDescription = 114;
 
@@ -236,6 +238,15 @@ void CVyrExceptionHandler::MapInternalJavaException(const CVyrInternalJavaExcept
     }
   }
   RecordLastException(mapped);
+  if (code == kConditionalSetPropertiesFailed) {
+    // The reported map is shared with the exception that is thrown and released with it.
+    CConditionalSetPropertiesFailedException failed(
+        mapped.GetErrorMessage(), mapped.GetErrorDescription(), mapped.GetStackTrace(),
+        exception.GetJavaClassName(), code, mapped.GetThrowingInstance());
+    failed.SetProperties(exception.GetObjectReference());
+    if (m_exceptionsEnabled) throw failed;
+    return;
+  }
   if (m_exceptionsEnabled || code == kVersionsIdentical) {
     ThrowJavaExceptionOfCode(mapped, exception.GetJavaClassName(), exception.GetValue());
   }

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "qrk/bridge/jobject.h"
 #include "qrk/runtime/CVyrException.h"
 
 namespace vyrqrk {
 
-class CJObjectPtr;
 class CPropertyMap;
 class CVyrExceptionHandler;
 
@@ -102,9 +102,7 @@ VYRQRK_JAVA_EXCEPTION(CInvalidSessionIdException, CCommandFailedException)
 VYRQRK_JAVA_EXCEPTION(CConnectionNotOpenException, CCommandFailedException)
 VYRQRK_JAVA_EXCEPTION(CInvalidObjectIdException, CJavaException)
 VYRQRK_JAVA_EXCEPTION(CMalformedURLException, CJavaException)
-// Names the remote map of the properties that failed. The handle itself is held once remote
-// object handles exist; until then the exception carries none, and GetProperties and
-// SetProperties are declared for the exception handler and property maps that define them.
+// Names the remote map of the properties that failed; copies share it.
 class VYRQRK_EXPORT CConditionalSetPropertiesFailedException : public CCommandFailedException {
  public:
   CConditionalSetPropertiesFailedException(const CStringVariant& message,
@@ -119,13 +117,15 @@ class VYRQRK_EXPORT CConditionalSetPropertiesFailedException : public CCommandFa
       const CConditionalSetPropertiesFailedException& other) = default;
   ~CConditionalSetPropertiesFailedException() override = default;
 
-  // A map bound to the failed properties' remote object, or an empty map without one.
+  // A map bound to the failed properties' remote object, or a new empty map without one.
   CPropertyMap GetProperties() const;
 
  private:
   friend class CVyrExceptionHandler;
   // Takes a new reference on the handle's object and drops the old one.
   void SetProperties(const CJObjectPtr& properties);
+
+  CJObjectPtr m_properties;
 };
 VYRQRK_JAVA_EXCEPTION(CTransactionAbortedException, CCommandFailedException)
 VYRQRK_JAVA_EXCEPTION(CIllegalStateException, CJavaException)

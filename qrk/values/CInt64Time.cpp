@@ -4,8 +4,6 @@
 #include <string>
 
 #include "platform/crt_time.h"
-#include "qrk/runtime/CQRKFactory.h"
-#include "qrk/runtime/CVyrExceptionHandler.h"
 
 namespace vyrqrk {
 
@@ -26,14 +24,6 @@ bool FitsField(std::int64_t value) {
 
 // The difference a - b of two non-negative times, which always fits.
 std::int64_t Difference(std::int64_t a, std::int64_t b) { return a - b; }
-
-// A bridge call without the bridge: what the framework reports when the runtime it needs is not
-// there.
-void ReportNoRuntime(const char* context) {
-  std::string text("vyrqrk::CInvalidPointerException:\n");
-  text += context;
-  CVyrExceptionHandler::GetInstance()->ThrowGeneralFailure(CStringVariant(text.c_str()));
-}
 
 }  // namespace
 
@@ -181,19 +171,6 @@ bool CInt64Time::operator<(const CInt64Time& other) const {
 
 bool CInt64Time::operator>(const CInt64Time& other) const {
   return Difference(m_milliseconds, other.m_milliseconds) > VYR_TIME64_DISKDELTA;
-}
-
-CStringVariant CInt64Time::ConvertToServerTime() {
-  if (CQRKFactory::GetQRKMain() == nullptr) return CStringVariant("");
-  ReportNoRuntime("CInt64Time::ConvertToServerTime()\n");
-  return CStringVariant("");
-}
-
-CInt64Time CInt64Time::ConvertFromServerTime(const CStringVariant& serverTime) {
-  (void)serverTime;
-  if (CQRKFactory::GetQRKMain() == nullptr) return Now();
-  ReportNoRuntime("CInt64Time::ConvertFromServerTime()\n");
-  return CInt64Time();
 }
 
 }  // namespace vyrqrk

@@ -236,8 +236,11 @@ final class CodecTest {
     check.add("variant bodies under the names the client reads", () -> {
       equal(hex(hstr("java.lang.Double") + " 40 07 33 33 33 33 33 33"),
           written(o -> Hpp.writeVariant(o, new HppVariant(Hpp.DOUBLE, 2.9))), "double 2.9");
-      equal(hex(hstr("java.lang.FLOAT") + " 3F C0 00 00"),
-          written(o -> Hpp.writeVariant(o, new HppVariant(Hpp.FLOAT, 1.5f))), "float");
+      equal(hex(hstr("java.lang.Float") + " 3F C0 00 00"),
+          written(o -> Hpp.writeVariant(o, new HppVariant(Hpp.FLOAT, 1.5f))),
+          "float, under the name Java gives the class");
+      equal(1.5f, Hpp.readVariant(input(hex(hstr("java.lang.FLOAT") + " 3F C0 00 00")), 0).value(),
+          "the upper-case spelling is read too");
       equal(hex(hstr("java.lang.Byte") + " 41"),
           written(o -> Hpp.writeVariant(o, new HppVariant(Hpp.BYTE, (byte) 65))), "byte 65");
       equal(hex(hstr("java.util.List") + " 00 00 00 01" + hstr("java.lang.Short") + " FF FF"),
@@ -250,6 +253,46 @@ final class CodecTest {
           + " 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02"),
           written(o -> Hpp.writeVariant(o, new HppVariant("net.vyr.Tolvex.ProjectNode",
               new ObjectRef(7, 1, 2)))), "object reference");
+    });
+
+    check.add("the client's variant bodies read and write back byte for byte", () -> {
+      String ref = " 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02";
+      String[] bodies = {
+          hstr("") + " 00 00 00 00 00 00 00 00",
+          hstr("java.lang.Void") + " 00 00 00 00 00 00 00 00",
+          hstr("java.lang.Boolean") + " 01",
+          hstr("java.lang.Integer") + " FF FF FF FE",
+          hstr("java.lang.Long") + " 01 02 03 04 05 06 07 08",
+          hstr("java.lang.String") + hstr("abc"),
+          hstr("java.lang.String") + " 00 02 C3 A9",
+          hstr("net.vyr.Tolvex.Node") + ref,
+          hstr("net.vyr.Tolvex.ref.Dependency") + ref,
+          hstr("java.lang.Object") + ref,
+          hstr("net.vyr.Tolvex.collections.NodeCollection") + ref,
+          hstr("net.vyr.Tolvex.ref.ObjectMoniker") + ref,
+          hstr("net.vyr.Tolvex.ProjectNode") + ref,
+          hstr("net.vyr.Tolvex.PropertyKey") + ref,
+          hstr("net.vyr.Tolvex.PropertyMap") + ref,
+          hstr("net.vyr.Tolvex.ServerNode") + ref,
+          hstr("net.vyr.Tolvex.UserAuthentification") + ref,
+          hstr(Hpp.HPP_ARRAY) + " 00 00 00 00",
+          hstr(Hpp.HPP_ARRAY) + " 00 00 00 02" + hstr("java.lang.Integer") + " 00 00 00 01"
+              + hstr("java.lang.String") + hstr("x"),
+          hstr(Hpp.HPP_PAIR) + hstr("java.lang.Boolean") + " 01" + hstr("java.lang.Integer")
+              + " 00 00 00 03",
+      };
+      for (String body : bodies) {
+        byte[] bytes = hex(body);
+        HppVariant v = Hpp.readVariant(input(bytes), 0);
+        equal(bytes, written(o -> Hpp.writeVariant(o, v)), v.className());
+      }
+    });
+
+    check.add("a class name that is not UTF-8 is refused", () -> {
+      raises(ProtocolException.class, () -> Hpp.readVariant(input(hex("00 02 C3 28"
+          + " 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02")), 0), "C3 28");
+      raises(ProtocolException.class, () -> Hpp.readVariant(input(hex("00 03 ED A0 80"
+          + " 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02")), 0), "surrogate");
     });
 
     check.add("an int64 array result and an object-info list", () -> {

@@ -10,6 +10,7 @@ public final class RefBridgeTests {
     GatewayTest.register(check);
     SessionTest.register(check);
     ReleaseHistoryTest.register(check);
+    SimulatedServerTest.register(check);
     System.exit(check.runAll(args));
   }
 }

@@ -1,6 +1,9 @@
 package zembrix.refbridge.codec;
 
 import java.io.IOException;
+import java.nio.ByteBuffer;
+import java.nio.charset.CharacterCodingException;
+import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
@@ -10,8 +13,9 @@ import java.util.List;
  * bodies, arrays of them, and object-info lists.
  *
  * <p>The client writes arrays and pairs under the HPP class names and reads them under
- * "java.util.List" and "net.vyr.common.Pair"; it reads a float only under "java.lang.FLOAT".
- * The reader here takes both spellings, the writer uses the client's reading names.
+ * "java.util.List" and "net.vyr.common.Pair". A float goes out as "java.lang.Float", the name
+ * Java gives the class; "java.lang.FLOAT" is read as well. The reader takes both spellings of
+ * each, the writer uses the client's reading names. A class name that is not UTF-8 is refused.
  */
 public final class Hpp {
   private Hpp() {}
@@ -21,7 +25,8 @@ public final class Hpp {
   public static final String LONG = "java.lang.Long";
   public static final String SHORT = "java.lang.Short";
   public static final String DOUBLE = "java.lang.Double";
-  public static final String FLOAT = "java.lang.FLOAT";
+  public static final String FLOAT = "java.lang.Float";
+  public static final String FLOAT_UPPER = "java.lang.FLOAT";
   public static final String BYTE = "java.lang.Byte";
   public static final String BOOLEAN = "java.lang.Boolean";
   public static final String CHARACTER = "java.lang.Character";
@@ -44,6 +49,23 @@ public final class Hpp {
       throw new ProtocolException("negative HPP string length " + n);
     }
     return new String(in.readBytes(n), StandardCharsets.UTF_8);
+  }
+
+  /** A class name: an HPP string whose bytes must be well-formed UTF-8. */
+  static String readClassName(TpInput in) throws IOException {
+    int n = in.readInt16();
+    if (n < 0) {
+      throw new ProtocolException("negative HPP string length " + n);
+    }
+    byte[] bytes = in.readBytes(n);
+    try {
+      return StandardCharsets.UTF_8.newDecoder()
+          .onMalformedInput(CodingErrorAction.REPORT)
+          .onUnmappableCharacter(CodingErrorAction.REPORT)
+          .decode(ByteBuffer.wrap(bytes)).toString();
+    } catch (CharacterCodingException e) {
+      throw new ProtocolException("class name that is not UTF-8");
+    }
   }
 
   public static void writeString(TpOutput out, String text) throws IOException {
@@ -99,7 +121,7 @@ public final class Hpp {
     if (depth > TpInput.MAX_VARIANT_DEPTH) {
       throw new ProtocolException("variant bodies nested deeper than " + TpInput.MAX_VARIANT_DEPTH);
     }
-    String name = readString(in);
+    String name = readClassName(in);
     switch (name) {
       case NONE:
       case VOID:
@@ -110,7 +132,9 @@ public final class Hpp {
       case LONG: return new HppVariant(name, in.readInt64());
       case SHORT: return new HppVariant(name, in.readInt16());
       case DOUBLE: return new HppVariant(name, in.readDouble());
-      case FLOAT: return new HppVariant(name, in.readFloat());
+      case FLOAT:
+      case FLOAT_UPPER:
+        return new HppVariant(name, in.readFloat());
       case BYTE: return new HppVariant(name, (byte) in.readByte());
       case BOOLEAN: return new HppVariant(name, in.readByte() != 0);
       case CHARACTER: return new HppVariant(name, (char) in.readByte());
@@ -144,7 +168,10 @@ public final class Hpp {
       case LONG: out.writeInt64((Long) value); return;
       case SHORT: out.writeInt16((Short) value); return;
       case DOUBLE: out.writeDouble((Double) value); return;
-      case FLOAT: out.writeFloat((Float) value); return;
+      case FLOAT:
+      case FLOAT_UPPER:
+        out.writeFloat((Float) value);
+        return;
       case BYTE: out.writeByte((Byte) value); return;
       case BOOLEAN: out.writeByte((Boolean) value ? 1 : 0); return;
       case CHARACTER: out.writeByte((Character) value); return;

@@ -23,7 +23,8 @@ public final class QRKHelper {
       {"net.vyr.Tolvex.collections.NodeGenerator", "12"}, {"net.vyr.Tolvex.Node", "5"},
       {"net.vyr.Tolvex.PropertyKey", "16"}, {"net.vyr.Tolvex.PropertyMap", "17"},
       {"net.vyr.common.Instant", "9"}, {"java.lang.String", "19"},
-      {"java.lang.Boolean", "2"}, {"java.lang.Integer", "3"}, {"java.lang.Long", "4"}};
+      {"java.lang.Boolean", "2"}, {"java.lang.Integer", "3"}, {"java.lang.Long", "4"},
+      {"[Ljava.lang.String;", "20"}};
   private static final int BASE_OBJECT = 10;
 
   /** The shutdown timeout of each session, as the client set it; 0 until set. */
@@ -89,6 +90,54 @@ public final class QRKHelper {
 
   public static QRKHPPVariantArrayObject javaListToVariantArray(List<?> list) {
     return new QRKHPPVariantArrayObject(new ArrayList<>(list));
+  }
+
+  /** The form the client calls: its session id, then the list. */
+  public static QRKHPPVariantArrayObject javaListToVariantArray(int sessionId, List<?> list) {
+    return javaListToVariantArray(list);
+  }
+
+  /** The JavaBean property of the object: its public getter "get" or "is" + name; null if none. */
+  public static Object getBeanProp(Object object, String name) throws Exception {
+    String suffix = capitalized(name);
+    for (String prefix : new String[] {"get", "is"}) {
+      try {
+        return object.getClass().getMethod(prefix + suffix).invoke(object);
+      } catch (NoSuchMethodException e) {
+        // try the next form
+      }
+    }
+    return null;
+  }
+
+  /** Sets the JavaBean property through its public one-argument setter that takes the value. */
+  public static void setBeanProp(Object object, String name, Object value) throws Exception {
+    String setter = "set" + capitalized(name);
+    for (java.lang.reflect.Method m : object.getClass().getMethods()) {
+      if (m.getName().equals(setter) && m.getParameterCount() == 1
+          && (value == null || boxed(m.getParameterTypes()[0]).isInstance(value))) {
+        m.invoke(object, value);
+        return;
+      }
+    }
+    throw new NoSuchMethodException(setter);
+  }
+
+  private static String capitalized(String name) {
+    return name.isEmpty() ? name : Character.toUpperCase(name.charAt(0)) + name.substring(1);
+  }
+
+  private static Class<?> boxed(Class<?> type) {
+    if (type == boolean.class) {
+      return Boolean.class;
+    }
+    if (type == int.class) {
+      return Integer.class;
+    }
+    if (type == long.class) {
+      return Long.class;
+    }
+    return type;
   }
 
   /** The simulated server keeps no structure cache: there is nothing to drop. */
