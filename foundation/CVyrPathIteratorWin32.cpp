@@ -13,7 +13,7 @@ namespace Vyr {
 
 namespace {
 
-const WCHAR kAllEntries[] = u"*.*";
+const char16_t kAllEntries[] = u"*.*";
 
 bool IsDotName(const CVyrBSTR& name) {
   return name.Compare(u".") == 0 || name.Compare(u"..") == 0;

@@ -92,7 +92,7 @@ void CStringMBCS::SetMBCS(const char* text, std::uint32_t length) {
 
 // ---- CStringUTF16
 
-CStringUTF16::CStringUTF16(const WCHAR* text, std::uint32_t length) { SetUTF16(text, length); }
+CStringUTF16::CStringUTF16(const char16_t* text, std::uint32_t length) { SetUTF16(text, length); }
 CStringUTF16::CStringUTF16(const CStringUTF16& other) {
   SetUTF16(other.m_buffer, other.GetLength());
 }
@@ -104,7 +104,7 @@ CStringUTF16& CStringUTF16::operator=(const CStringUTF16& other) {
   return *this;
 }
 CStringUTF16::~CStringUTF16() { Clear(); }
-const WCHAR* CStringUTF16::GetString(std::uint32_t* size) const {
+const char16_t* CStringUTF16::GetString(std::uint32_t* size) const {
   return Report(m_buffer, m_size, size);
 }
 void CStringUTF16::Swap(CStringUTF16& other) noexcept {
@@ -119,13 +119,13 @@ void CStringUTF16::Clear() noexcept {
   m_length = 0;
   m_size = 0;
 }
-void CStringUTF16::SetUTF16(const WCHAR* text, std::uint32_t length) {
+void CStringUTF16::SetUTF16(const char16_t* text, std::uint32_t length) {
   Store(m_buffer, m_length, m_size, textblock::CopyExact(text, length), length);
 }
 
 // ---- CStringWide
 
-CStringWide::CStringWide(const WCHAR* text) { SetWide(text); }
+CStringWide::CStringWide(const char16_t* text) { SetWide(text); }
 CStringWide::CStringWide(const CStringWide& other) { SetWide(other.m_buffer); }
 CStringWide& CStringWide::operator=(const CStringWide& other) {
   if (this != &other) {
@@ -135,7 +135,7 @@ CStringWide& CStringWide::operator=(const CStringWide& other) {
   return *this;
 }
 CStringWide::~CStringWide() { Clear(); }
-const WCHAR* CStringWide::GetString(std::uint32_t* size) const {
+const char16_t* CStringWide::GetString(std::uint32_t* size) const {
   return Report(m_buffer, m_size, size);
 }
 void CStringWide::Swap(CStringWide& other) noexcept {
@@ -150,7 +150,7 @@ void CStringWide::Clear() noexcept {
   m_length = 0;
   m_size = 0;
 }
-void CStringWide::SetWide(const WCHAR* text) {
+void CStringWide::SetWide(const char16_t* text) {
   const std::size_t length = textblock::Measure(text);
   Store(m_buffer, m_length, m_size, textblock::CopyExact(text, length),
         static_cast<std::uint32_t>(length));

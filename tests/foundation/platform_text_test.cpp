@@ -196,7 +196,7 @@ TEST(WideRuntime, FormatsInEveryRadixAndRefusesOthers) {
   EXPECT_EQ(errno, EINVAL);
 }
 
-TEST(FormatMessage, SystemTextsAndLanguageRules) {
+TEST(SystemMessageText, SystemTextsAndLanguageRules) {
   char16_t buffer[512];
   const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
   const DWORD n = FormatMessageW(flags, nullptr, 2, 0x0400, buffer, 512, nullptr);
@@ -211,7 +211,7 @@ TEST(FormatMessage, SystemTextsAndLanguageRules) {
   EXPECT_GT(FormatMessageW(flags, nullptr, 10061, 0, buffer, 512, nullptr), 0u);
 }
 
-TEST(FormatMessage, TheWinINetModuleIsAbsentAsOnAMachineWithoutIt) {
+TEST(SystemMessageText, TheWinINetModuleIsAbsentAsOnAMachineWithoutIt) {
   EXPECT_EQ(LoadLibraryA("wininet"), nullptr);
 }
 

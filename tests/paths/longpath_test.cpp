@@ -18,10 +18,10 @@ TEST(LongPathNames, FitTooSmallAndMissing) {
   drive.Write("f.txt", "1");
   const std::u16string name = Wide(drive.Win("f.txt"));
   const std::u16string longForm = u"\\\\?\\" + name;
-  using Call = DWORD (*)(LPCWSTR, LPWSTR, DWORD);
+  using Call = DWORD (*)(const char16_t*, char16_t*, DWORD);
   for (Call call : {static_cast<Call>(GetLongPathNameW), static_cast<Call>(GetShortPathNameW)}) {
     for (const std::u16string& path : {name, longForm}) {
-      WCHAR buffer[64];
+      char16_t buffer[64];
       EXPECT_EQ(call(path.c_str(), buffer, 64), path.size());
       EXPECT_EQ(std::u16string(buffer), path);
       // Too small: the size needed with the terminator, the buffer untouched.
@@ -31,7 +31,7 @@ TEST(LongPathNames, FitTooSmallAndMissing) {
       EXPECT_EQ(call(path.c_str(), nullptr, 0), path.size() + 1);
     }
     const std::u16string missing = Wide(drive.Win("none.txt"));
-    WCHAR buffer[64];
+    char16_t buffer[64];
     EXPECT_EQ(call(missing.c_str(), buffer, 64), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     const std::u16string noFolder = Wide(drive.Win("nofolder\\x"));

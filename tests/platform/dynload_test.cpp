@@ -14,7 +14,7 @@ using AnswerFn = int (*)();
 using SelfFn = HMODULE (*)();
 
 // The tests run in the folder of the test program, beside the fixture library.
-TEST(LoadLibrary, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
+TEST(DynamicLoad, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
   HMODULE module = LoadLibraryA("PlatformTestModule");
   ASSERT_NE(module, nullptr) << GetLastError();
   auto answer = reinterpret_cast<AnswerFn>(reinterpret_cast<void*>(GetProcAddress(module, "TestModuleAnswer")));
@@ -28,7 +28,7 @@ TEST(LoadLibrary, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
   EXPECT_TRUE(FreeLibrary(module));
 }
 
-TEST(LoadLibrary, MissingLibrariesAndFunctionsGiveTheirCodes) {
+TEST(DynamicLoad, MissingLibrariesAndFunctionsGiveTheirCodes) {
   SetLastError(0);
   EXPECT_EQ(LoadLibraryA("wininet"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
@@ -54,7 +54,7 @@ TEST(LoadLibrary, MissingLibrariesAndFunctionsGiveTheirCodes) {
   EXPECT_FALSE(FreeLibrary(reinterpret_cast<HMODULE>(0x1234)));
 }
 
-TEST(LoadLibrary, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
+TEST(DynamicLoad, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
   HMODULE module = LoadLibraryA("PlatformTestModule");
   ASSERT_NE(module, nullptr);
   char name[1024];
@@ -81,7 +81,7 @@ TEST(LoadLibrary, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
   FreeLibrary(module);
 }
 
-TEST(GetModuleHandleEx, ALibraryFindsItselfFromAnAddressInside) {
+TEST(ModuleFromAddress, ALibraryFindsItselfFromAnAddressInside) {
   HMODULE module = LoadLibraryA("PlatformTestModule");
   ASSERT_NE(module, nullptr);
   auto self = reinterpret_cast<SelfFn>(reinterpret_cast<void*>(GetProcAddress(module, "TestModuleSelf")));
@@ -116,7 +116,7 @@ namespace {
 using InitFn = BOOL (*)(CRITICAL_SECTION*, DWORD);
 
 // The seam stands where kernel32 stands: the system's by-name lookups there are answered.
-TEST(LoadLibrary, Kernel32IsThePlatformItself) {
+TEST(DynamicLoad, Kernel32IsThePlatformItself) {
   HMODULE kernel = LoadLibraryA("KERNEL32.DLL");
   ASSERT_NE(kernel, nullptr);
   EXPECT_EQ(GetModuleHandleA("kernel32"), kernel);
@@ -137,7 +137,7 @@ TEST(LoadLibrary, Kernel32IsThePlatformItself) {
 
 namespace {
 
-TEST(LoadLibrary, BrokenLibrariesGiveTheCodesWindowsGives) {
+TEST(DynamicLoad, BrokenLibrariesGiveTheCodesWindowsGives) {
   SetLastError(0);
   EXPECT_EQ(LoadLibraryA("PlatformTestMissingImport"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));

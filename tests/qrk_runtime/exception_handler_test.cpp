@@ -301,7 +301,7 @@ TEST_F(ExceptionHandlerTest, LogFailuresCostOnlyTheEntry) {
   // Broken UTF-16 cannot become UTF-8: that entry is lost, the next one is written.
   handler->SetLogPath(CStringVariant(LogPath().c_str()));
   handler->EnableLogFile(true);
-  const WCHAR broken[] = {u'a', 0xD800, u'b', 0};
+  const char16_t broken[] = {u'a', 0xD800, u'b', 0};
   EXPECT_NO_THROW(handler->Log(CStringVariant(broken), 3));
   handler->Log(CStringVariant("after"), 3);
   EXPECT_THAT(LogText(), HasSubstr("after"));

@@ -145,10 +145,10 @@ TEST_F(Int64TimeTest, BreaksDownIntoLocalCalendarFields) {
   EXPECT_EQ(epoch.GetHours(), 1);
 
   // Beyond the run-time library's range there is no breakdown.
-  const CInt64Time far = AtMilliseconds(kMax64);
-  EXPECT_EQ(far.GetYear(), 0);
-  EXPECT_EQ(far.GetMonth(), 0);
-  EXPECT_EQ(far.GetSeconds(), 0);
+  const CInt64Time distant = AtMilliseconds(kMax64);
+  EXPECT_EQ(distant.GetYear(), 0);
+  EXPECT_EQ(distant.GetMonth(), 0);
+  EXPECT_EQ(distant.GetSeconds(), 0);
 }
 
 TEST_F(Int64TimeTest, BuildsFromLocalCalendarValues) {
@@ -221,10 +221,10 @@ TEST_F(Int64TimeTest, SettingOneFieldKeepsTheOthersAndCarriesOver) {
     EXPECT_EQ(changed.GetMilliseconds(), 0) << year;
     EXPECT_EQ(changed.GetNanoseconds(), 0) << year;
   }
-  CInt64Time far = AtMilliseconds(kMax64, 3);
-  far.SetMonth(1);
-  EXPECT_EQ(far.GetMilliseconds(), 0);
-  EXPECT_EQ(far.GetNanoseconds(), 0);
+  CInt64Time distant = AtMilliseconds(kMax64, 3);
+  distant.SetMonth(1);
+  EXPECT_EQ(distant.GetMilliseconds(), 0);
+  EXPECT_EQ(distant.GetNanoseconds(), 0);
 }
 
 TEST(CInt64Time, NowIsWholeSeconds) {

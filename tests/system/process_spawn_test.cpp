@@ -56,7 +56,7 @@ class ProcessSpawnTest : public ::testing::Test {
            Wide(words);
   }
 
-  BOOL Start(std::u16string line, PROCESS_INFORMATION* process, LPCWSTR folder = nullptr) {
+  BOOL Start(std::u16string line, PROCESS_INFORMATION* process, const char16_t* folder = nullptr) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     return CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE,
