@@ -13,6 +13,9 @@ namespace {
 using AnswerFn = int (*)();
 using SelfFn = HMODULE (*)();
 
+// The file name extension of libraries on this platform (".so", ".dll").
+const std::string kExtension = ZEMBRIX_TEST_LIBRARY_SUFFIX;
+
 // The tests run in the folder of the test program, beside the fixture library.
 TEST(DynamicLoad, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
   HMODULE module = LoadLibraryA("PlatformTestModule");
@@ -22,7 +25,7 @@ TEST(DynamicLoad, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
   EXPECT_EQ(answer(), 42);
 
   // A second load gives the same module; each load needs its FreeLibrary.
-  HMODULE again = LoadLibraryA("PlatformTestModule.so");
+  HMODULE again = LoadLibraryA(("PlatformTestModule" + kExtension).c_str());
   EXPECT_EQ(again, module);
   EXPECT_TRUE(FreeLibrary(again));
   EXPECT_TRUE(FreeLibrary(module));
@@ -30,10 +33,10 @@ TEST(DynamicLoad, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
 
 TEST(DynamicLoad, MissingLibrariesAndFunctionsGiveTheirCodes) {
   SetLastError(0);
-  EXPECT_EQ(LoadLibraryA("wininet"), nullptr);
+  EXPECT_EQ(LoadLibraryA("NoSuchLibraryHere"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   SetLastError(0);
-  EXPECT_EQ(LoadLibraryA("C:\\no\\such\\folder\\Library.so"), nullptr);
+  EXPECT_EQ(LoadLibraryA(("C:\\no\\such\\folder\\Library" + kExtension).c_str()), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   SetLastError(0);
   EXPECT_EQ(LoadLibraryW(u"NoSuchLibrary"), nullptr);
@@ -61,8 +64,8 @@ TEST(DynamicLoad, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
   DWORD length = GetModuleFileNameA(module, name, sizeof name);
   ASSERT_GT(length, 0u);
   std::string windowsPath(name, length);
-  EXPECT_EQ(windowsPath.rfind("C:\\", 0), 0u) << windowsPath;
-  EXPECT_NE(windowsPath.find("\\PlatformTestModule.so"), std::string::npos) << windowsPath;
+  EXPECT_EQ(windowsPath.find(":\\"), 1u) << windowsPath;  // a drive letter
+  EXPECT_NE(windowsPath.find("\\PlatformTestModule" + kExtension), std::string::npos) << windowsPath;
 
   // Loading by that Windows path finds the same module.
   HMODULE byPath = LoadLibraryA(windowsPath.c_str());
@@ -143,7 +146,7 @@ TEST(DynamicLoad, BrokenLibrariesGiveTheCodesWindowsGives) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
 
   zembrix::platform::testing::TempDrive drive;
-  drive.Write("NotALibrary.so", "just text, no library");
+  drive.Write("NotALibrary" + kExtension, "just text, no library");
   SetLastError(0);
   EXPECT_EQ(LoadLibraryA(drive.Win("NotALibrary").c_str()), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));

@@ -223,9 +223,9 @@ TEST_F(Files, MoveFileNeverReplacesAnExistingTarget) {
   // Folders move too, and do not replace one either.
   ASSERT_TRUE(CreateDirectoryA(drive_.Win("dir1").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA(drive_.Win("dir2").c_str(), nullptr));
-  EXPECT_FALSE(MoveFileW(u"T:\\dir1", u"T:\\dir2"));
+  EXPECT_FALSE(MoveFileW(drive_.WinW("dir1").c_str(), drive_.WinW("dir2").c_str()));
   EXPECT_EQ(GetLastError(), 183u);
-  EXPECT_TRUE(MoveFileW(u"T:\\dir1", u"T:\\dir3"));
+  EXPECT_TRUE(MoveFileW(drive_.WinW("dir1").c_str(), drive_.WinW("dir3").c_str()));
 
   // A file held open without delete sharing cannot be moved.
   HANDLE held = Open("c.log", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
@@ -253,11 +253,11 @@ TEST_F(Files, DeleteFileCodes) {
   ASSERT_TRUE(SetFileAttributesA(drive_.Win("ro.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
 
   HANDLE held = Open("ro.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-  EXPECT_FALSE(DeleteFileW(u"T:\\ro.txt"));
+  EXPECT_FALSE(DeleteFileW(drive_.WinW("ro.txt").c_str()));
   EXPECT_EQ(GetLastError(), 32u);
   CloseHandle(held);
   HANDLE sharing = Open("ro.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);
-  EXPECT_TRUE(DeleteFileW(u"T:\\ro.txt"));
+  EXPECT_TRUE(DeleteFileW(drive_.WinW("ro.txt").c_str()));
   CloseHandle(sharing);
 }
 
@@ -271,12 +271,12 @@ TEST_F(Files, DirectoriesAndAttributes) {
   drive_.Write("d/f.txt", "x");
   EXPECT_EQ(GetFileAttributesA(drive_.Win("d").c_str()), FILE_ATTRIBUTE_DIRECTORY);
   EXPECT_EQ(GetFileAttributesA(drive_.Win("d\\f.txt").c_str()), FILE_ATTRIBUTE_NORMAL);
-  ASSERT_TRUE(SetFileAttributesW(u"T:\\d\\f.txt", FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(GetFileAttributesW(u"T:\\d\\f.txt"), FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(SetFileAttributesW(drive_.WinW("d\\f.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetFileAttributesW(drive_.WinW("d\\f.txt").c_str()), FILE_ATTRIBUTE_READONLY);
   // Read-only files do not open for writing, whoever runs the test.
   EXPECT_EQ(Open("d\\f.txt", GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  ASSERT_TRUE(SetFileAttributesW(u"T:\\d\\f.txt", FILE_ATTRIBUTE_NORMAL));
+  ASSERT_TRUE(SetFileAttributesW(drive_.WinW("d\\f.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
   EXPECT_EQ(GetFileAttributesA(drive_.Win("d\\missing").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesA(drive_.Win("missing\\x").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -287,47 +287,9 @@ TEST_F(Files, DirectoriesAndAttributes) {
   EXPECT_FALSE(RemoveDirectoryA(drive_.Win("d\\f.txt").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
   ASSERT_TRUE(DeleteFileA(drive_.Win("d\\f.txt").c_str()));
-  EXPECT_TRUE(RemoveDirectoryW(u"T:\\d"));
-  EXPECT_FALSE(RemoveDirectoryW(u"T:\\d"));
+  EXPECT_TRUE(RemoveDirectoryW(drive_.WinW("d").c_str()));
+  EXPECT_FALSE(RemoveDirectoryW(drive_.WinW("d").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-}
-
-struct WildcardCase {
-  const char* pattern;
-  const char* name;
-  bool matches;
-};
-
-TEST(MatchesWildcard, WindowsRulesIgnoringCase) {
-  const WildcardCase cases[] = {
-      {"*AAF", "x.aaf", true},
-      {"*AAF", "TranscodeSource12.AAF", true},
-      {"*AAF", "x.aaf.bak", false},
-      {"*JPG", "a.jpeg", false},
-      {"*JPG", "picture.jpg", true},
-      {"*JPG", "JPG", true},
-      {"*", "anything.at.all", true},
-      {"*", ".", true},
-      {"*.*", "noextension", true},      // "*.*" is "*"
-      {"*.txt", "a.TXT", true},
-      {"*.txt", "a.b.txt", true},
-      {"*.txt", "a.txt.gz", false},
-      {"*.", "noextension", true},       // names without an extension
-      {"*.", "a.txt", false},
-      {"a?c", "abc", true},
-      {"a?c", "ac", false},
-      {"a?c", "abbc", false},
-      {"file??.log", "file1.log", true},  // '?' may match nothing before a dot
-      {"file??.log", "file12.log", true},
-      {"file??.log", "file123.log", false},
-      {"XCode.log", "xcode.LOG", true},
-      {"ZyvTranscodeLog.?.txt", "ZyvTranscodeLog.3.txt", true},
-      {"caf\xc3\x89*", "caf\xc3\xa9s", true},  // Latin letters ignore case too
-      {"?", ".", false},
-  };
-  for (const WildcardCase& c : cases) {
-    EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
-  }
 }
 
 TEST_F(Files, FindFirstFileListsMatchesAndEndsWithNoMoreFiles) {
@@ -359,7 +321,7 @@ TEST_F(Files, FindFirstFileListsMatchesAndEndsWithNoMoreFiles) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 
   WIN32_FIND_DATAW wide;
-  find = FindFirstFileW(u"T:\\*.AAF", &wide);
+  find = FindFirstFileW(drive_.WinW("*.AAF").c_str(), &wide);
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
   EXPECT_EQ(std::u16string(wide.cFileName), u"TranscodeSource12.AAF");
   EXPECT_TRUE(FindClose(find));

@@ -32,6 +32,10 @@ std::string TempDrive::Win(const std::string& relative) const {
   return path;
 }
 
+std::u16string TempDrive::WinW(const std::string& relative) const {
+  return std::filesystem::path(Win(relative)).u16string();
+}
+
 void TempDrive::Write(const std::string& relative, const std::string& content) const {
   std::ofstream(Posix(relative), std::ios::binary) << content;
 }

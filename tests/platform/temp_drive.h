@@ -18,6 +18,7 @@ class TempDrive {
 
   // The Windows form of a path in the folder, with backslashes ("T:\relative" on POSIX).
   std::string Win(const std::string& relative = "") const;
+  std::u16string WinW(const std::string& relative = "") const;
   // The path in the form the standard library opens.
   std::string Posix(const std::string& relative = "") const { return root_ + "/" + relative; }
   const std::string& root() const { return root_; }
