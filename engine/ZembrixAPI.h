@@ -12,7 +12,13 @@
 
 #include <string>
 
-#define ZEMBRIX_API_EXPORT __attribute__((visibility("default")))
+#include "platform/export.h"
+
+#if defined(ZEMBRIX_ENGINE_EXPORTS)
+#define ZEMBRIX_API_EXPORT ZEMBRIX_DLL_EXPORT
+#else
+#define ZEMBRIX_API_EXPORT ZEMBRIX_DLL_IMPORT
+#endif
 
 // Host log callback: (level, file, function, message); its result is not used.
 typedef int (*KvLogCallback)(int level, const char* file, const char* function, const char* message);

@@ -1,6 +1,6 @@
 // Files that only their owner may read: the files in which the system keeps what must not be
 // shown to other users of the machine. On the target platform this is a security descriptor
-// whose access list grants the owner alone; here it is the owner-only permission mode.
+// whose access list grants the owner alone; on POSIX it is the owner-only permission mode.
 #pragma once
 
 namespace zembrix::platform {

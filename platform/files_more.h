@@ -6,6 +6,22 @@
 #include "platform/time.h"
 #include "platform/win32_types.h"
 
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline BOOL GetVolumeInformationW(const char16_t* root, char16_t* volumeName,
+                                  DWORD volumeNameSize, LPDWORD serial, LPDWORD maxComponent,
+                                  LPDWORD flags, char16_t* fileSystemName,
+                                  DWORD fileSystemNameSize) {
+  return ::GetVolumeInformationW(zembrix::platform::AsWide(root),
+                                 zembrix::platform::AsWide(volumeName), volumeNameSize, serial,
+                                 maxComponent, flags, zembrix::platform::AsWide(fileSystemName),
+                                 fileSystemNameSize);
+}
+
+#else  // POSIX
+
 #ifndef FILE_ATTRIBUTE_COMPRESSED
 #define FILE_ATTRIBUTE_COMPRESSED 0x00000800u
 #endif
@@ -45,11 +61,13 @@ DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION info);
 // UTC to local time by the offset that applies at that moment.
 BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local);
 
+#endif  // POSIX
+
 namespace zembrix::platform {
 
 // True when the entry itself (not what it points to) is a symbolic link, which Windows reports
 // with FILE_ATTRIBUTE_REPARSE_POINT; false also when it does not exist.
-bool IsLinkW(LPCWSTR path);
+bool IsLinkW(const char16_t* path);
 bool IsLinkA(LPCSTR path);
 
 }  // namespace zembrix::platform

@@ -1,8 +1,23 @@
-// Clocks and sleeping of the Win32 seam. Sleep goes through a hook so that tests can run code
-// that waits for seconds without waiting.
+// Clocks and sleeping of the Win32 seam (the system's clocks on Windows). Sleep goes through a hook
+// in both builds, so that tests can run code that waits for seconds without waiting.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+namespace zembrix::platform {
+// Sleep of the seam: the hook when one is set, else the system's Sleep.
+void SleepThroughHook(DWORD milliseconds);
+}  // namespace zembrix::platform
+
+// The code above calls Sleep by its Win32 name; on Windows the name is routed to the seam, as
+// <windows.h> routes its own generic names to their A or W forms.
+#define Sleep(milliseconds) ::zembrix::platform::SleepThroughHook(milliseconds)
+
+#else  // POSIX
 
 typedef struct _SYSTEMTIME {
   WORD wYear;
@@ -29,6 +44,8 @@ void GetSystemTime(LPSYSTEMTIME time);
 void GetSystemTimeAsFileTime(LPFILETIME time);
 BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime);
+
+#endif  // POSIX
 
 namespace zembrix::platform {
 

@@ -1,6 +1,7 @@
-// The 16-bit wide-character C runtime, over char16_t (WCHAR). The names and contracts are the
-// Windows CRT's, where wchar_t is 16 bits, so code above the seam reads the same on both systems;
-// here they are overloads for WCHAR beside the C library's wchar_t functions. The process runs in
+// The 16-bit wide-character C runtime for char16_t text. The names and contracts are the Windows
+// CRT's, where wchar_t is 16 bits, so code above the seam reads the same on both systems: on
+// Windows they are char16_t forms of the CRT's own functions, on POSIX overloads for char16_t
+// beside the C library's 32-bit wchar_t functions. The process runs in
 // the default "C" locale: case mapping touches A-Z and a-z only, white space is U+0009-U+000D
 // and U+0020.
 #pragma once
@@ -8,6 +9,101 @@
 #include <cstddef>
 
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include <cwchar>
+#include <cwctype>
+#include <stdlib.h>
+
+#include "platform/text.h"
+
+namespace zembrix::platform::wcrt {
+inline const wchar_t* W(const char16_t* s) { return AsWide(s); }
+inline wchar_t** W(char16_t** end) { return reinterpret_cast<wchar_t**>(end); }
+}  // namespace zembrix::platform::wcrt
+
+inline std::size_t wcslen(const char16_t* s) { return ::wcslen(zembrix::platform::wcrt::W(s)); }
+inline std::size_t wcsnlen(const char16_t* s, std::size_t maxCount) {
+  return ::wcsnlen(zembrix::platform::wcrt::W(s), maxCount);
+}
+inline int wcscmp(const char16_t* a, const char16_t* b) {
+  const int r = ::wcscmp(zembrix::platform::wcrt::W(a), zembrix::platform::wcrt::W(b));
+  return (r > 0) - (r < 0);
+}
+inline int wcsncmp(const char16_t* a, const char16_t* b, std::size_t maxCount) {
+  const int r = ::wcsncmp(zembrix::platform::wcrt::W(a), zembrix::platform::wcrt::W(b), maxCount);
+  return (r > 0) - (r < 0);
+}
+inline int _wcsicmp(const char16_t* a, const char16_t* b) {
+  const int r = ::_wcsicmp(zembrix::platform::wcrt::W(a), zembrix::platform::wcrt::W(b));
+  return (r > 0) - (r < 0);
+}
+inline int _wcsnicmp(const char16_t* a, const char16_t* b, std::size_t maxCount) {
+  const int r = ::_wcsnicmp(zembrix::platform::wcrt::W(a), zembrix::platform::wcrt::W(b), maxCount);
+  return (r > 0) - (r < 0);
+}
+inline const char16_t* wcschr(const char16_t* s, char16_t c) {
+  return zembrix::platform::AsU16(::wcschr(zembrix::platform::wcrt::W(s), static_cast<wchar_t>(c)));
+}
+inline const char16_t* wcsrchr(const char16_t* s, char16_t c) {
+  return zembrix::platform::AsU16(::wcsrchr(zembrix::platform::wcrt::W(s), static_cast<wchar_t>(c)));
+}
+inline const char16_t* wcsstr(const char16_t* s, const char16_t* sub) {
+  return zembrix::platform::AsU16(
+      ::wcsstr(zembrix::platform::wcrt::W(s), zembrix::platform::wcrt::W(sub)));
+}
+inline const char16_t* wcspbrk(const char16_t* s, const char16_t* set) {
+  return zembrix::platform::AsU16(
+      ::wcspbrk(zembrix::platform::wcrt::W(s), zembrix::platform::wcrt::W(set)));
+}
+inline char16_t* wcschr(char16_t* s, char16_t c) { return const_cast<char16_t*>(wcschr(static_cast<const char16_t*>(s), c)); }
+inline char16_t* wcsrchr(char16_t* s, char16_t c) { return const_cast<char16_t*>(wcsrchr(static_cast<const char16_t*>(s), c)); }
+inline char16_t* wcsstr(char16_t* s, const char16_t* sub) { return const_cast<char16_t*>(wcsstr(static_cast<const char16_t*>(s), sub)); }
+inline char16_t* wcspbrk(char16_t* s, const char16_t* set) { return const_cast<char16_t*>(wcspbrk(static_cast<const char16_t*>(s), set)); }
+
+// The "C" locale's classes: A-Z and a-z only, white space U+0009-U+000D and U+0020.
+inline int iswspace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+inline char16_t towlower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c; }
+inline char16_t towupper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c; }
+
+inline LONG wcstol(const char16_t* s, char16_t** end, int base) {
+  return ::wcstol(zembrix::platform::wcrt::W(s), zembrix::platform::wcrt::W(end), base);
+}
+inline ULONG wcstoul(const char16_t* s, char16_t** end, int base) {
+  return ::wcstoul(zembrix::platform::wcrt::W(s), zembrix::platform::wcrt::W(end), base);
+}
+inline LONGLONG _wcstoi64(const char16_t* s, char16_t** end, int base) {
+  return ::_wcstoi64(zembrix::platform::wcrt::W(s), zembrix::platform::wcrt::W(end), base);
+}
+inline ULONGLONG _wcstoui64(const char16_t* s, char16_t** end, int base) {
+  return ::_wcstoui64(zembrix::platform::wcrt::W(s), zembrix::platform::wcrt::W(end), base);
+}
+inline int _wtoi(const char16_t* s) { return ::_wtoi(zembrix::platform::wcrt::W(s)); }
+inline LONGLONG _wtoi64(const char16_t* s) { return ::_wtoi64(zembrix::platform::wcrt::W(s)); }
+
+inline char16_t* _itow(int value, char16_t* buffer, int radix) {
+  ::_itow(value, zembrix::platform::AsWide(buffer), radix);
+  return buffer;
+}
+inline char16_t* _ltow(LONG value, char16_t* buffer, int radix) {
+  ::_ltow(value, zembrix::platform::AsWide(buffer), radix);
+  return buffer;
+}
+inline char16_t* _ultow(ULONG value, char16_t* buffer, int radix) {
+  ::_ultow(value, zembrix::platform::AsWide(buffer), radix);
+  return buffer;
+}
+inline char16_t* _i64tow(LONGLONG value, char16_t* buffer, int radix) {
+  ::_i64tow(value, zembrix::platform::AsWide(buffer), radix);
+  return buffer;
+}
+inline char16_t* _ui64tow(ULONGLONG value, char16_t* buffer, int radix) {
+  ::_ui64tow(value, zembrix::platform::AsWide(buffer), radix);
+  return buffer;
+}
+
+#else  // POSIX
 
 ZEMBRIX_EXPORT std::size_t wcslen(const WCHAR* s);
 ZEMBRIX_EXPORT std::size_t wcsnlen(const WCHAR* s, std::size_t maxCount);
@@ -53,3 +149,4 @@ ZEMBRIX_EXPORT WCHAR* _ultow(ULONG value, WCHAR* buffer, int radix);
 ZEMBRIX_EXPORT WCHAR* _i64tow(LONGLONG value, WCHAR* buffer, int radix);
 ZEMBRIX_EXPORT WCHAR* _ui64tow(ULONGLONG value, WCHAR* buffer, int radix);
 
+#endif  // POSIX

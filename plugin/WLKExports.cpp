@@ -5,10 +5,11 @@
 #include <stdexcept>
 
 #include "engine/WLKWrapperAPI.h"
+#include "platform/export.h"
 #include "plugin/WLKCallRecord.h"
 #include "plugin/WLKTranscodeWrapper.h"
 
-#define WLK_EXPORT __attribute__((visibility("default")))
+#define WLK_EXPORT ZEMBRIX_DLL_EXPORT
 
 extern "C" {
 
