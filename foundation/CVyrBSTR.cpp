@@ -91,7 +91,9 @@ char16_t CVyrBSTR::GetAt(std::int32_t index) const {
   return m_str[index];
 }
 
-BSTR CVyrBSTR::Copy() const { return m_str == nullptr ? nullptr : AllocString(m_str, GetLength()); }
+BSTR16 CVyrBSTR::Copy() const {
+  return m_str == nullptr ? nullptr : AllocString(m_str, GetLength());
+}
 
 void CVyrBSTR::Free() noexcept {
   SysFreeString(m_str);
@@ -103,14 +105,14 @@ void CVyrBSTR::Allocate(std::int32_t count) {
   m_str = AllocString(nullptr, count);
 }
 
-void CVyrBSTR::Attach(BSTR text) noexcept {
+void CVyrBSTR::Attach(BSTR16 text) noexcept {
   Free();
   m_str = text;
 }
 
-BSTR CVyrBSTR::Detach() noexcept { return std::exchange(m_str, nullptr); }
+BSTR16 CVyrBSTR::Detach() noexcept { return std::exchange(m_str, nullptr); }
 
-BSTR CVyrBSTR::AllocFromMultiByte(const char* text, std::int64_t byteCount) {
+BSTR16 CVyrBSTR::AllocFromMultiByte(const char* text, std::int64_t byteCount) {
   if (text == nullptr) return nullptr;
   if (byteCount == -1) byteCount = static_cast<std::int64_t>(std::strlen(text));
   if (byteCount < 0 || byteCount > std::numeric_limits<int>::max()) ThrowInvalidArgument(u"lp");
@@ -119,7 +121,7 @@ BSTR CVyrBSTR::AllocFromMultiByte(const char* text, std::int64_t byteCount) {
   const int bytes = static_cast<int>(byteCount);
   const int units = MultiByteToWideChar(CP_ACP, 0, text, bytes, nullptr, 0);
   if (units < 1) ThrowInvalidArgument(u"lp");
-  BSTR result = AllocString(nullptr, units);
+  BSTR16 result = AllocString(nullptr, units);
   const int converted = MultiByteToWideChar(CP_ACP, 0, text, bytes, result, units);
   if (converted < 1) {
     SysFreeString(result);
@@ -151,7 +153,7 @@ void CVyrBSTR::Append(const char16_t* text) {
 
 void CVyrBSTR::Append(const char16_t* text, bool counted) {
   if (text == nullptr) ThrowInvalidArgument(u"lpsz");
-  Append(text, counted ? static_cast<std::int32_t>(SysStringLen(const_cast<BSTR>(text)))
+  Append(text, counted ? static_cast<std::int32_t>(SysStringLen(const_cast<BSTR16>(text)))
                        : WideStringLength(text));
 }
 

@@ -47,18 +47,18 @@ class CVyrBSTR {
   std::int32_t GetByteLength() const noexcept;
   // CVyrInvalidArgumentException "nIndex" unless 0 <= index < length.
   char16_t GetAt(std::int32_t index) const;
-  BSTR Copy() const;
+  BSTR16 Copy() const;
   void Free() noexcept;
   // Releases the text and allocates count uninitialised units followed by a zero.
   void Allocate(std::int32_t count);
   // Takes ownership of an automation string / hands the block to the caller.
-  void Attach(BSTR text) noexcept;
-  BSTR Detach() noexcept;
+  void Attach(BSTR16 text) noexcept;
+  BSTR16 Detach() noexcept;
 
   // ANSI conversion behind both narrow constructors: byteCount counts the bytes without their
   // terminator (-1: up to the first zero). Null for no bytes; CVyrInvalidArgumentException "lp"
   // when the conversion fails.
-  static BSTR AllocFromMultiByte(const char* text, std::int64_t byteCount);
+  static BSTR16 AllocFromMultiByte(const char* text, std::int64_t byteCount);
 
   // Appending. Null text: CVyrInvalidArgumentException "lpsz"; unit 0: "c". A string's own text
   // may be appended to itself.
@@ -130,7 +130,7 @@ class CVyrBSTR {
                         bool keepEmpty = false) const;
 
  private:
-  BSTR m_str = nullptr;
+  BSTR16 m_str = nullptr;
 };
 
 // Ordinal equality and order by unsigned unit value, null counting as empty (IsEqual, IsLess).

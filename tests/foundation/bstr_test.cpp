@@ -344,7 +344,7 @@ TEST(CVyrBSTRAllocation, CountsWhoseByteSizeOverflowAreRefused) {
   EXPECT_THROW(AllocString(nullptr, -1), CVyrOutOfMemoryException);
   EXPECT_THROW(AllocString(nullptr, 0x7FFFFFFF), CVyrOutOfMemoryException);
   CVyrBSTR s(u"kept");
-  BSTR text = s.Detach();
+  BSTR16 text = s.Detach();
   EXPECT_THROW(ReAllocString(&text, nullptr, 0x7FFFFFFE), CVyrOutOfMemoryException);
   s.Attach(text);
   EXPECT_EQ(Units(s), u"kept");

@@ -18,7 +18,7 @@
 namespace {
 
 TEST(OleAutomationStrings, PrefixHoldsTheByteCountAndATerminatorFollows) {
-  BSTR s = SysAllocStringLen(u"ab\0c", 4);
+  BSTR16 s = SysAllocStringLen(u"ab\0c", 4);
   ASSERT_NE(s, nullptr);
   std::uint32_t prefix;
   std::memcpy(&prefix, reinterpret_cast<unsigned char*>(s) - 4, 4);
@@ -39,7 +39,7 @@ TEST(OleAutomationStrings, PrefixHoldsTheByteCountAndATerminatorFollows) {
   EXPECT_EQ(SysStringLen(nullptr), 0u);
   EXPECT_EQ(SysAllocString(nullptr), nullptr);
   EXPECT_EQ(SysAllocStringLen(nullptr, 0x7FFFFFFF), nullptr) << "byte count past 32 bits";
-  BSTR keep = SysAllocString(u"keep");
+  BSTR16 keep = SysAllocString(u"keep");
   EXPECT_FALSE(SysReAllocStringLen(&keep, nullptr, 0xFFFFFFFFu));
   EXPECT_EQ(std::u16string(keep), u"keep");
   SysFreeString(keep);

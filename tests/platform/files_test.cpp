@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "temp_drive.h"
 
 namespace zembrix::platform {
@@ -323,7 +324,7 @@ TEST_F(Files, FindFirstFileListsMatchesAndEndsWithNoMoreFiles) {
   WIN32_FIND_DATAW wide;
   find = FindFirstFileW(drive_.WinW("*.AAF").c_str(), &wide);
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(std::u16string(wide.cFileName), u"TranscodeSource12.AAF");
+  EXPECT_EQ(std::u16string(AsU16(wide.cFileName)), u"TranscodeSource12.AAF");
   EXPECT_TRUE(FindClose(find));
   EXPECT_FALSE(FindClose(find));
 }
