@@ -19,6 +19,10 @@ if(CMAKE_CROSSCOMPILING AND ZEMBRIX_WINE)
     find_program(ZEMBRIX_WINESERVER wineserver REQUIRED)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${ZEMBRIX_WINEPREFIX} WINEDEBUG=-all
       ${ZEMBRIX_WINEBOOT} --init OUTPUT_QUIET ERROR_QUIET)
+    # A program that crashes ends at once instead of waiting in wine's debugger.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${ZEMBRIX_WINEPREFIX} WINEDEBUG=-all
+      ${ZEMBRIX_WINE} reg delete "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug"
+      /v Debugger /f OUTPUT_QUIET ERROR_QUIET)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${ZEMBRIX_WINEPREFIX}
       ${ZEMBRIX_WINESERVER} --wait)
   endif()

@@ -11,3 +11,13 @@
 #define ZEMBRIX_DLL_EXPORT __attribute__((visibility("default")))
 #define ZEMBRIX_DLL_IMPORT __attribute__((visibility("default")))
 #endif
+
+// The platform library's own helpers (the Win32 calls are the system's on Windows). On POSIX the
+// library shows everything it defines, as kernel32 would.
+#if !defined(_WIN32)
+#define ZEMBRIX_PLATFORM_API
+#elif defined(zembrix_platform_EXPORTS)
+#define ZEMBRIX_PLATFORM_API __declspec(dllexport)
+#else
+#define ZEMBRIX_PLATFORM_API __declspec(dllimport)
+#endif

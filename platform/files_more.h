@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/time.h"
+#include "platform/export.h"
 #include "platform/win32_types.h"
 
 #if defined(_WIN32)
@@ -67,7 +68,7 @@ namespace zembrix::platform {
 
 // True when the entry itself (not what it points to) is a symbolic link, which Windows reports
 // with FILE_ATTRIBUTE_REPARSE_POINT; false also when it does not exist.
-bool IsLinkW(const char16_t* path);
-bool IsLinkA(LPCSTR path);
+ZEMBRIX_PLATFORM_API bool IsLinkW(const char16_t* path);
+ZEMBRIX_PLATFORM_API bool IsLinkA(LPCSTR path);
 
 }  // namespace zembrix::platform

@@ -14,9 +14,6 @@ typedef char16_t* BSTR16;
 
 #include "platform/text.h"
 
-// The code above holds an OLE string as BSTR16: the system's BSTR seen as char16_t units.
-typedef char16_t* BSTR16;
-
 inline BSTR16 SysAllocStringLen(const char16_t* psz, UINT len) {
   return zembrix::platform::AsU16(::SysAllocStringLen(zembrix::platform::AsWide(psz), len));
 }
@@ -45,8 +42,6 @@ inline UINT SysStringByteLen(std::nullptr_t) { return 0; }
 typedef WCHAR OLECHAR;
 typedef OLECHAR* BSTR;
 typedef const OLECHAR* LPCOLESTR;
-// The code above holds an OLE string as BSTR16, the same type here.
-typedef char16_t* BSTR16;
 
 // Allocates len units (copied from psz when it is not null, else left uninitialised) plus the
 // terminator. Null when the block cannot be had (also when len's byte size does not fit 32 bits).

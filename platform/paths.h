@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "platform/export.h"
 #include "platform/win32_types.h"
 
 namespace zembrix::platform {
@@ -30,16 +31,16 @@ std::string ToPosixPath(const char16_t* winPath);  // UTF-16 -> UTF-8 for the fi
 // The Windows form of an absolute POSIX path: the longest drive root that prefixes it, then the
 // rest with backslashes ("/" is C:). A relative path only gets its separators converted, and so
 // does every path on Windows, where paths are Windows paths already.
-std::string ToWindowsPath(const std::string& posixPath);
-std::u16string ToWindowsPathW(const std::string& posixPath);
+ZEMBRIX_PLATFORM_API std::string ToWindowsPath(const std::string& posixPath);
+ZEMBRIX_PLATFORM_API std::u16string ToWindowsPathW(const std::string& posixPath);
 
 // Tests and hosts extend the table; posixRoot is an absolute folder. False on Windows, whose
 // drive letters are the system's: a caller then uses the folder's own path.
-bool MapDrive(char letter, std::string posixRoot);
-void UnmapDrive(char letter);
+ZEMBRIX_PLATFORM_API bool MapDrive(char letter, std::string posixRoot);
+ZEMBRIX_PLATFORM_API void UnmapDrive(char letter);
 
 // UTF-8 <-> UTF-16 as the file system names need it; false on malformed input.
-bool Utf16ToUtf8(const char16_t* text, std::string* out);
-bool Utf8ToUtf16(const std::string& text, std::u16string* out);
+ZEMBRIX_PLATFORM_API bool Utf16ToUtf8(const char16_t* text, std::string* out);
+ZEMBRIX_PLATFORM_API bool Utf8ToUtf16(const std::string& text, std::u16string* out);
 
 }  // namespace zembrix::platform

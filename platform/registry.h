@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/export.h"
 #include "platform/win32_types.h"
 
 #if defined(_WIN32)
@@ -73,10 +74,10 @@ namespace zembrix::platform {
 // below a private key of the process that then stands in for HKEY_LOCAL_MACHINE,
 // HKEY_CURRENT_USER and HKEY_CLASSES_ROOT (RegOverridePredefKey), so the machine's own registry
 // is neither read nor changed.
-bool LoadRegistryFile(const char* path);
+ZEMBRIX_PLATFORM_API bool LoadRegistryFile(const char* path);
 // The same from .reg text already in memory; false when it is not a .reg export.
-bool LoadRegistryText(const std::string& text);
+ZEMBRIX_PLATFORM_API bool LoadRegistryText(const std::string& text);
 // Back to the process's start: the POSIX store empty, or on Windows the system's keys again.
-void ClearRegistry();
+ZEMBRIX_PLATFORM_API void ClearRegistry();
 
 }  // namespace zembrix::platform

@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Builds the project and runs its tests. Usage: scripts/test.sh [default|asan|tsan]
+# Builds the project and runs its tests. Usage: scripts/test.sh [default|asan|tsan|windows]
+# windows: the mingw-w64 cross build of the Windows x64 libraries, the demo host and the tests,
+# run under wine (prefix in the build folder), then one whole job of the demo host under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
-bash scripts/deps.sh
+bash scripts/deps.sh "$preset"
 cmake --preset "$preset"
 cmake --build --preset "$preset"
+if [ "$preset" = windows ]; then
+  build=build/windows
+  export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
+  # One wine server for the whole run, so that each test program starts without waiting for one.
+  wineserver --persistent=60
+  trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
+fi
 ctest --preset "$preset"
+if [ "$preset" = windows ]; then
+  demo="$build/demo-run"
+  rm -rf "$demo" && mkdir -p "$demo"
+  (cd "$demo" && wine "../bin/zembrix_demo_host.exe")
+fi
