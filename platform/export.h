@@ -15,7 +15,7 @@
 // The platform library's own helpers (the Win32 calls are the system's on Windows). On POSIX the
 // library shows everything it defines, as kernel32 would.
 #if !defined(_WIN32)
-#define ZEMBRIX_PLATFORM_API
+#define ZEMBRIX_PLATFORM_API __attribute__((visibility("default")))
 #elif defined(zembrix_platform_EXPORTS)
 #define ZEMBRIX_PLATFORM_API __declspec(dllexport)
 #else

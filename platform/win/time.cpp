@@ -8,8 +8,11 @@ namespace {
 
 std::atomic<SleepHook> g_sleepHook{nullptr};
 
+// Seconds between 1601-01-01, where FILETIME starts, and 1970-01-01.
+constexpr std::int64_t kFileTimeEpochSeconds = 11644473600LL;
+
 bool SystemTimeOfUnix(std::int64_t secondsSince1970, SYSTEMTIME* out) {
-  if (secondsSince1970 < 0) return false;  // before the moments FILETIME counts here
+  if (secondsSince1970 < -kFileTimeEpochSeconds) return false;
   const FILETIME moment = FileTimeFromUnix(secondsSince1970, 0);
   return FileTimeToSystemTime(&moment, out) != FALSE;
 }

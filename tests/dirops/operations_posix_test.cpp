@@ -1,3 +1,6 @@
+// POSIX-only for now: these tests name their files on the drives T: and U: that the POSIX
+// layer's drive table maps onto folders of their own; Windows has no such table, and the tests
+// are not yet written against the temporary folder's own path.
 #include <filesystem>
 
 #include "platform/files.h"

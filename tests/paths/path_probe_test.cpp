@@ -32,9 +32,10 @@ TEST_F(PathProbe, TheFileSystemDecidesTheKind) {
   EXPECT_TRUE(directory->IsDirectory());
   EXPECT_EQ(Units(directory->GetPath()), WinUnits("dir\\"));
 
-  CVyrNewPointer<CVyrPathWin32> root(CVyrPathWin32::CreatePath(Bstr(std::string("T:")), true));
+  const std::string drive = drive_.Win().substr(0, 2);  // the folder's drive, "T:" or "C:"
+  CVyrNewPointer<CVyrPathWin32> root(CVyrPathWin32::CreatePath(Bstr(drive), true));
   EXPECT_TRUE(root->IsDirectory());
-  EXPECT_EQ(Units(root->GetPath()), u"T:\\");
+  EXPECT_EQ(Units(root->GetPath()), Wide(drive + "\\"));
 
   CVyrNewPointer<CVyrPathWin32> file(CVyrPathWin32::CreatePath(Win("dir/x.txt"), true));
   EXPECT_TRUE(file->IsFile());
