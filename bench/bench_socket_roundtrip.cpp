@@ -1,9 +1,10 @@
 // One bridge call over a real loopback socket: an "execmethod" command with three string
 // arguments, answered by the test peer with a value reply. The TP round trip goes through the
 // TP socket connection (command writer, both stream stacks, packet factory, command reader and
-// parameter collection); the raw round trip sends the same request bytes and reads the same
-// reply bytes with bare socket calls, against the same kind of peer. The ratio of the two is
-// what the TP layers cost on top of the network.
+// parameter collection) to a peer that decodes the request and encodes the reply with the same
+// layers; the raw round trip sends the same request bytes with bare socket calls to a peer that
+// echoes them, decoding nothing, and reads them back. The ratio of the two is what the TP layers
+// of both ends cost on top of the network.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -65,13 +66,14 @@ class TPClient {
   Vyr::CVyrTPSocketConnection m_connection;
 };
 
-// The client of the raw round trip: the same request bytes, the reply read by its length.
+// The client of the raw round trip: the same request bytes, their echo read back whole.
 class RawClient {
  public:
-  explicit RawClient(int port) : m_reply(sockettest::ValueReplyBytes("42").size(), '\0') {
+  explicit RawClient(int port) {
     sockettest::MemoryConnection encoded;
     WriteRequest(&encoded);
     m_request = encoded.Bytes();
+    m_reply.assign(m_request.size(), '\0');
     m_socket = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ws::sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -121,7 +123,7 @@ BENCHMARK(BM_TPSocketRoundTrip)->UseRealTime();
 
 void BM_RawSocketRoundTrip(benchmark::State& state) {
   StartWinsock();
-  TestPeer peer(TestPeer::Behaviour::kReply, 0, "42");
+  TestPeer peer(TestPeer::Behaviour::kEcho);
   RawClient client(peer.Port());
   for (auto _ : state) {
     if (!client.RoundTrip()) {
@@ -138,7 +140,7 @@ void BM_RoundTripRatio(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   StartWinsock();
   TestPeer tpPeer(TestPeer::Behaviour::kReply, 0, "42");
-  TestPeer rawPeer(TestPeer::Behaviour::kReply, 0, "42");
+  TestPeer rawPeer(TestPeer::Behaviour::kEcho);
   TPClient tp(tpPeer.Port());
   RawClient raw(rawPeer.Port());
   Clock::duration tpTime{};

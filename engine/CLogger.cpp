@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/FixedFormat.h"
+#include "foundation/VyrLogText.h"
 #include "platform/crt_file.h"
 #include "platform/time.h"
 #include "standins/Strandel.h"
@@ -50,12 +51,22 @@ void CLogger::WriteLine(int level, const std::string& file, const std::string& f
   Threads::MutexTenure hold(mutex_.get(), nullptr);
   if (level_.load() < level) return;
   std::FILE* out = zembrix::platform::OpenCrtFile(FilePath().c_str(), "a");
-  if (out == nullptr) return;  // the line is dropped
+  if (out == nullptr) {
+    // The line is dropped; that the log cannot be written is said once.
+    if (!unwritableReported_.exchange(true)) {
+      std::fprintf(stderr,
+                   "Zembrix: the engine log \"%s\" cannot be opened for writing; its lines are "
+                   "lost\n",
+                   FilePath().c_str());
+    }
+    return;
+  }
   SYSTEMTIME now{};
   GetLocalTime(&now);
   std::string line = FormatFixed(256, "%02d/%02d/%4d %02d:%02d:%02d", now.wMonth, now.wDay,
                                  now.wYear, now.wHour, now.wMinute, now.wSecond);
-  line += " [" + file + "][" + function + "] " + message;
+  line += " [" + Vyr::EscapeLogText(file) + "][" + Vyr::EscapeLogText(function) + "] " +
+          Vyr::EscapeLogText(message);
   std::fputs(line.c_str(), out);
   std::fputc('\n', out);
   std::fclose(out);

@@ -48,4 +48,5 @@ class CLogger {
   std::unique_ptr<Threads::Mutex> mutex_;
   std::int64_t creationTime_;
   std::atomic<KvLogCallback> callback_{nullptr};
+  std::atomic<bool> unwritableReported_{false};
 };

@@ -2,7 +2,11 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
+#include <mutex>
+#include <set>
 
+#include "platform/registry.h"
 #include "standins/Fennick.h"
 
 namespace {
@@ -17,6 +21,8 @@ constexpr HostRow kHostTable[kHostRowCount] = {
 };
 
 constexpr char16_t kEngineKey[] = u"Korvane Vantrel Transcode";
+// Where key type 2 of the core library roots its paths.
+constexpr char16_t kMachineSoftwareKey[] = u"SOFTWARE\\Korvane\\";
 constexpr int kRegistryTextCapacity = 255;
 
 std::u16string Widen(const std::string& text) {
@@ -67,14 +73,14 @@ int DecimalValue(const char* text) {
   return static_cast<int>(value);
 }
 
-EngineRegistry::EngineRegistry() {
+EngineRegistry::EngineRegistry() : path_(kEngineKey) {
   KvRegistryKey* base = CreateWin32RegKey(kFennickKeyTypeMachineSoftware, kEngineKey);
   if (base == nullptr) return;
   std::string version;
   if (base->IsOpen() && ReadText(base, u"Version", &version)) {
-    std::u16string subKey = std::u16string(kEngineKey) + u"\\" + Widen(version);
+    path_ = std::u16string(kEngineKey) + u"\\" + Widen(version);
     DestroyWin32RegKey(base);
-    key_ = CreateWin32RegKey(kFennickKeyTypeMachineSoftware, subKey.c_str());
+    key_ = CreateWin32RegKey(kFennickKeyTypeMachineSoftware, path_.c_str());
   } else {
     key_ = base;
   }
@@ -91,7 +97,38 @@ EngineRegistry::~EngineRegistry() {
 bool EngineRegistry::ReadInt(const char* name, int* value) const {
   if (key_ == nullptr) return false;
   std::string text;
-  if (!ReadText(key_, Widen(name).c_str(), &text)) return false;
+  if (!ReadText(key_, Widen(name).c_str(), &text)) {
+    ReportUnreadableValue(name);
+    return false;
+  }
   *value = DecimalValue(text.c_str());
   return true;
+}
+
+void EngineRegistry::ReportUnreadableValue(const char* name) const {
+  // Absent is the normal case; a value that exists but is no text (or too long for one) is a
+  // mistake in the settings, said once per value since start-up reads the registry again and
+  // again.
+  HKEY key = nullptr;
+  const std::u16string path = std::u16string(kMachineSoftwareKey) + path_;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    return;
+  }
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+  const bool exists =
+      RegQueryValueExW(key, Widen(name).c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  if (!exists) return;
+  static std::mutex reportedMutex;
+  static std::set<std::string> reported;
+  {
+    std::lock_guard<std::mutex> lock(reportedMutex);
+    if (!reported.insert(name).second) return;
+  }
+  std::fprintf(stderr,
+               "Zembrix: the registry value \"%s\" is not a text of at most %d characters (type "
+               "%u, %u bytes); its default is used\n",
+               name, kRegistryTextCapacity - 1, static_cast<unsigned>(type),
+               static_cast<unsigned>(size));
 }

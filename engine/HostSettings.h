@@ -38,9 +38,13 @@ class EngineRegistry {
   EngineRegistry& operator=(const EngineRegistry&) = delete;
 
   bool IsOpen() const { return key_ != nullptr; }
-  // False when the value is absent (or not text); else its decimal value.
+  // False when the value is absent (or not text, which is said once on standard error); else its
+  // decimal value.
   bool ReadInt(const char* name, int* value) const;
 
  private:
+  void ReportUnreadableValue(const char* name) const;
+
+  std::u16string path_;  // below key type 2's root
   KvRegistryKey* key_ = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/BoundedWait.h"
 #include "engine/CLogger.h"
+#include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
 #include "engine/ValueForms.h"
 #include "engine/WrapperLoader.h"
@@ -15,6 +17,10 @@ namespace {
 constexpr DWORD kCycleMilliseconds = 1000;
 constexpr DWORD kInitialisePollMilliseconds = 1000;
 constexpr DWORD kShutdownPollMilliseconds = 500;
+// A media engine that has not settled by then is taken as failed; Setup tries again later.
+constexpr DWORD kInitialiseLimitMilliseconds = 120000;
+// The thread ends its current cycle first, which may include a check-in.
+constexpr DWORD kShutdownLimitMilliseconds = 60000;
 constexpr int kWrapperTextSize = kWLKTextBufferSize;
 constexpr int kResultPathSize = 1024;
 constexpr char kWarningPrefix[] = "KvGhTx Warning: ";
@@ -55,7 +61,7 @@ DWORD TranscodeController::Run() {
   try {
     RunCycles();
   } catch (...) {
-    lastErrorCode_.store(4);
+    lastErrorCode_.store(kErrorControllerException);
     // The job can no longer progress, and no check-in will come: a host polling for the end
     // must see the error, not "running" for ever.
     checkinDone_.store(true);
@@ -70,7 +76,7 @@ DWORD TranscodeController::Run() {
 void TranscodeController::RunCycles() {
   do {
     if (initialisationPending_.load()) InitializeIfPending();
-    lastErrorCode_.store(0);
+    lastErrorCode_.store(kErrorNone);
     UpdateStatus();
     Sleep(kCycleMilliseconds);
   } while (!stop_.load());
@@ -100,7 +106,7 @@ bool TranscodeController::Init(const std::string& guildhallName) {
         loadedNow = true;
       } else {
         state_.store(kStateError);
-        lastErrorCode_.store(9);
+        lastErrorCode_.store(kErrorWrapperLoad);
       }
     }
   } catch (...) {
@@ -119,32 +125,64 @@ bool TranscodeController::InitializeIfPending() {
 }
 
 bool TranscodeController::InitializeZYV() {
-  Threads::MutexTenure hold(mutex_.get(), nullptr);
-  if (m_WLKWrapperAPI != nullptr && !engineInitialised_.load()) {
-    Log("InitializeZYV", "");
+  // One initialisation at a time: a Setup that finds the thread initialising takes its outcome.
+  bool idle = false;
+  if (!initialising_.compare_exchange_strong(idle, true)) {
+    // The other run is bounded by the limit itself; the margin keeps this wait from ending first.
+    PollUntil([&] { return !initialising_.load() || stop_.load(); }, kInitialisePollMilliseconds,
+              2 * kInitialiseLimitMilliseconds);
+  } else {
     try {
-      if (Wrapper()->GetState() == kWLKNotInitialised) {
-        Wrapper()->Initialize(logger_, params_.Text(kFieldGuildhallName), localReelscan_,
-                              wrapperOption_, hostCallback_, params_.Flag(kFieldBackgroundMode));
-        int state;
-        do {
-          Sleep(kInitialisePollMilliseconds);
-          state = Wrapper()->GetState();
-          state_.store(state);
-        } while (state == kWLKNotInitialised || state == kWLKInitialising);
-      }
-      if (state_.load() == kWLKInitFailed) {
-        lastErrorCode_.store(11);
-      } else {
-        engineInitialised_.store(true);
-      }
+      RunInitialisation();
     } catch (...) {
       engineInitialised_.store(false);
     }
+    initialising_.store(false);
   }
   bool initialised = engineInitialised_.load();
   Log("InitializeZYV", initialised ? "Succeeded" : "Failed");
   return initialised;
+}
+
+void TranscodeController::RunInitialisation() {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  if (m_WLKWrapperAPI == nullptr || engineInitialised_.load()) return;
+  Log("InitializeZYV", "");
+  int state = Wrapper()->GetState();
+  if (state == kWLKNotInitialised) {
+    Wrapper()->Initialize(logger_, params_.Text(kFieldGuildhallName), localReelscan_,
+                          wrapperOption_, hostCallback_, params_.Flag(kFieldBackgroundMode));
+  }
+  // 101 without a call of ours: an initialisation that an earlier poll gave up on still runs.
+  if (state == kWLKNotInitialised || state == kWLKInitialising) {
+    // The mutex is given up between polls, so that the host's calls and Destroy are not held up
+    // by a media engine that takes long or never settles.
+    bool settled = false;
+    for (DWORD waited = 0; waited < kInitialiseLimitMilliseconds && !stop_.load();
+         waited += kInitialisePollMilliseconds) {
+      hold.Release();
+      Sleep(kInitialisePollMilliseconds);
+      hold.Reclaim();
+      if (m_WLKWrapperAPI == nullptr || stop_.load()) return;  // unloaded or shut down meanwhile
+      state = Wrapper()->GetState();
+      state_.store(state);
+      if (state != kWLKNotInitialised && state != kWLKInitialising) {
+        settled = true;
+        break;
+      }
+    }
+    if (!settled) {
+      if (stop_.load()) return;
+      Log("InitializeZYV", FormatFixed(256, "The media engine did not initialise within %u s",
+                                       static_cast<unsigned>(kInitialiseLimitMilliseconds / 1000)));
+      state_.store(kStateInitFailed);
+    }
+  }
+  if (state_.load() == kWLKInitFailed) {
+    lastErrorCode_.store(kErrorEngineInitialization);
+  } else {
+    engineInitialised_.store(true);
+  }
 }
 
 bool TranscodeController::Go() {
@@ -256,11 +294,15 @@ void TranscodeController::UnloadWrapper() {
   m_WLKWrapperAPI = nullptr;
 }
 
-void TranscodeController::Shutdown() {
+bool TranscodeController::Shutdown() {
   Log("Shutdown", "Signal shutdown thread");
   stop_.store(true);
-  while (!exited_.load()) Sleep(kShutdownPollMilliseconds);
-  Log("Shutdown", "Shutdown thread complete");
+  const bool ended = PollUntil([&] { return exited_.load(); }, kShutdownPollMilliseconds,
+                               kShutdownLimitMilliseconds);
+  Log("Shutdown", ended ? "Shutdown thread complete"
+                        : FormatFixed(256, "Shutdown thread did not end within %u s",
+                                      static_cast<unsigned>(kShutdownLimitMilliseconds / 1000)));
+  return ended;
 }
 
 void TranscodeController::UpdateStatus() {

@@ -8,24 +8,25 @@
 #include <vector>
 
 #include "engine/ParameterBlock.h"
-#include "engine/WLKWrapperAPI.h"
 #include "engine/XCmnThread.h"
+#include "plugin/WLKWrapperAPI.h"
 
 class CLogger;
 namespace Threads {
 class Mutex;
 }
 
-// The job states the controller reports (the plug-in's states and the controller's own).
+// The job states the controller reports: the plug-in's states, and stopped and paused, which
+// the controller sets itself when it forwards Stop and Pause.
 enum JobState : int {
-  kStateRunning = 1,
-  kStateComplete = 2,
+  kStateRunning = kWLKRunning,
+  kStateComplete = kWLKComplete,
   kStateStopped = 4,
-  kStateError = 6,
+  kStateError = kWLKError,
   kStatePaused = 7,
-  kStateNotInitialised = 100,
-  kStateInitialising = 101,
-  kStateInitFailed = 103,
+  kStateNotInitialised = kWLKNotInitialised,
+  kStateInitialising = kWLKInitialising,
+  kStateInitFailed = kWLKInitFailed,
 };
 
 // One file the plug-in produced.
@@ -64,7 +65,12 @@ class TranscodeController : public XCmn::Thread {
   // terminated); 0 without a plug-in.
   int GetResultItem(void** mob, char* path, int capacity, int* headFrame, int index);
   void UnloadWrapper();
-  void Shutdown();
+  // Asks the thread to end after its current cycle and cuts a media-engine initialisation short;
+  // does not wait.
+  void RequestStop() { stop_.store(true); }
+  // Signals the thread to end and waits for it, for a bounded time; false when it did not end
+  // (the object must then outlive the thread).
+  bool Shutdown();
   void UpdateStatus();
 
   // Asset-server operations of the job.
@@ -89,6 +95,17 @@ class TranscodeController : public XCmn::Thread {
   WLKWrapperAPI* Wrapper() const { return m_WLKWrapperAPI.load(); }
   void RunCycles();
   void LoadWrapperLocked();
+  // InitializeZYV's own work, for the one caller that runs it.
+  void RunInitialisation();
+  // The steps of Setup, controller mutex held: the job's parameters and the plug-in's reset; the
+  // asset-server log-in when one is needed; the "DualMixdown" corrections (also made in the job
+  // object's block) and their refusals; the source composition, local or checked out (false
+  // without one); the plug-in's SetParams.
+  void TakeJob(const ParameterBlock& job);
+  bool LogIn();
+  bool ApplyDualMixdownRules(ParameterBlock& job);
+  bool LocateSource();
+  bool HandParametersToWrapper();
   void CollectResultItems();
   bool WriteCheckinList();
   void SetState(int state) { state_.store(state); }
@@ -108,6 +125,7 @@ class TranscodeController : public XCmn::Thread {
   std::atomic<int> percent_{0};
   std::atomic<bool> engineInitialised_{false};
   std::atomic<bool> initialisationPending_{false};
+  std::atomic<bool> initialising_{false};
   CLogger* logger_;
   std::string productDataLocation_;
   std::string projectName_;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/CLogger.h"
+#include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
 #include "engine/TranscodeController.h"
 #include "engine/ValueForms.h"
@@ -26,85 +27,110 @@ const char* TrueFalse(bool flag) { return flag ? "true" : "false"; }
 
 bool TranscodeController::Setup(ParameterBlock& job) {
   Threads::MutexTenure hold(mutex_.get(), nullptr);
-  params_ = job;
-  if (m_WLKWrapperAPI == nullptr) {
-    LoadWrapperLocked();
-    if (m_WLKWrapperAPI == nullptr) {
-      state_.store(kStateInitFailed);
-      lastErrorCode_.store(9);
-    }
-  }
-  errorText_.clear();
-  if (m_WLKWrapperAPI != nullptr) Wrapper()->Reset();
+  TakeJob(job);
 
   hold.Release();
   bool ready = InitializeZYV();
   hold.Reclaim();
 
-  ParameterBlock& p = params_;
-  p.Text(kFieldMetadataFile).clear();
+  params_.Text(kFieldMetadataFile).clear();
   if (!ready) return false;
-
-  if (login_ || (p.Flag(kFieldBackgroundMode) && !p.Text(kFieldUserName).empty())) {
-    try {
-      ready = ZTLogin(p.Text(kFieldSourceHost), p.Text(kFieldUserName), p.Text(kFieldPassword));
-    } catch (...) {
-      Log("ZTLogin", FormatFixed(1024, "ZTLogin failed after %d tries\n", 1));
-    }
-    if (!ready) return false;
+  if (!LogIn()) return false;
+  if (EqualsUpperCased(params_.Text(kFieldTranscodeMode), "DualMixdown") &&
+      !ApplyDualMixdownRules(job)) {
+    return false;
   }
+  if (!LocateSource()) {
+    checkoutFailed_.store(true);
+    return false;
+  }
+  if (!reelscanUrl_.empty()) params_.Text(kFieldGuildhallName) = reelscanUrl_;
+  return HandParametersToWrapper();
+}
 
-  if (EqualsUpperCased(p.Text(kFieldTranscodeMode), "DualMixdown")) {
-    auto assign = [&](ParameterField field, const std::string& value) {
-      std::string copy = value;
-      job.Text(field) = copy;
-      p.Text(field) = copy;
-    };
-    const std::string& workspace = p.Text(kFieldWorkspace);
-    const std::string& dualWorkspace = p.Text(kFieldDualWorkspace);
-    if (workspace.empty() && !dualWorkspace.empty()) assign(kFieldWorkspace, dualWorkspace);
-    if (dualWorkspace.empty() && !workspace.empty()) assign(kFieldDualWorkspace, workspace);
-    if (workspace == dualWorkspace) {
-      if (p.Text(kFieldTargetVideoQuality).empty() &&
-          !p.Text(kFieldDualTargetVideoQuality).empty()) {
-        assign(kFieldTargetVideoQuality, p.Text(kFieldDualTargetVideoQuality));
-        assign(kFieldDualTargetVideoQuality, "");
-      }
-      if (p.Text(kFieldTargetAudioQuality).empty() &&
-          !p.Text(kFieldDualTargetAudioQuality).empty()) {
-        assign(kFieldTargetAudioQuality, p.Text(kFieldDualTargetAudioQuality));
-        assign(kFieldDualTargetAudioQuality, "");
-      }
-    } else {
-      const char* failure = nullptr;
-      if (p.Text(kFieldTargetVideoQuality).empty() &&
-          !p.Text(kFieldDualTargetVideoQuality).empty()) {
-        failure = "Dual video selected without a primary selected";
-      } else if (p.Text(kFieldTargetAudioQuality).empty() &&
-                 !p.Text(kFieldDualTargetAudioQuality).empty()) {
-        failure = "Dual audio selected without a primary selected";
-      }
-      if (failure != nullptr) {
-        errorText_ = failure;
-        if (m_WLKWrapperAPI != nullptr) {
-          Wrapper()->SetErrorText(failure);
-          Wrapper()->SetState(kWLKError);
-        }
-        return false;
-      }
+void TranscodeController::TakeJob(const ParameterBlock& job) {
+  params_ = job;
+  if (m_WLKWrapperAPI == nullptr) {
+    LoadWrapperLocked();
+    if (m_WLKWrapperAPI == nullptr) {
+      state_.store(kStateInitFailed);
+      lastErrorCode_.store(kErrorWrapperLoad);
     }
-    if (p.Text(kFieldTargetVideoQuality) == p.Text(kFieldDualTargetVideoQuality)) {
+  }
+  errorText_.clear();
+  if (m_WLKWrapperAPI != nullptr) Wrapper()->Reset();
+}
+
+bool TranscodeController::LogIn() {
+  ParameterBlock& p = params_;
+  if (!login_ && !(p.Flag(kFieldBackgroundMode) && !p.Text(kFieldUserName).empty())) return true;
+  // An exception in the log-in is logged and does not stop the setup by itself; a refused
+  // log-in does.
+  bool loggedIn = true;
+  try {
+    loggedIn = ZTLogin(p.Text(kFieldSourceHost), p.Text(kFieldUserName), p.Text(kFieldPassword));
+  } catch (...) {
+    Log("ZTLogin", FormatFixed(1024, "ZTLogin failed after %d tries\n", 1));
+  }
+  return loggedIn;
+}
+
+bool TranscodeController::ApplyDualMixdownRules(ParameterBlock& job) {
+  ParameterBlock& p = params_;
+  // The job object's block takes the same corrections, so that GetParam shows what runs.
+  auto assign = [&](ParameterField field, const std::string& value) {
+    std::string copy = value;
+    job.Text(field) = copy;
+    p.Text(field) = copy;
+  };
+  const std::string& workspace = p.Text(kFieldWorkspace);
+  const std::string& dualWorkspace = p.Text(kFieldDualWorkspace);
+  if (workspace.empty() && !dualWorkspace.empty()) assign(kFieldWorkspace, dualWorkspace);
+  if (dualWorkspace.empty() && !workspace.empty()) assign(kFieldDualWorkspace, workspace);
+  if (workspace == dualWorkspace) {
+    if (p.Text(kFieldTargetVideoQuality).empty() &&
+        !p.Text(kFieldDualTargetVideoQuality).empty()) {
+      assign(kFieldTargetVideoQuality, p.Text(kFieldDualTargetVideoQuality));
       assign(kFieldDualTargetVideoQuality, "");
     }
-    if (p.Text(kFieldTargetAudioQuality) == p.Text(kFieldDualTargetAudioQuality)) {
+    if (p.Text(kFieldTargetAudioQuality).empty() &&
+        !p.Text(kFieldDualTargetAudioQuality).empty()) {
+      assign(kFieldTargetAudioQuality, p.Text(kFieldDualTargetAudioQuality));
       assign(kFieldDualTargetAudioQuality, "");
     }
-    if (p.Text(kFieldDualTargetVideoQuality).empty() &&
-        p.Text(kFieldDualTargetAudioQuality).empty()) {
-      assign(kFieldTranscodeMode, "Mixdown");
+  } else {
+    const char* failure = nullptr;
+    if (p.Text(kFieldTargetVideoQuality).empty() &&
+        !p.Text(kFieldDualTargetVideoQuality).empty()) {
+      failure = "Dual video selected without a primary selected";
+    } else if (p.Text(kFieldTargetAudioQuality).empty() &&
+               !p.Text(kFieldDualTargetAudioQuality).empty()) {
+      failure = "Dual audio selected without a primary selected";
+    }
+    if (failure != nullptr) {
+      errorText_ = failure;
+      if (m_WLKWrapperAPI != nullptr) {
+        Wrapper()->SetErrorText(failure);
+        Wrapper()->SetState(kWLKError);
+      }
+      return false;
     }
   }
+  if (p.Text(kFieldTargetVideoQuality) == p.Text(kFieldDualTargetVideoQuality)) {
+    assign(kFieldDualTargetVideoQuality, "");
+  }
+  if (p.Text(kFieldTargetAudioQuality) == p.Text(kFieldDualTargetAudioQuality)) {
+    assign(kFieldDualTargetAudioQuality, "");
+  }
+  if (p.Text(kFieldDualTargetVideoQuality).empty() &&
+      p.Text(kFieldDualTargetAudioQuality).empty()) {
+    assign(kFieldTranscodeMode, "Mixdown");
+  }
+  return true;
+}
 
+bool TranscodeController::LocateSource() {
+  ParameterBlock& p = params_;
   const std::string mode = p.Text(kFieldTranscodeMode);
   const std::string moniker = p.Text(kFieldMoniker);
   std::string id;
@@ -113,6 +139,7 @@ bool TranscodeController::Setup(ParameterBlock& job) {
   }
 
   if (EndsWithAafIgnoringCase(moniker) && (!login_ || p.Flag(kFieldBackgroundMode))) {
+    // A local composition: transcoded from where it lies, nothing checked out.
     p.Text(kFieldMetadataFile) = moniker;
     p.Text(kFieldLocalOutputMoniker) = p.Text(kFieldOutputMoniker);
   } else if (!moniker.empty()) {
@@ -130,13 +157,11 @@ bool TranscodeController::Setup(ParameterBlock& job) {
       pictureCheckoutFile_ = ZTCheckout(moniker, id, productDataLocation_, "jpg", false);
     }
   }
+  return !p.Text(kFieldMetadataFile).empty();
+}
 
-  if (p.Text(kFieldMetadataFile).empty()) {
-    checkoutFailed_.store(true);
-    return false;
-  }
-  if (!reelscanUrl_.empty()) p.Text(kFieldGuildhallName) = reelscanUrl_;
-
+bool TranscodeController::HandParametersToWrapper() {
+  const ParameterBlock& p = params_;
   if (logger_ != nullptr) {
     Log("Setup",
         FormatFixed(1024,

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/WLKWrapperAPI.h"
 #include "platform/win32_types.h"
+#include "plugin/WLKWrapperAPI.h"
 
 class CLogger;
 

@@ -1,6 +1,8 @@
 #include "engine/Zembrix.h"
 
+#include "engine/BoundedWait.h"
 #include "engine/CLogger.h"
+#include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
 #include "engine/TranscodeController.h"
 #include "platform/time.h"
@@ -10,12 +12,16 @@ namespace {
 
 constexpr char kVersionText[] = "0.0";
 constexpr DWORD kStopPollMilliseconds = 50;
+// A plug-in that keeps reporting "running" after Stop must not hold the job mutex for ever.
+constexpr DWORD kStopLimitMilliseconds = 60000;
+constexpr int kStateStringResult = 40;
 constexpr char kCorruptParameters[] = "Error, PAVO Broker job parameters are corrupt.";
 
 }  // namespace
 
 Zembrix::Zembrix(int controllerArgument)
     : controllerArgument_(controllerArgument),
+      state_(kStateNotInitialised),
       mutex_(std::make_unique<Threads::Mutex>("TranscodeController", true)) {}
 
 Zembrix::~Zembrix() {
@@ -27,7 +33,29 @@ Zembrix::~Zembrix() {
   } catch (...) {
   }
   m_pTranscodeController.reset();
-  logger_.reset();
+  // An abandoned controller thread may still write to the log.
+  if (controllerAbandoned_) {
+    logger_.release();
+  } else {
+    logger_.reset();
+  }
+}
+
+template <typename Read>
+bool Zembrix::ReadController(Read read) {
+  std::lock_guard<std::mutex> guard(controllerGuard_);
+  if (!m_pTranscodeController) return false;
+  read(*m_pTranscodeController);
+  return true;
+}
+
+void Zembrix::ReplaceController(std::unique_ptr<TranscodeController> controller) {
+  {
+    std::lock_guard<std::mutex> guard(controllerGuard_);
+    m_pTranscodeController.swap(controller);
+  }
+  // The old one ends outside the guard: its destructor waits for its thread.
+  controller.reset();
 }
 
 void Zembrix::LogLine(const char* operation, const std::string& message) {
@@ -45,20 +73,30 @@ char* Zembrix::GetReleaseVersion(char* buffer) {
 }
 
 void Zembrix::CreateController(bool backgroundMode) {
-  m_pTranscodeController = std::make_unique<TranscodeController>(
-      controllerArgument_, logger_.get(), localReelscan_, login_, wrapperOption_,
-      hostCallback_ != 0, backgroundMode);
+  ReplaceController(std::make_unique<TranscodeController>(controllerArgument_, logger_.get(),
+                                                          localReelscan_, login_, wrapperOption_,
+                                                          hostCallback_ != 0, backgroundMode));
   m_pTranscodeController->XCmn::Thread::Start();
 }
 
 int Zembrix::Destroy() {
   LogLine("Destroy", "Destroy");
   try {
+    // Before the job mutex: a Start waiting for the media engine holds it, and the stop request
+    // cuts that wait short.
+    ReadController([](TranscodeController& controller) { controller.RequestStop(); });
     Threads::MutexTenure hold(mutex_.get(), nullptr);
     if (m_pTranscodeController) {
       m_pTranscodeController->UnloadWrapper();
-      m_pTranscodeController->Shutdown();
-      m_pTranscodeController.reset();
+      if (m_pTranscodeController->Shutdown()) {
+        ReplaceController(nullptr);
+      } else {
+        // Its thread still runs on the object: leave both to the process.
+        LogLine("Destroy", "The controller thread did not end; its object is left alive");
+        controllerAbandoned_ = true;
+        std::lock_guard<std::mutex> guard(controllerGuard_);
+        m_pTranscodeController.release();
+      }
     }
   } catch (...) {
   }
@@ -77,16 +115,16 @@ int Zembrix::Start() {
     }
     LogLine("Start", "Start - Setup");
     if (params_.Flag(kFieldCorrupt)) {
-      state_ = 6;
-      SetError(3, kCorruptParameters);
+      state_.store(kStateError);
+      SetError(kErrorControllerRequestFailed, kCorruptParameters);
       result = -1;
       LogLine("Start", "Start - Setup Failed  - " + m_pTranscodeController->GetErrorString());
     } else if (m_pTranscodeController->Setup(params_)) {
       LogLine("Start", "Start - Go");
       m_pTranscodeController->Go();
     } else {
-      state_ = 6;
-      SetError(15, m_pTranscodeController->GetErrorString());
+      state_.store(kStateError);
+      SetError(kErrorMessage4, m_pTranscodeController->GetErrorString());
       result = -1;
       LogLine("Start", "Start - Setup Failed  - " + m_pTranscodeController->GetErrorString());
     }
@@ -103,14 +141,21 @@ int Zembrix::Stop() {
   int result = 0;
   try {
     Threads::MutexTenure hold(mutex_.get(), nullptr);
-    if (m_pTranscodeController && m_pTranscodeController->GetState() == 1) {
+    if (m_pTranscodeController && m_pTranscodeController->GetState() == kStateRunning) {
       m_pTranscodeController->Stop();
-      for (;;) {
-        int state = m_pTranscodeController->GetState();
-        LogLine("Stop", "Waiting for stop to complete");
-        if (state != 1) break;
-        // The controller thread changes the state without the job mutex; give it the time.
-        Sleep(kStopPollMilliseconds);
+      // The controller thread changes the state without the job mutex; give it the time, up to
+      // a limit.
+      const bool stopped = PollUntil(
+          [&] {
+            const int state = m_pTranscodeController->GetState();
+            LogLine("Stop", "Waiting for stop to complete");
+            return state != kStateRunning;
+          },
+          kStopPollMilliseconds, kStopLimitMilliseconds);
+      if (!stopped) {
+        LogLine("Stop", FormatFixed(256, "The job still runs %u s after Stop",
+                                    static_cast<unsigned>(kStopLimitMilliseconds / 1000)));
+        result = -1;
       }
     }
   } catch (...) {
@@ -132,10 +177,10 @@ int Zembrix::Pause() {
     if (m_pTranscodeController) {
       result = m_pTranscodeController->Pause() ? 1 : 0;
     } else {
-      SetError(2, "Zembrix::Pause()");
+      SetError(kErrorControllerNotInitialized, "Zembrix::Pause()");
     }
   } catch (...) {
-    SetError(4, "Zembrix::Pause()");
+    SetError(kErrorControllerException, "Zembrix::Pause()");
   }
   return result;
 }
@@ -147,62 +192,61 @@ int Zembrix::Resume() {
     if (m_pTranscodeController) {
       result = m_pTranscodeController->Resume() ? 1 : 0;
     } else {
-      SetError(2, "Zembrix::Resume()");
+      SetError(kErrorControllerNotInitialized, "Zembrix::Resume()");
     }
   } catch (...) {
-    SetError(4, "Zembrix::Resume()");
+    SetError(kErrorControllerException, "Zembrix::Resume()");
   }
   return result;
 }
 
+// The four readings below take the controller guard instead of the job mutex (see
+// ReadController), so that a host can read state and errors while another call waits.
+
 int Zembrix::GetState() {
-  int state = 100;
+  int state = kStateNotInitialised;
   try {
-    Threads::MutexTenure hold(mutex_.get(), nullptr);
-    if (m_pTranscodeController) {
-      int current = m_pTranscodeController->GetState();
-      if (current != state_) {
+    int current = kStateNotInitialised;
+    if (ReadController([&](TranscodeController& controller) { current = controller.GetState(); })) {
+      if (state_.exchange(current) != current) {
         LogLine("GetState", "GetState - m_pTranscodeController->GetState()");
-        state_ = current;
       }
     } else {
       LogLine("GetState", "GetState - m_pTranscodeController Not initialized");
     }
-    state = state_;
+    state = state_.load();
   } catch (...) {
-    SetError(4, "Zembrix::GetState()");
-    Threads::MutexTenure hold(mutex_.get(), nullptr);
-    state = state_;
+    SetError(kErrorControllerException, "Zembrix::GetState()");
+    state = state_.load();
   }
   return state;
 }
 
-int Zembrix::GetStateString(int /*state*/, char* /*buffer*/) { return 40; }
+// No state has a text of its own; the buffer stays as the host gave it.
+int Zembrix::GetStateString(int /*state*/, char* /*buffer*/) { return kStateStringResult; }
 
 int Zembrix::GetPercentCompleted() {
   int result = 0;
   try {
-    Threads::MutexTenure hold(mutex_.get(), nullptr);
-    if (m_pTranscodeController) {
-      result = m_pTranscodeController->GetPercent();
-    } else {
-      SetError(2, "Zembrix::GetPercentCompleted()");
+    if (!ReadController(
+            [&](TranscodeController& controller) { result = controller.GetPercent(); })) {
+      SetError(kErrorControllerNotInitialized, "Zembrix::GetPercentCompleted()");
     }
   } catch (...) {
-    SetError(4, "Zembrix::GetPercentCompleted()");
+    SetError(kErrorControllerException, "Zembrix::GetPercentCompleted()");
   }
   return result;
 }
 
 int Zembrix::GetLastError() {
-  int code = 18;
+  int code = kErrorUnknown;
   bool fromController = false;
   try {
-    Threads::MutexTenure hold(mutex_.get(), nullptr);
-    fromController = m_pTranscodeController != nullptr;
-    code = fromController ? m_pTranscodeController->GetLastErrorCode() : lastErrorCode_;
+    fromController = ReadController(
+        [&](TranscodeController& controller) { code = controller.GetLastErrorCode(); });
+    if (!fromController) code = lastErrorCode_.load();
   } catch (...) {
-    code = 3;
+    code = kErrorControllerRequestFailed;
   }
   LogLine("GetLastError", FormatFixed(256, "GetLastError returned %d from %s", code,
                                       fromController ? "TranscodeController" : "Zembrix"));
@@ -212,8 +256,7 @@ int Zembrix::GetLastError() {
 void Zembrix::GetErrorString(int /*code*/, char* buffer) {
   std::string text;
   try {
-    Threads::MutexTenure hold(mutex_.get(), nullptr);
-    if (m_pTranscodeController) text = m_pTranscodeController->GetErrorString();
+    ReadController([&](TranscodeController& controller) { text = controller.GetErrorString(); });
   } catch (...) {
     text.clear();
   }
@@ -243,8 +286,11 @@ void Zembrix::SetError(int code, std::string text) {
 }
 
 int Zembrix::SetLastErrorCode(int code) {
-  lastErrorCode_ = code;
+  lastErrorCode_.store(code);
   return code;
 }
 
-void Zembrix::SetErrorString(std::string text) { lastErrorText_ = std::move(text); }
+void Zembrix::SetErrorString(std::string text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
+  lastErrorText_ = std::move(text);
+}

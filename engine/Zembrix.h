@@ -2,7 +2,9 @@
 // TranscodeController, and forwards start, stop, pause and resume to it under the job mutex.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/ParameterBlock.h"
@@ -77,13 +79,25 @@ class Zembrix : public ZembrixAPI {
   // Creates the controller when none exists and starts its thread; job mutex held.
   void CreateController(bool backgroundMode);
   void ApplyHostRow(int row);
+  // Runs read on the controller under the controller guard; false without a controller. The
+  // reads of state and errors go this way rather than through the job mutex, which a Start or
+  // Stop waiting on the plug-in may hold for long.
+  template <typename Read>
+  bool ReadController(Read read);
+  // Stores or clears the controller under the controller guard; job mutex held.
+  void ReplaceController(std::unique_ptr<TranscodeController> controller);
 
   std::unique_ptr<TranscodeController> m_pTranscodeController;
+  // Guards the controller pointer for the readers that do not take the job mutex; changed only
+  // with the job mutex held as well.
+  std::mutex controllerGuard_;
+  // A controller whose thread did not end is left alive, and the log it writes to with it.
+  bool controllerAbandoned_ = false;
   int controllerArgument_;
-  int lastErrorCode_ = 0;
+  std::atomic<int> lastErrorCode_{0};
   std::string lastErrorText_;
   ParameterBlock params_;
-  int state_ = 100;
+  std::atomic<int> state_;
   std::unique_ptr<CLogger> logger_;
   bool mixer_ = true;
   bool login_ = true;

@@ -2,15 +2,17 @@
 // the guard against the parameters of two jobs mixing.
 #include <cstring>
 
+#include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
 #include "engine/ForceRetrySetting.h"
 #include "engine/TranscodeController.h"
 #include "engine/ValueForms.h"
 #include "engine/Zembrix.h"
+#include "standins/Strandel.h"
 
 namespace {
 
-constexpr int kResultInvalid = 12;
+constexpr int kResultInvalid = kErrorMessage1;
 constexpr int kResultPathSize = 1024;
 
 enum class KeyAction {
@@ -149,6 +151,7 @@ ParameterField Field(int field) { return static_cast<ParameterField>(field); }
 }  // namespace
 
 int Zembrix::SetParam(const char* keyText, const char* valueText) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   const std::string key = OrEmpty(keyText);
   const char* value = OrEmpty(valueText);
   LogLine("SetParam", FormatFixed(512, "SetParam returned [%s] = [%s]", key.c_str(),
@@ -246,11 +249,13 @@ void Zembrix::ResetForNewJob() {
   params_.Text(kFieldTranscodeMode) = "WHOLE";
   params_.Text(kFieldResultText).clear();
   if (m_pTranscodeController) m_pTranscodeController->SetResult("");
-  SetError(0, "");
+  SetError(kErrorNone, "");
   if (m_pTranscodeController) m_pTranscodeController->ResetPercent();
 }
 
 int Zembrix::GetParam(const char* keyText, char* buffer) {
+  // "Result" and "ResultMetadataPath" write their fields too.
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   const std::string key = OrEmpty(keyText);
   if (buffer != nullptr) buffer[0] = '\0';
   int result = kResultInvalid;
@@ -298,37 +303,44 @@ int Zembrix::GetParam(const char* keyText, char* buffer) {
 }
 
 int Zembrix::SetTargetVideoFormat(const char* text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   const std::string v = UpperCutForm(text);
   params_.Text(kFieldTargetVideoQuality) = v;
-  lastErrorCode_ = 0;
+  lastErrorCode_.store(kErrorNone);
   LogLine("SetTargetVideoFormat", FormatFixed(256, "Received targetVideoFormat = [%s]", v.c_str()));
   return 0;
 }
 
 int Zembrix::SetMetadataFile(const char* text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   params_.Text(kFieldMetadataFile) = OrEmpty(text);
   return 0;
 }
 
 int Zembrix::SetOutputMoniker(const char* text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   params_.Text(kFieldOutputMoniker) = OrEmpty(text);
   return 0;
 }
 
 int Zembrix::SetWorkspace(const char* text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   const std::string value = OrEmpty(text);
   params_.Text(kFieldWorkspace) = value;
-  lastErrorCode_ = value.empty() ? 15 : 0;
-  return lastErrorCode_;
+  const int code = value.empty() ? kErrorMessage4 : kErrorNone;
+  lastErrorCode_.store(code);
+  return code;
 }
 
 int Zembrix::SetWorkspaceAudio(const char* text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   params_.Text(kFieldAudioWorkspace) = OrEmpty(text);
-  lastErrorCode_ = 0;
+  lastErrorCode_.store(kErrorNone);
   return 0;
 }
 
 int Zembrix::SetMode(const char* text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   const std::string v = UpperCutForm(text);
   LogLine("SetMode", FormatFixed(256, "fix mode input string. Change from [%s] to [%s]",
                                  OrEmpty(text), v.c_str()));
@@ -336,29 +348,32 @@ int Zembrix::SetMode(const char* text) {
                                            "DualMixdown", "CrossRate", "DataExtract"};
   bool known = backgroundMode_;
   for (const char* mode : kModes) known = known || EqualsIgnoringCase(v, mode);
-  int code = known ? 0 : 16;
+  int code = known ? kErrorNone : kErrorMessage5;
   if (known) params_.Text(kFieldTranscodeMode) = v;
   SetLastErrorCode(code);
   return code;
 }
 
 int Zembrix::SetVideoTimecodeFormat(const char* text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   const std::string value = OrEmpty(text);
   if (EqualsIgnoringCase(value, "NTSC") || EqualsIgnoringCase(value, "PAL")) {
     params_.Text(kFieldVideoTimecodeFormat) = value;
-    lastErrorCode_ = 0;
+    lastErrorCode_.store(kErrorNone);
     return 0;
   }
-  lastErrorCode_ = 17;
-  return 17;
+  lastErrorCode_.store(kErrorMessage6);
+  return kErrorMessage6;
 }
 
 int Zembrix::SetResultMetadataPath(const char* text) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   params_.Text(kFieldResultMetadataPath) = OrEmpty(text);
   return 0;
 }
 
 bool Zembrix::CheckParamChange(const char* storedValue, const char* newValue) {
+  Threads::MutexTenure hold(mutex_.get(), nullptr);
   const std::string stored = OrEmpty(storedValue);
   if (!stored.empty() && !EqualsIgnoringCase(stored, OrEmpty(newValue))) {
     params_.Flag(kFieldCorrupt) = true;

@@ -1,5 +1,8 @@
 // Start-up of a job object: the host row, registry and environment settings, the media-engine
 // settings, the product data folder's files, the engine log and the controller.
+#include <atomic>
+#include <cstdio>
+
 #include "engine/CLogger.h"
 #include "engine/FixedFormat.h"
 #include "engine/ForceRetrySetting.h"
@@ -8,11 +11,29 @@
 #include "engine/TranscodeController.h"
 #include "engine/ValueForms.h"
 #include "engine/Zembrix.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "standins/Fennick.h"
 #include "standins/Strandel.h"
 #include "standins/Tindal.h"
 #include "standins/zyvLibrary.h"
+
+namespace {
+
+// Start-up carries on without the folder (the job itself may not need it), but its logs,
+// settings and check-outs are lost: said once, on standard error, since there is no log.
+void ReportMissingProductDataFolder(const std::string& folder) {
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+  static std::atomic<bool> reported{false};
+  if (reported.exchange(true)) return;
+  std::fprintf(stderr,
+               "Zembrix: the product data folder \"%s\" does not exist and cannot be created; "
+               "the engine log, the settings file and check-out files there are lost\n",
+               folder.c_str());
+}
+
+}  // namespace
 
 void Zembrix::ApplyHostRow(int row) {
   const HostRow& host = HostTableRow(row);
@@ -112,6 +133,7 @@ int Zembrix::CommonZembrixInit(std::string /*instanceName*/, std::string guildha
   ApplyForceRetryVariable();
 
   const std::string folder = GetProductDataLocation(nullptr);
+  ReportMissingProductDataFolder(folder);
   RotateStartupLogs(folder);
   DeleteLeftOverCheckoutFiles(folder);
   SetResultMetadataPath(folder.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "foundation/CVyrBSTR.h"
 #include "foundation/CVyrBuffer.h"
@@ -29,8 +30,12 @@ void ReverseUnits(unsigned char* pBytes, int iByteCount, int iUnitSize) {
 }  // namespace
 
 CVyrDataInputStream::CVyrDataInputStream(CVyrInputStream* pInputStream, bool bOwns)
-    : m_bSwap(HostIsLittleEndian()), m_pStream(pInputStream), m_bOwns(bOwns) {
+    : m_bSwap(HostIsLittleEndian()), m_pStream(pInputStream), m_pBuffered(nullptr),
+      m_bOwns(bOwns) {
   if (pInputStream == nullptr) ThrowInvalidArgument(u"pInputStream==NULL");
+  if (typeid(*pInputStream) == typeid(CVyrInputStreamBuffered)) {
+    m_pBuffered = static_cast<CVyrInputStreamBuffered*>(pInputStream);
+  }
 }
 
 CVyrDataInputStream::~CVyrDataInputStream() {
@@ -46,6 +51,11 @@ int CVyrDataInputStream::Read(void* pBuffer, int iBufferSize) {
 
 int CVyrDataInputStream::Available() { return m_pStream->Available(); }
 
+void CVyrDataInputStream::Close() {
+  CVyrInputStream::Close();
+  m_pBuffered = nullptr;
+}
+
 CVyrInputStream* CVyrDataInputStream::GetStream() { return m_pStream; }
 
 int CVyrDataInputStream::ReadFully(void* pBuffer, int iCount) {
@@ -59,25 +69,6 @@ int CVyrDataInputStream::ReadFully(void* pBuffer, int iCount) {
     total += got;
   }
   return iCount;
-}
-
-template <typename T>
-T CVyrDataInputStream::ReadBigEndian() {
-  unsigned char bytes[sizeof(T)];
-  ReadFully(bytes, static_cast<int>(sizeof(T)));
-  T bits = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) bits = static_cast<T>((bits << 8) | bytes[i]);
-  return bits;
-}
-
-std::uint16_t CVyrDataInputStream::ReadShort() { return ReadBigEndian<std::uint16_t>(); }
-
-std::int32_t CVyrDataInputStream::ReadInt() {
-  return static_cast<std::int32_t>(ReadBigEndian<std::uint32_t>());
-}
-
-std::int64_t CVyrDataInputStream::ReadInt64() {
-  return static_cast<std::int64_t>(ReadBigEndian<std::uint64_t>());
 }
 
 bool CVyrDataInputStream::ReadBool() { return ReadChar() != 0; }

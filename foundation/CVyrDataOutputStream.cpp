@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "foundation/CVyrBSTR.h"
 #include "foundation/VyrBigEndian.h"
@@ -17,18 +18,15 @@ namespace {
 constexpr unsigned char kMarkUTF16[2] = {0xFF, 0xFE};
 constexpr unsigned char kMarkUTF32[4] = {0xFF, 0xFE, 0x00, 0x00};
 
-template <typename Bits>
-void StoreBigEndian(Bits bits, unsigned char* pBytes) {
-  for (std::size_t i = 0; i < sizeof(Bits); ++i) {
-    pBytes[i] = static_cast<unsigned char>(bits >> (8 * (sizeof(Bits) - 1 - i)));
-  }
-}
-
 }  // namespace
 
 CVyrDataOutputStream::CVyrDataOutputStream(CVyrOutputStream* pOutputStream, bool bOwns)
-    : m_bSwap(HostIsLittleEndian()), m_pStream(pOutputStream), m_bOwns(bOwns) {
+    : m_bSwap(HostIsLittleEndian()), m_pStream(pOutputStream), m_pBuffered(nullptr),
+      m_bOwns(bOwns) {
   if (pOutputStream == nullptr) ThrowInvalidArgument(u"pOutputStream==NULL");
+  if (typeid(*pOutputStream) == typeid(CVyrOutputStreamBuffered)) {
+    m_pBuffered = static_cast<CVyrOutputStreamBuffered*>(pOutputStream);
+  }
 }
 
 CVyrDataOutputStream::~CVyrDataOutputStream() {
@@ -56,50 +54,20 @@ int CVyrDataOutputStream::WriteByte(unsigned char value) { return Write(&value, 
 int CVyrDataOutputStream::WriteDouble(double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  unsigned char bytes[8];
-  StoreBigEndian(bits, bytes);
-  return Write(bytes, 8);
+  return WriteBigEndian(bits);
 }
 
 int CVyrDataOutputStream::WriteFloat(float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  unsigned char bytes[4];
-  StoreBigEndian(bits, bytes);
-  return Write(bytes, 4);
-}
-
-int CVyrDataOutputStream::WriteInt(std::int32_t value) {
-  unsigned char bytes[4];
-  StoreBigEndian(static_cast<std::uint32_t>(value), bytes);
-  return Write(bytes, 4);
-}
-
-int CVyrDataOutputStream::WriteShort(std::int16_t value) {
-  unsigned char bytes[2];
-  StoreBigEndian(static_cast<std::uint16_t>(value), bytes);
-  return Write(bytes, 2);
+  return WriteBigEndian(bits);
 }
 
 int CVyrDataOutputStream::WriteLong(std::int32_t value) { return WriteInt(value); }
 
-int CVyrDataOutputStream::WriteInt64(std::int64_t value) {
-  unsigned char bytes[8];
-  StoreBigEndian(static_cast<std::uint64_t>(value), bytes);
-  return Write(bytes, 8);
-}
+int CVyrDataOutputStream::WriteUInt(std::uint32_t value) { return WriteBigEndian(value); }
 
-int CVyrDataOutputStream::WriteUInt(std::uint32_t value) {
-  unsigned char bytes[4];
-  StoreBigEndian(value, bytes);
-  return Write(bytes, 4);
-}
-
-int CVyrDataOutputStream::WriteUShort(std::uint16_t value) {
-  unsigned char bytes[2];
-  StoreBigEndian(value, bytes);
-  return Write(bytes, 2);
-}
+int CVyrDataOutputStream::WriteUShort(std::uint16_t value) { return WriteBigEndian(value); }
 
 int CVyrDataOutputStream::WriteBSTR(const CVyrBSTR& s, int* pBytesWritten) {
   const char16_t* units = s.IsNull() ? u"" : s.GetText();

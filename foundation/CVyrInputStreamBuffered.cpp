@@ -18,7 +18,8 @@ CVyrInputStreamBuffered::CVyrInputStreamBuffered(CVyrInputStream* pInputStream, 
 CVyrInputStreamBuffered::~CVyrInputStreamBuffered() {
   m_pBuffer.reset();
   m_iBufferSize = 0;
-  m_iFill = 0;
+  m_pGet = nullptr;
+  m_pDataEnd = nullptr;
   if (m_bOwns) delete m_pStream;
   m_pStream = nullptr;
 }
@@ -33,19 +34,19 @@ int CVyrInputStreamBuffered::Read(void* pBuffer, int iBufferSize) {
   auto* destination = static_cast<unsigned char*>(pBuffer);
   int n = iBufferSize;
   int copied = 0;
-  const int buffered = m_iFill - m_iPosition;
+  const int buffered = static_cast<int>(m_pDataEnd - m_pGet);
   if (buffered >= n) {
-    CopyBytes(destination, m_pBuffer.get() + m_iPosition, n);
-    m_iPosition += n;
+    CopyBytes(destination, m_pGet, n);
+    m_pGet += n;
     return n;
   }
   if (buffered > 0) {
-    CopyBytes(destination, m_pBuffer.get() + m_iPosition, buffered);
+    CopyBytes(destination, m_pGet, buffered);
     copied = buffered;
     n -= buffered;
   }
-  m_iFill = 0;
-  m_iPosition = 0;
+  m_pGet = m_pBuffer.get();
+  m_pDataEnd = m_pGet;
   if (n > m_iBufferSize) {
     const int got = m_pStream->Read(destination + copied, n);
     if (got < 0) return copied > 0 ? copied : -1;
@@ -53,15 +54,15 @@ int CVyrInputStreamBuffered::Read(void* pBuffer, int iBufferSize) {
   }
   const int got = m_pStream->Read(m_pBuffer.get(), m_iBufferSize);
   if (got < 0) return copied > 0 ? copied : -1;
-  m_iFill = got;
+  m_pDataEnd = m_pBuffer.get() + got;
   const int m = got < n ? got : n;
   CopyBytes(destination + copied, m_pBuffer.get(), m);
-  m_iPosition = m;
+  m_pGet = m_pBuffer.get() + m;
   return copied + m;
 }
 
 int CVyrInputStreamBuffered::Available() {
-  return (m_iFill - m_iPosition) + m_pStream->Available();
+  return static_cast<int>(m_pDataEnd - m_pGet) + m_pStream->Available();
 }
 
 }  // namespace Vyr

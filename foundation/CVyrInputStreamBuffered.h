@@ -2,6 +2,7 @@
 // large ones. The buffer comes with the first read; reads larger than it bypass it.
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include "foundation/CVyrInputStream.h"
@@ -22,11 +23,21 @@ class CVyrInputStreamBuffered : public CVyrInputStream {
 
   CVyrInputStream* GetStream() const { return m_pStream; }
 
+  // Read's common case, inline: copies n bytes (n > 0) when the buffer holds them all and
+  // returns true; otherwise does nothing and returns false.
+  bool TakeIfBuffered(unsigned char* pBytes, int n) {
+    if (m_pDataEnd - m_pGet < n) return false;
+    std::memcpy(pBytes, m_pGet, static_cast<std::size_t>(n));
+    m_pGet += n;
+    return true;
+  }
+
  private:
   int m_iBufferSize;
-  int m_iFill = 0;
-  int m_iPosition = 0;
   std::unique_ptr<unsigned char[]> m_pBuffer;
+  // The next buffered byte and the end of the buffered bytes; both null before the first read.
+  const unsigned char* m_pGet = nullptr;
+  const unsigned char* m_pDataEnd = nullptr;
   CVyrInputStream* m_pStream;
   bool m_bOwns;
 };

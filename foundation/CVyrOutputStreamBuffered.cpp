@@ -23,7 +23,8 @@ CVyrOutputStreamBuffered::~CVyrOutputStreamBuffered() {
   } catch (...) {
   }
   m_pBuffer.reset();
-  m_iFill = 0;
+  m_pPut = nullptr;
+  m_pRoomEnd = nullptr;
   if (m_bOwns) delete m_pStream;
   m_pStream = nullptr;
 }
@@ -34,14 +35,16 @@ int CVyrOutputStreamBuffered::Write(const void* pBuffer, int iBufferSize) {
   if (!m_pBuffer) {
     m_pBuffer.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(m_iBufferSize)]);
     if (!m_pBuffer) ThrowOutOfMemory();
+    m_pPut = m_pBuffer.get();
+    m_pRoomEnd = m_pPut + m_iBufferSize;
   }
-  if (m_iBufferSize - m_iFill < iBufferSize) {
+  if (m_pRoomEnd - m_pPut < iBufferSize) {
     Flush();
-    if (m_iBufferSize - m_iFill < iBufferSize) return m_pStream->Write(pBuffer, iBufferSize);
+    if (m_pRoomEnd - m_pPut < iBufferSize) return m_pStream->Write(pBuffer, iBufferSize);
   }
   if (iBufferSize > 0) {
-    CopyBytes(m_pBuffer.get() + m_iFill, static_cast<const unsigned char*>(pBuffer), iBufferSize);
-    m_iFill += iBufferSize;
+    CopyBytes(m_pPut, static_cast<const unsigned char*>(pBuffer), iBufferSize);
+    m_pPut += iBufferSize;
   }
   return iBufferSize;
 }
@@ -49,9 +52,10 @@ int CVyrOutputStreamBuffered::Write(const void* pBuffer, int iBufferSize) {
 void CVyrOutputStreamBuffered::Flush() {
   if (m_bClosed) throw CVyrStreamClosedException();
   if (!m_pBuffer) return;
-  if (m_iFill > 0) {
-    m_pStream->Write(m_pBuffer.get(), m_iFill);
-    m_iFill = 0;
+  const int fill = static_cast<int>(m_pPut - m_pBuffer.get());
+  if (fill > 0) {
+    m_pStream->Write(m_pBuffer.get(), fill);
+    m_pPut = m_pBuffer.get();
   }
   m_pStream->Flush();
 }
@@ -59,6 +63,7 @@ void CVyrOutputStreamBuffered::Flush() {
 void CVyrOutputStreamBuffered::Close() {
   Flush();
   CVyrOutputStream::Close();
+  m_pRoomEnd = m_pPut;
 }
 
 }  // namespace Vyr

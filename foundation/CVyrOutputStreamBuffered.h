@@ -2,6 +2,7 @@
 // overflows or is flushed. The buffer comes with the first write; writes larger than it bypass it.
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include "foundation/CVyrOutputStream.h"
@@ -25,10 +26,23 @@ class CVyrOutputStreamBuffered : public CVyrOutputStream {
 
   CVyrOutputStream* GetStream() const { return m_pStream; }
 
+  // Write's common case, inline: copies the n bytes when the buffer has room for them all and
+  // returns true; otherwise does nothing and returns false (also when closed, and before the
+  // first Write has made the buffer).
+  bool PutIfRoom(const unsigned char* pBytes, int n) {
+    if (m_pRoomEnd - m_pPut < n) return false;
+    std::memcpy(m_pPut, pBytes, static_cast<std::size_t>(n));
+    m_pPut += n;
+    return true;
+  }
+
  private:
   int m_iBufferSize;
-  int m_iFill = 0;
   std::unique_ptr<unsigned char[]> m_pBuffer;
+  // The next byte to fill, and the end of the room; both null before the buffer is made, and
+  // no room once closed.
+  unsigned char* m_pPut = nullptr;
+  unsigned char* m_pRoomEnd = nullptr;
   CVyrOutputStream* m_pStream;
   bool m_bOwns;
 };

@@ -20,7 +20,7 @@ class CVyrPathBase : public CVyrLibraryObject {
   CVyrPathBase(const CVyrPathBase&) = delete;
   CVyrPathBase& operator=(const CVyrPathBase&) = delete;
 
-  // Operations in the order of the path table.
+  // The slots keep this order: code built against an earlier foundation calls them by position.
   virtual void CreateDirectory(bool createParents) = 0;
   virtual void Move(const CVyrPathBase* destination, bool failIfExists,
                     CVyrPathProgressCallback callback, void* context) = 0;

@@ -132,6 +132,16 @@ void RemoveLinkAt(const CVyrBSTR& path) {
   if (!ok) ThrowWin32(GetLastError());
 }
 
+// Copies a link as the link it is: what it points to may lie outside the tree, or hold the tree
+// itself.
+void CopyLinkAt(const CVyrBSTR& from, const CVyrBSTR& to) {
+  const BOOL ok = IsNT() ? zembrix::platform::CopyLinkW(LongText(from).GetText(),
+                                                        LongText(to).GetText())
+                         : zembrix::platform::CopyLinkA(from.GetCString().GetText(),
+                                                        to.GetCString().GetText());
+  if (!ok) ThrowWin32(GetLastError());
+}
+
 }  // namespace
 
 bool CVyrPathWin32::IsLinkAt(const CVyrBSTR& path) {
@@ -252,10 +262,13 @@ void CVyrPathWin32::Copy(const CVyrBSTR& destination, bool, CVyrPathProgressCall
   listing.First();
   while (!listing.IsDone()) {
     CVyrNewPointer<CVyrPathBase> entry(listing.GetCurrent());
-    if (entry->IsFile()) {
+    const CVyrBSTR name = entry->GetName();
+    if (IsLinkAt(GetPath() + name)) {
+      CopyLinkAt(GetPath() + name, receiving + name);
+    } else if (entry->IsFile()) {
       entry->Copy(receiving, true, nullptr, nullptr);
     } else {
-      const CVyrBSTR sub = receiving + entry->GetName() + CVyrBSTR(kSeparator);
+      const CVyrBSTR sub = receiving + name + CVyrBSTR(kSeparator);
       CVyrDirectoryPathWin32 subDirectory(sub);
       subDirectory.CreateDirectory(false);
       entry->Copy(sub, true, nullptr, nullptr);

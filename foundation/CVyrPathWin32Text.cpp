@@ -84,6 +84,28 @@ void RemoveCurrentSteps(CVyrBSTR& text) {
   }
 }
 
+// The attributes of a text that may name a file as a folder ('C:\x.txt\'): the file systems
+// refuse a path through a file, so such a text is asked for again without its trailing
+// separators. Only a file can answer that second question; a failure is the first one's.
+std::uint32_t ProbeAttributes(const CVyrBSTR& text) {
+  try {
+    return CVyrPathWin32::GetAttributesAt(text);
+  } catch (const CVyrFileNotFoundException&) {
+    throw;
+  } catch (const CVyrWin32Exception&) {
+    CVyrBSTR bare(text);
+    bare.TrimRight(kSeparator);
+    if (bare.GetLength() == text.GetLength() || bare.IsEmpty() || LastUnit(bare) == u':') throw;
+    std::uint32_t attributes = 0;
+    try {
+      attributes = CVyrPathWin32::GetAttributesAt(bare);
+    } catch (const CVyrException&) {
+    }
+    if (attributes == 0 || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) throw;
+    return attributes;
+  }
+}
+
 }  // namespace
 
 bool CVyrPathWin32::HasDriveLetter(const CVyrBSTR& path) {
@@ -110,7 +132,7 @@ CVyrPathWin32* CVyrPathWin32::CreatePath(const CVyrBSTR& path, bool probe) {
     if (last != kSeparator && last != u':') return new CVyrFilePathWin32(text);
     return new CVyrDirectoryPathWin32(text);
   }
-  const std::uint32_t attributes = GetAttributesAt(text);
+  const std::uint32_t attributes = ProbeAttributes(text);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     text.TrimRight(kSeparator);
     return new CVyrFilePathWin32(text);

@@ -21,7 +21,8 @@ struct EncodingName {
   CVyrStreamEncoder::EByteOrder order;
 };
 
-// Searched in this order.
+// Every name an encoder accepts, compared ignoring case, with the kind and the byte order it
+// stands for; a name without an order leaves it to the byte-order mark.
 constexpr EncodingName kEncodingNames[] = {
     {u"UTF-8", CVyrStreamEncoder::eUTF8, CVyrStreamEncoder::eOrderFromMark},
     {u"UTF8", CVyrStreamEncoder::eUTF8, CVyrStreamEncoder::eOrderFromMark},

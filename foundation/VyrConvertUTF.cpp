@@ -451,6 +451,18 @@ std::ptrdiff_t ConvertUTF32toUTF16(const VyrUTFByte** source, const VyrUTFByte* 
   return Finish(c, source, target);
 }
 
+namespace {
+
+// The end of the whole units of a range. A unit cut at a chunk's end waits for the rest of its
+// bytes, as in every other conversion; copied in part, its rest would arrive alone and never
+// make a unit.
+template <int kUnit>
+const VyrUTFByte* WholeUnitsEnd(const VyrUTFByte* source, const VyrUTFByte* sourceEnd) {
+  return sourceEnd - (sourceEnd - source) % kUnit;
+}
+
+}  // namespace
+
 std::ptrdiff_t ConvertUTF8toUTF8(const VyrUTFByte** source, const VyrUTFByte* sourceEnd,
                                  VyrUTFByte** target, VyrUTFByte* targetEnd,
                                  std::uint32_t /*flags*/) {
@@ -463,7 +475,7 @@ std::ptrdiff_t ConvertUTF16toUTF16(const VyrUTFByte** source, const VyrUTFByte* 
                                    std::uint32_t flags) {
   if (sourceEnd - *source < 2) return 0;
   if (SwapsSource(flags) == SwapsTarget(flags)) {
-    return CopyUnits(source, sourceEnd, target, targetEnd);
+    return CopyUnits(source, WholeUnitsEnd<2>(*source, sourceEnd), target, targetEnd);
   }
   return CopySwapped16(source, sourceEnd, target, targetEnd);
 }
@@ -473,7 +485,7 @@ std::ptrdiff_t ConvertUTF32toUTF32(const VyrUTFByte** source, const VyrUTFByte* 
                                    std::uint32_t flags) {
   if (sourceEnd - *source < 4) return 0;
   if (SwapsSource(flags) == SwapsTarget(flags)) {
-    return CopyUnits(source, sourceEnd, target, targetEnd);
+    return CopyUnits(source, WholeUnitsEnd<4>(*source, sourceEnd), target, targetEnd);
   }
   return CopySwapped32(source, sourceEnd, target, targetEnd);
 }

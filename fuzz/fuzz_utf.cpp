@@ -1,5 +1,7 @@
-// libFuzzer target for the UTF-8 and UTF-16 decoders. The first byte picks the flag word; the
-// rest is the source, fed in chunks as the stream encoders do. Checks: no crash or sanitizer
+// libFuzzer target for the UTF-8 and UTF-16 decoders. The first byte picks the flag word, the
+// second the chunk size and the third the target room (a share of the most any routine needs,
+// in a buffer of exactly that size, so that a write past the target end is a sanitizer report);
+// the rest is the source, fed in chunks as the stream encoders do. Checks: no crash or sanitizer
 // report, positions stay inside their ranges, a call that raises leaves them unchanged, the
 // result does not depend on the chunk size, and strictly valid UTF-8 survives a round trip
 // through UTF-16 unchanged.
@@ -22,11 +24,14 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-// Converts the whole source chunk by chunk; returns false when a call raised.
+// Every routine writes at most 4 target bytes per source byte.
+std::size_t FullRoom(std::size_t size) { return size * 4 + 8; }
+
+// Converts the whole source chunk by chunk into a target of `room` bytes; returns false when a
+// call raised.
 bool ConvertAll(Routine routine, const std::uint8_t* data, std::size_t size, std::size_t chunk,
-                std::uint32_t flags, std::vector<std::uint8_t>* out) {
-  // Every routine writes at most 4 target bytes per source byte.
-  out->assign(size * 4 + 8, 0);
+                std::uint32_t flags, std::size_t room, std::vector<std::uint8_t>* out) {
+  out->assign(room, 0);
   VyrUTFByte* target = out->data();
   VyrUTFByte* const targetEnd = out->data() + out->size();
   std::vector<std::uint8_t> pending;
@@ -56,25 +61,32 @@ bool ConvertAll(Routine routine, const std::uint8_t* data, std::size_t size, std
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   const std::uint32_t flags = data[0] & 0x1F;
   const std::size_t chunk = 1 + data[1] % 64;
-  data += 2;
-  size -= 2;
+  const std::size_t share = data[2];
+  data += 3;
+  size -= 3;
+  const std::size_t room = FullRoom(size) * share / 255;
   std::vector<std::uint8_t> utf16;
   std::vector<std::uint8_t> other;
-  const bool decoded = ConvertAll(Vyr::ConvertUTF8toUTF16, data, size, chunk, flags, &utf16);
-  ConvertAll(Vyr::ConvertUTF8toUTF32, data, size, chunk, flags, &other);
-  ConvertAll(Vyr::ConvertUTF16toUTF8, data, size, chunk, flags, &other);
-  ConvertAll(Vyr::ConvertUTF16toUTF32, data, size, chunk, flags, &other);
-  ConvertAll(Vyr::ConvertUTF16toUTF16, data, size, chunk, flags, &other);
+  const bool decoded =
+      ConvertAll(Vyr::ConvertUTF8toUTF16, data, size, chunk, flags, room, &utf16);
+  ConvertAll(Vyr::ConvertUTF8toUTF32, data, size, chunk, flags, room, &other);
+  ConvertAll(Vyr::ConvertUTF16toUTF8, data, size, chunk, flags, room, &other);
+  ConvertAll(Vyr::ConvertUTF16toUTF32, data, size, chunk, flags, room, &other);
+  ConvertAll(Vyr::ConvertUTF16toUTF16, data, size, chunk, flags, room, &other);
+  ConvertAll(Vyr::ConvertUTF32toUTF8, data, size, chunk, flags, room, &other);
+  ConvertAll(Vyr::ConvertUTF32toUTF16, data, size, chunk, flags, room, &other);
+  ConvertAll(Vyr::ConvertUTF32toUTF32, data, size, chunk, flags, room, &other);
   // The inline fast paths (taken on large chunks) and the general path (taken on one-byte
-  // chunks) must agree.
+  // chunks) must agree, also on whether the room suffices.
   for (Routine routine : {Routine(Vyr::ConvertUTF8toUTF16), Routine(Vyr::ConvertUTF16toUTF8)}) {
     std::vector<std::uint8_t> whole;
     std::vector<std::uint8_t> bytewise;
-    const bool wholeOk = ConvertAll(routine, data, size, size == 0 ? 1 : size, flags, &whole);
-    const bool bytewiseOk = ConvertAll(routine, data, size, 1, flags, &bytewise);
+    const bool wholeOk =
+        ConvertAll(routine, data, size, size == 0 ? 1 : size, flags, room, &whole);
+    const bool bytewiseOk = ConvertAll(routine, data, size, 1, flags, room, &bytewise);
     Require(wholeOk == bytewiseOk);
     Require(!wholeOk || whole == bytewise);
   }
@@ -82,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Strict UTF-16 from valid UTF-8 encodes back to the very same bytes (an incomplete tail
     // stays unconsumed in both directions).
     std::vector<std::uint8_t> back;
-    Require(ConvertAll(Vyr::ConvertUTF16toUTF8, utf16.data(), utf16.size(), chunk, 0, &back));
+    Require(ConvertAll(Vyr::ConvertUTF16toUTF8, utf16.data(), utf16.size(), chunk, 0,
+                       FullRoom(utf16.size()), &back));
     Require(back.size() <= size && std::memcmp(back.data(), data, back.size()) == 0);
   }
   return 0;

@@ -122,6 +122,9 @@ typedef struct _WIN32_FIND_DATAW {
 // ERROR_PATH_NOT_FOUND (a folder of the path is missing), ERROR_FILE_EXISTS (CREATE_NEW),
 // ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED (also for a folder). CREATE_ALWAYS and
 // OPEN_ALWAYS on an existing file succeed with the last error ERROR_ALREADY_EXISTS, as Windows.
+// A file made or replaced takes the read-only, hidden, system and archive marks of the template
+// (an open file) when one is given, else those of flagsAndAttributes; ERROR_NOT_SUPPORTED when
+// the file system cannot keep a mark asked for.
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);
@@ -168,11 +171,16 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security);
 BOOL RemoveDirectoryA(LPCSTR pathName);
 BOOL RemoveDirectoryW(LPCWSTR pathName);
 
-// FILE_ATTRIBUTE_DIRECTORY for folders, FILE_ATTRIBUTE_READONLY when not writable,
-// FILE_ATTRIBUTE_NORMAL when nothing else applies; INVALID_FILE_ATTRIBUTES on failure.
+// FILE_ATTRIBUTE_DIRECTORY for folders, FILE_ATTRIBUTE_READONLY when not writable, the hidden,
+// system and archive marks as stored, FILE_ATTRIBUTE_NORMAL when nothing else applies;
+// INVALID_FILE_ATTRIBUTES on failure.
 DWORD GetFileAttributesA(LPCSTR fileName);
 DWORD GetFileAttributesW(LPCWSTR fileName);
-// Only FILE_ATTRIBUTE_READONLY has an effect (it clears or sets the write permission bits).
+// FILE_ATTRIBUTE_READONLY clears or sets the write permission bits; FILE_ATTRIBUTE_HIDDEN,
+// FILE_ATTRIBUTE_SYSTEM and FILE_ATTRIBUTE_ARCHIVE are stored in the extended attribute
+// user.DOSATTRIB, where a Linux file server keeps them. The other bits have no effect. Fails,
+// changing nothing, with the file system's reason (ERROR_NOT_SUPPORTED where it keeps no
+// extended attributes) when a mark cannot be stored.
 BOOL SetFileAttributesA(LPCSTR fileName, DWORD attributes);
 BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes);
 

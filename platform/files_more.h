@@ -71,4 +71,11 @@ namespace zembrix::platform {
 ZEMBRIX_PLATFORM_API bool IsLinkW(const char16_t* path);
 ZEMBRIX_PLATFORM_API bool IsLinkA(LPCSTR path);
 
+// Makes newName a symbolic link with the very text of the link existingName (a relative link
+// stays relative), as CopyFileExW with COPY_FILE_COPY_SYMLINK does; an entry at newName that is
+// no folder is replaced. FALSE with the last error: ERROR_INVALID_PARAMETER when existingName
+// is no link, ERROR_ALREADY_EXISTS when newName is a folder.
+BOOL CopyLinkW(LPCWSTR existingName, LPCWSTR newName);
+BOOL CopyLinkA(LPCSTR existingName, LPCSTR newName);
+
 }  // namespace zembrix::platform

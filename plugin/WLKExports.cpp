@@ -4,8 +4,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "engine/WLKWrapperAPI.h"
 #include "platform/export.h"
+#include "plugin/WLKWrapperAPI.h"
 #include "plugin/WLKCallRecord.h"
 #include "plugin/WLKTranscodeWrapper.h"
 

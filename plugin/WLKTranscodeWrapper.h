@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/WLKWrapperAPI.h"
+#include "plugin/WLKWrapperAPI.h"
 #include "plugin/WLKScript.h"
 
 class WLKTranscodeWrapper : public WLKWrapperAPI {

@@ -2,6 +2,7 @@
 
 #include "foundation/CVyrDataInputStream.h"
 #include "foundation/CVyrDataOutputStream.h"
+#include "transport/CVyrTPPool.h"
 #include "transport/TPProtocol.h"
 #include "transport/TPStreamOperations.h"
 
@@ -17,6 +18,27 @@ CVyrTPObject::~CVyrTPObject() = default;
 std::uint64_t CVyrTPObject::GetClassId() const { return TP::kClassIdObject; }
 
 void CVyrTPObject::Release() { delete this; }
+
+// Every value of the wire recycles its storage.
+static_assert(sizeof(CVyrTPInt16Object) <= CVyrTPObjectStorage::kSize &&
+                  sizeof(CVyrTPInt32Object) <= CVyrTPObjectStorage::kSize &&
+                  sizeof(CVyrTPInt64Object) <= CVyrTPObjectStorage::kSize &&
+                  sizeof(CVyrTPObjectList) <= CVyrTPObjectStorage::kSize,
+              "a built-in value class outgrew the pooled storage");
+
+void* CVyrTPObject::operator new(std::size_t size) {
+  if (size <= CVyrTPObjectStorage::kSize) return CVyrTPPool::GetInstance()->GetObjectStorage();
+  return ::operator new(size);
+}
+
+void CVyrTPObject::operator delete(void* storage, std::size_t size) noexcept {
+  if (storage == nullptr) return;
+  if (size <= CVyrTPObjectStorage::kSize) {
+    CVyrTPPool::GetInstance()->ReturnObjectStorage(storage);
+  } else {
+    ::operator delete(storage);
+  }
+}
 
 void CVyrTPObject::TypeSerialize(CVyrDataOutputStream& out, bool withTag) const {
   if (withTag) WriteTagged(out);

@@ -2,6 +2,7 @@
 // A tag is [subtype, type] and, for type 7, the 64-bit class id; the body follows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +26,11 @@ class CVyrTPObject {
   virtual void ReadTagged(CVyrDataInputStream& in);
   // A new object of the same class in its default state; copies nothing of the value.
   virtual CVyrTPObject* Clone() const;
+
+  // Objects are made and released for every value of every message: storage of the size of the
+  // built-in classes is recycled through the TP pool, larger storage comes from the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* storage, std::size_t size) noexcept;
 
   std::int32_t GetSubType() const { return m_iSubType; }
   std::int32_t GetType() const { return m_iType; }

@@ -1,5 +1,6 @@
 #include "transport/CVyrTPParameterCollection.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -81,6 +82,15 @@ const CVyrTPStringObject* StringObject(const CVyrTPObject& object) {
   return ValueAs<CVyrTPStringObject>(object, TP::kTypeString);
 }
 
+// The count comes from the peer: room for more than this grows as the parameters arrive.
+constexpr std::int32_t kLargestReservation = 64;
+
+template <typename Entries>
+auto LowerBound(Entries& entries, const std::string& key) {
+  return std::lower_bound(entries.begin(), entries.end(), key,
+                          [](const auto& entry, const std::string& k) { return entry.first < k; });
+}
+
 }  // namespace
 
 bool CVyrTPParameterCollection::Iterator::HasNext() const { return m_position != m_end; }
@@ -99,6 +109,7 @@ CVyrTPParameterCollection::CVyrTPParameterCollection(CVyrTPConnection* connectio
                                                      std::int32_t count) {
   try {
     CVyrTPCommandReader reader(connection);
+    if (count > 0) m_entries.reserve(static_cast<std::size_t>(std::min(count, kLargestReservation)));
     for (std::int32_t i = 0; i < count; ++i) {
       char name[TP::kMaxNameLength + 1];
       CVyrTPObjectPtr value = reader.ReadParameter(name);
@@ -126,17 +137,26 @@ std::string CVyrTPParameterCollection::Key(const char* name) {
 void CVyrTPParameterCollection::Set(const char* name, CVyrTPObject* object, bool owns) {
   // Owned before anything can fail, so a failed insertion does not lose the object.
   CVyrTPObjectPtr guard(owns ? object : nullptr);
-  auto [position, inserted] = m_entries.try_emplace(Key(name), Entry{object, owns});
-  if (!inserted) {
+  std::string key = Key(name);
+  const auto position = LowerBound(m_entries, key);
+  if (position != m_entries.end() && position->first == key) {
     Entry& entry = position->second;
     if (entry.owns && entry.object != nullptr && entry.object != object) entry.object->Release();
     entry = Entry{object, owns};
+  } else {
+    m_entries.emplace(position, std::move(key), Entry{object, owns});
   }
   guard.release();
 }
 
+CVyrTPParameterCollection::Map::const_iterator CVyrTPParameterCollection::Find(
+    const std::string& key) const {
+  const auto position = LowerBound(m_entries, key);
+  return position != m_entries.end() && position->first == key ? position : m_entries.end();
+}
+
 CVyrTPObject* CVyrTPParameterCollection::GetObject(const char* name) const {
-  const auto position = m_entries.find(Key(name));
+  const auto position = Find(Key(name));
   return position == m_entries.end() ? nullptr : position->second.object;
 }
 

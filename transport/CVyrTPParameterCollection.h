@@ -5,8 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Vyr {
 
@@ -19,7 +20,9 @@ class CVyrTPParameterCollection {
     CVyrTPObject* object;
     bool owns;
   };
-  using Map = std::map<std::string, Entry>;  // std::string orders by unsigned bytes
+  // Kept sorted by name: a command carries a handful of parameters, which one block holds and a
+  // binary search finds. std::string orders by unsigned bytes and holds a 10-byte name inline.
+  using Map = std::vector<std::pair<std::string, Entry>>;
 
  public:
   // A cursor over the entries; the collection must outlive it.
@@ -64,6 +67,7 @@ class CVyrTPParameterCollection {
 
  private:
   static std::string Key(const char* name);
+  Map::const_iterator Find(const std::string& key) const;
 
   Map m_entries;
 };

@@ -18,6 +18,7 @@ CVyrTPPool::~CVyrTPPool() {
   CVyrAutoCriticalSection guard(m_lock.Get());
   DeleteKept(m_strings);
   DeleteKept(m_tables);
+  DeleteKept(m_objects);
 }
 
 template <typename T>
@@ -78,6 +79,12 @@ CVyrTPHeaderTable* CVyrTPPool::GetHeaderTable() { return Take(m_tables); }
 
 void CVyrTPPool::ReturnHeaderTable(CVyrTPHeaderTable* table) { Give(m_tables, table); }
 
+void* CVyrTPPool::GetObjectStorage() { return Take(m_objects); }
+
+void CVyrTPPool::ReturnObjectStorage(void* storage) {
+  Give(m_objects, static_cast<CVyrTPObjectStorage*>(storage));
+}
+
 CObjectFreeListCounters CVyrTPPool::GetStringCounters() {
   CVyrAutoCriticalSection guard(m_lock.Get());
   return m_strings.counters;
@@ -86,6 +93,11 @@ CObjectFreeListCounters CVyrTPPool::GetStringCounters() {
 CObjectFreeListCounters CVyrTPPool::GetHeaderTableCounters() {
   CVyrAutoCriticalSection guard(m_lock.Get());
   return m_tables.counters;
+}
+
+CObjectFreeListCounters CVyrTPPool::GetObjectStorageCounters() {
+  CVyrAutoCriticalSection guard(m_lock.Get());
+  return m_objects.counters;
 }
 
 }  // namespace Vyr

@@ -1,8 +1,10 @@
 // Process-wide recycling of the objects every TP message needs: the UTF-8 strings of String
-// values and the 32-slot field tables of headers. Up to 50 of each wait for reuse, last in first
-// out, so the most recently returned string with its warm buffer is the next one handed out.
+// values, the 32-slot field tables of headers and the storage of value objects. Up to 50 of each
+// wait for reuse, last in first out, so the most recently returned string with its warm buffer
+// is the next one handed out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +24,12 @@ struct CVyrTPHeaderSlot {
 
 struct CVyrTPHeaderTable {
   CVyrTPHeaderSlot slots[TP::kHeaderSlotCount];
+};
+
+// The storage of one TP object: every built-in value class fits.
+struct CVyrTPObjectStorage {
+  static constexpr std::size_t kSize = 48;
+  alignas(std::max_align_t) unsigned char bytes[kSize];
 };
 
 // Diagnostics of one free list; nothing in the system depends on them.
@@ -60,9 +68,13 @@ class CVyrTPPool {
   // Recycled tables come back with every slot empty.
   CVyrTPHeaderTable* GetHeaderTable();
   void ReturnHeaderTable(CVyrTPHeaderTable* table);
+  // CVyrTPObjectStorage::kSize bytes for one TP object, given back with ReturnObjectStorage.
+  void* GetObjectStorage();
+  void ReturnObjectStorage(void* storage);
 
   CObjectFreeListCounters GetStringCounters();
   CObjectFreeListCounters GetHeaderTableCounters();
+  CObjectFreeListCounters GetObjectStorageCounters();
 
  private:
   template <typename T>
@@ -75,6 +87,7 @@ class CVyrTPPool {
   TPCriticalSection m_lock;
   CObjectFreeList<CVyrUTF8String> m_strings;
   CObjectFreeList<CVyrTPHeaderTable> m_tables;
+  CObjectFreeList<CVyrTPObjectStorage> m_objects;
 };
 
 }  // namespace Vyr

@@ -10,6 +10,9 @@
 
 namespace Vyr {
 
+static_assert(sizeof(CVyrTPStringObject) <= CVyrTPObjectStorage::kSize,
+              "String values outgrew the pooled storage");
+
 namespace {
 // A string longer than this goes back to the pool without its buffer, so that recycled strings
 // do not keep large allocations alive.

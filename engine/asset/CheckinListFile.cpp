@@ -20,7 +20,9 @@ bool WriteCheckinListFile(const std::string& path, const std::vector<std::string
   std::FILE* out = zembrix::platform::OpenCrtFile(path.c_str(), "w");
   if (out == nullptr) return false;
   std::string text = CheckinListText(paths);
-  std::fwrite(text.data(), 1, text.size(), out);  // write errors are not checked, as specified
+  // The check-in's outcome is the list's creation; the write's is not looked at, so a full disk
+  // leaves a list cut short rather than failing a job whose files are already in place.
+  std::fwrite(text.data(), 1, text.size(), out);
   std::fclose(out);
   return true;
 }

@@ -1,13 +1,14 @@
 // The job's error code as the Java host reads it.
 #pragma once
 
+#include "engine/ErrorCodes.h"
+
 namespace zembrix::jni {
 
-// The media engine's initialisation failure (11) reaches the Java host as -1; every other code
+// The media engine's initialisation failure reaches the Java host as -1; every other code
 // passes unchanged.
 constexpr int ErrorCodeForJava(int code) {
-  constexpr int kEngineInitializationFailure = 11;
-  return code == kEngineInitializationFailure ? -1 : code;
+  return code == kErrorEngineInitialization ? -1 : code;
 }
 
 }  // namespace zembrix::jni

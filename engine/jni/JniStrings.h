@@ -11,7 +11,8 @@ namespace zembrix::jni {
 // The UTF-16 length of a string; a null reference counts as empty.
 jsize JavaStringLength(JNIEnv* env, jstring text);
 
-// The string's modified UTF-8 form. No text (nullopt) for an empty string or a null reference.
+// The string's UTF-8 form (see EncodeEightBitText). No text (nullopt) for an empty string or a
+// null reference.
 std::optional<std::string> ToEightBit(JNIEnv* env, jstring text);
 
 // A new Java string holding the text (see DecodeEightBitText); null when the JVM cannot create

@@ -84,4 +84,37 @@ std::u16string DecodeEightBitText(const char* text) {
   return out;
 }
 
+std::string EncodeEightBitText(const char16_t* units, std::size_t count) {
+  std::string out;
+  out.reserve(count * 3);
+  auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+  for (std::size_t i = 0; i < count; ++i) {
+    char32_t codePoint = units[i];
+    const bool high = codePoint >= 0xD800 && codePoint <= 0xDBFF;
+    if (high && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (codePoint == 0) {
+      put(0xC0);
+      put(0x80);
+    } else if (codePoint < 0x80) {
+      put(codePoint);
+    } else if (codePoint < 0x800) {
+      put(0xC0 | (codePoint >> 6));
+      put(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+      put(0xE0 | (codePoint >> 12));
+      put(0x80 | ((codePoint >> 6) & 0x3F));
+      put(0x80 | (codePoint & 0x3F));
+    } else {
+      put(0xF0 | (codePoint >> 18));
+      put(0x80 | ((codePoint >> 12) & 0x3F));
+      put(0x80 | ((codePoint >> 6) & 0x3F));
+      put(0x80 | (codePoint & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace zembrix::jni

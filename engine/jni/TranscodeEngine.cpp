@@ -18,7 +18,7 @@
 
 namespace {
 
-using zembrix::jni::CurrentJobObject;
+using zembrix::jni::JobLease;
 using zembrix::jni::LogLine;
 using zembrix::jni::ToEightBit;
 using zembrix::jni::ToJavaString;
@@ -47,10 +47,10 @@ struct TextBuffer {
 // An integer operation of the job object: `noJob` without one, `onException` when it throws.
 template <typename Operation>
 jint CallJob(jint noJob, jint onException, Operation operation) {
-  ZembrixAPI* job = CurrentJobObject();
-  if (job == nullptr) return noJob;
+  JobLease job;
+  if (!job) return noJob;
   try {
-    return operation(*job);
+    return operation(*job.get());
   } catch (...) {
     return onException;
   }
@@ -61,9 +61,9 @@ template <typename Operation>
 jstring VersionText(JNIEnv* env, const char* preset, Operation operation) {
   TextBuffer buffer;
   buffer.Preset(preset);
-  if (ZembrixAPI* job = CurrentJobObject()) {
+  if (JobLease job; job) {
     try {
-      operation(*job, buffer.text);
+      operation(*job.get(), buffer.text);
     } catch (...) {
       buffer.Preset(preset);
     }
@@ -111,8 +111,8 @@ JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_In
 JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_Destroy(JNIEnv* env,
                                                                                      jclass) {
   LogLine(__func__, "Cleanup time");
-  ZembrixAPI* job = CurrentJobObject();
-  if (job == nullptr) {
+  JobLease job;
+  if (!job) {
     LogLine(__func__, "Return success");
     return 0;
   }
@@ -123,8 +123,12 @@ JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_De
     return kJobObjectFailed;
   }
   LogLine(__func__, "delete _Zembrix");
+  ZembrixAPI* const object = job.get();
+  job.Release();
   try {
-    zembrix::jni::DeleteJobObject(job);
+    // Other Java threads may be inside the job object: it is deleted once they have left, and
+    // their later calls find no job object.
+    zembrix::jni::DeleteJobObject(object);
   } catch (...) {
     // The process ends next; nothing is left to release.
   }
@@ -164,7 +168,7 @@ Java_com_korvane_pavo_transcodeservice_TranscodeEngine_GetReleaseVersion(JNIEnv*
 JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_GetState(JNIEnv*,
                                                                                       jclass) {
   jint state = kNoJobObject;
-  if (ZembrixAPI* job = CurrentJobObject()) {
+  if (JobLease job; job) {
     try {
       state = job->GetState();
     } catch (...) {
@@ -181,8 +185,8 @@ JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_Ge
 
 JNIEXPORT jstring JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_GetStateString(
     JNIEnv* env, jclass, jint state) {
-  ZembrixAPI* job = CurrentJobObject();
-  if (job == nullptr) return ToJavaString(env, kNotInitialized);
+  JobLease job;
+  if (!job) return ToJavaString(env, kNotInitialized);
   TextBuffer buffer;
   try {
     job->GetStateString(state, buffer.text);
@@ -199,8 +203,8 @@ Java_com_korvane_pavo_transcodeservice_TranscodeEngine_GetPercentCompleted(JNIEn
 
 JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_SetParam(
     JNIEnv* env, jclass, jstring key, jstring value) {
-  ZembrixAPI* job = CurrentJobObject();
-  if (job == nullptr) return kNoJobObject;
+  JobLease job;
+  if (!job) return kNoJobObject;
   try {
     // An empty value cannot be set through this entry; the parameter keeps what it had.
     if (zembrix::jni::JavaStringLength(env, key) == 0 ||
@@ -225,8 +229,8 @@ JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_Se
 
 JNIEXPORT jstring JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_GetParam(
     JNIEnv* env, jclass, jstring key) {
-  ZembrixAPI* job = CurrentJobObject();
-  if (job == nullptr) return ToJavaString(env, kNotInitialized);
+  JobLease job;
+  if (!job) return ToJavaString(env, kNotInitialized);
   TextBuffer buffer;
   try {
     const std::string keyText = ToEightBit(env, key).value_or("");
@@ -246,8 +250,8 @@ JNIEXPORT jint JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_Ge
 
 JNIEXPORT jstring JNICALL Java_com_korvane_pavo_transcodeservice_TranscodeEngine_GetErrorString(
     JNIEnv* env, jclass, jint code) {
-  ZembrixAPI* job = CurrentJobObject();
-  if (job == nullptr) return ToJavaString(env, kNotInitialized);
+  JobLease job;
+  if (!job) return ToJavaString(env, kNotInitialized);
   TextBuffer buffer;
   buffer.Preset(kNotInitialized);
   try {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/jni/TranscodeEngineJob.h"
+#include "foundation/VyrLogText.h"
 #include "platform/crt_file.h"
 #include "platform/time.h"
 #include "standins/Strandel.h"
@@ -21,6 +22,7 @@ constexpr char kJniLogFile[] = ".\\TranscodeEngine";
 struct LogState {
   Threads::Mutex mutex{"TranscodeEngine", true};
   std::string productDataLocation;
+  bool unwritableReported = false;  // said once on standard error
 };
 
 LogState& State() {
@@ -59,10 +61,18 @@ int TranscodeEngineLog(int /*level*/, const char* file, const char* function,
 
     const std::string path = state.productDataLocation + kLogFileName;
     FILE* out = zembrix::platform::OpenCrtFile(path.c_str(), "a");
-    if (out == nullptr) return 1;
+    if (out == nullptr) {
+      if (!state.unwritableReported) {
+        state.unwritableReported = true;
+        std::fprintf(stderr, "Zembrix: \"%s\" cannot be opened for writing; its lines are lost\n",
+                     path.c_str());
+      }
+      return 1;
+    }
     std::string line = LocalTimeText();
-    line.append(" [").append(OrEmpty(file)).append("][").append(OrEmpty(function));
-    line.append("] ").append(OrEmpty(message)).append("\n");
+    line.append(" [").append(Vyr::EscapeLogText(OrEmpty(file)));
+    line.append("][").append(Vyr::EscapeLogText(OrEmpty(function)));
+    line.append("] ").append(Vyr::EscapeLogText(OrEmpty(message))).append("\n");
     std::fputs(line.c_str(), out);
     std::fclose(out);
   } catch (...) {

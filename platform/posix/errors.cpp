@@ -44,6 +44,7 @@ constexpr ErrnoRow kErrnoTable[] = {
     {EDEADLK, ERROR_LOCK_VIOLATION},
     {EAGAIN, ERROR_NOT_READY},
     {EILSEQ, ERROR_NO_UNICODE_TRANSLATION},
+    {ENOTSUP, ERROR_NOT_SUPPORTED},
 };
 }  // namespace
 

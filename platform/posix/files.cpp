@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -293,8 +294,67 @@ T FailWith(DWORD error, T result) {
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
-DWORD AttributesOf(const struct stat& info) {
-  DWORD attributes = 0;
+// The DOS marks that POSIX has no bits for are kept where a Linux file server keeps them: in
+// the extended attribute user.DOSATTRIB, whose value begins with the attribute word as "0x"
+// and hex digits, ending with a NUL (the whole value in its plain form, which the server also
+// reads). The read-only mark is the write permission; the stored word repeats it for the server.
+constexpr char kDosAttributeName[] = "user.DOSATTRIB";
+constexpr DWORD kDosMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+DWORD DosMarksOfValue(const char* value, std::size_t length) {
+  if (length < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return 0;
+  DWORD word = 0;
+  for (std::size_t i = 2; i < length && i < 10; ++i) {
+    const char c = value[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) break;
+    word = (word << 4) | static_cast<DWORD>(digit);
+  }
+  return word & kDosMarks;
+}
+
+// The stored marks of an entry; none where nothing is stored or the file system keeps none.
+// Either the path or the descriptor names the entry.
+DWORD StoredDosMarks(const char* posix, int fd = -1) {
+  char value[256];
+  const ssize_t length = fd >= 0 ? fgetxattr(fd, kDosAttributeName, value, sizeof value)
+                                 : getxattr(posix, kDosAttributeName, value, sizeof value);
+  if (length > 0) return DosMarksOfValue(value, static_cast<std::size_t>(length));
+  if (length < 0 && errno == ERANGE) {
+    // A longer value (a server's own form) still begins with the word.
+    std::vector<char> whole(65536);
+    const ssize_t full = fd >= 0 ? fgetxattr(fd, kDosAttributeName, whole.data(), whole.size())
+                                 : getxattr(posix, kDosAttributeName, whole.data(), whole.size());
+    if (full > 0) return DosMarksOfValue(whole.data(), static_cast<std::size_t>(full));
+  }
+  return 0;
+}
+
+// Stores the marks (with the read-only mark) on an entry; no marks remove the value. ERROR_SUCCESS
+// or the Win32 error: a file system that keeps no extended attributes cannot keep a mark, and
+// saying so is better than a success that forgets it.
+DWORD StoreDosMarks(const char* posix, int fd, DWORD marks, bool readOnly) {
+  marks &= kDosMarks;
+  int result;
+  if (marks == 0) {
+    result = fd >= 0 ? fremovexattr(fd, kDosAttributeName) : removexattr(posix, kDosAttributeName);
+    if (result != 0 && (errno == ENODATA || errno == ENOTSUP)) result = 0;  // nothing was kept
+  } else {
+    char value[16];
+    const int length =
+        std::snprintf(value, sizeof value, "0x%x", marks | (readOnly ? FILE_ATTRIBUTE_READONLY : 0));
+    const std::size_t size = static_cast<std::size_t>(length) + 1;  // with its NUL
+    result = fd >= 0 ? fsetxattr(fd, kDosAttributeName, value, size, 0)
+                     : setxattr(posix, kDosAttributeName, value, size, 0);
+  }
+  return result == 0 ? ERROR_SUCCESS : Win32ErrorFromErrno(errno);
+}
+
+DWORD AttributesOf(const struct stat& info, DWORD marks) {
+  DWORD attributes = marks & kDosMarks;
   if (S_ISDIR(info.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
   if (IsReadOnly(info)) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
@@ -347,10 +407,30 @@ std::shared_ptr<FileObject> FileOf(HANDLE file) { return LookupHandleAs<FileObje
 
 constexpr DWORD kAllShares = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The attributes a file made by CreateFile gets: those of the template when one is given (as
+// Windows, the caller's are then ignored), else the caller's. False with the last error set
+// when the template is no open file.
+bool CreationAttributes(DWORD flagsAndAttributes, HANDLE templateFile, DWORD* attributes) {
+  *attributes = flagsAndAttributes & (kDosMarks | FILE_ATTRIBUTE_READONLY);
+  if (templateFile == nullptr || templateFile == INVALID_HANDLE_VALUE) return true;
+  auto object = FileOf(templateFile);
+  if (!object) return false;
+  struct stat info;
+  if (fstat(object->fd(), &info) != 0) return FailWith(Win32ErrorFromErrno(errno), false);
+  *attributes = StoredDosMarks(nullptr, object->fd()) |
+                (IsReadOnly(info) ? FILE_ATTRIBUTE_READONLY : 0);
+  return true;
+}
+
 HANDLE OpenFile(const std::string& posix, DWORD desiredAccess, DWORD shareMode,
-                DWORD disposition, DWORD flagsAndAttributes) {
+                DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile) {
   if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING || (shareMode & ~kAllShares)) {
     return FailWith(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+  }
+  DWORD created = 0;
+  if (disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING &&
+      !CreationAttributes(flagsAndAttributes, templateFile, &created)) {
+    return INVALID_HANDLE_VALUE;
   }
   DWORD bits = AccessBitsOf(desiredAccess);
   bool canRead = (bits & kRead) != 0;
@@ -360,7 +440,8 @@ HANDLE OpenFile(const std::string& posix, DWORD desiredAccess, DWORD shareMode,
   }
   // Non-blocking only while opening, so that a FIFO on the path cannot hang the caller.
   int flags = O_CLOEXEC | O_NONBLOCK | (canWrite ? (canRead ? O_RDWR : O_WRONLY) : O_RDONLY);
-  mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+  // Made writable: the marks are stored first, and the permission is taken away after them.
+  mode_t mode = 0666;
   bool backup = (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0;
 
   int fd = -1;
@@ -409,6 +490,23 @@ HANDLE OpenFile(const std::string& posix, DWORD desiredAccess, DWORD shareMode,
     if (ftruncate(fd, 0) != 0 && truncate(posix.c_str(), 0) != 0) {
       DWORD error = Win32ErrorFromErrno(errno);
       close(fd);
+      return FailWith(error, INVALID_HANDLE_VALUE);
+    }
+  }
+  // A new or replaced file takes its attributes; one opened as it is keeps its own.
+  const bool replaced = existed && disposition == CREATE_ALWAYS && S_ISREG(info.st_mode);
+  if (!existed || replaced) {
+    const bool readOnly = (created & FILE_ATTRIBUTE_READONLY) != 0;
+    DWORD error = (created & kDosMarks) != 0 || replaced
+                      ? StoreDosMarks(nullptr, fd, created, readOnly)
+                      : ERROR_SUCCESS;
+    if (error == ERROR_SUCCESS && readOnly &&
+        fchmod(fd, info.st_mode & 07777 & ~(S_IWUSR | S_IWGRP | S_IWOTH)) != 0) {
+      error = Win32ErrorFromErrno(errno);
+    }
+    if (error != ERROR_SUCCESS) {
+      close(fd);
+      if (!existed) unlink(posix.c_str());
       return FailWith(error, INVALID_HANDLE_VALUE);
     }
   }
@@ -508,16 +606,30 @@ DWORD Attributes(const std::string& posix) {
   if (stat(posix.c_str(), &info) != 0 && lstat(posix.c_str(), &info) != 0) {
     return FailWith(PathError(errno, posix), INVALID_FILE_ATTRIBUTES);
   }
-  return AttributesOf(info);
+  return AttributesOf(info, StoredDosMarks(posix.c_str()));
 }
 
+// The marks go first: when they cannot be kept, nothing changes. Extended attributes of a file
+// without write permission cannot be written, while Windows marks a read-only file all the
+// same, so the permission is lifted for that moment.
 BOOL SetAttributes(const std::string& posix, DWORD attributes) {
   struct stat info;
   if (stat(posix.c_str(), &info) != 0) return FailWith(PathError(errno, posix), FALSE);
-  mode_t mode = info.st_mode & 07777;
-  mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))
-                                                : (mode | S_IWUSR);
-  if (chmod(posix.c_str(), mode) != 0) return FailWith(PathError(errno, posix), FALSE);
+  const mode_t before = info.st_mode & 07777;
+  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  const mode_t mode = readOnly ? (before & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (before | S_IWUSR);
+  const bool lift = (before & S_IWUSR) == 0;
+  if (lift && chmod(posix.c_str(), before | S_IWUSR) != 0) {
+    return FailWith(PathError(errno, posix), FALSE);
+  }
+  const DWORD error = StoreDosMarks(posix.c_str(), -1, attributes, readOnly);
+  if (error != ERROR_SUCCESS) {
+    if (lift) chmod(posix.c_str(), before);
+    return FailWith(error, FALSE);
+  }
+  if ((lift || mode != before) && chmod(posix.c_str(), mode) != 0) {
+    return FailWith(PathError(errno, posix), FALSE);
+  }
   return TRUE;
 }
 
@@ -584,7 +696,8 @@ HANDLE FindFirst(const std::string& winPattern, Fits nameFits, FoundEntry* first
         fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
       continue;  // gone meanwhile
     }
-    FoundEntry found{name, AttributesOf(info), 0, {}, {}, {}};
+    const std::string entryPath = posixFolder + "/" + name;
+    FoundEntry found{name, AttributesOf(info, StoredDosMarks(entryPath.c_str())), 0, {}, {}, {}};
     if (!S_ISDIR(info.st_mode)) found.size = static_cast<ULONGLONG>(info.st_size);
     TimesOf(info, &found.creation, &found.access, &found.write);
     entries.push_back(std::move(found));
@@ -665,17 +778,19 @@ BOOL FindNext(HANDLE find, Data* data) {
 using namespace zembrix::platform;
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
-                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile) {
   std::string posix = ToPosixPath(fileName);
   if (posix.empty()) return INVALID_HANDLE_VALUE;
-  return OpenFile(posix, desiredAccess, shareMode, creationDisposition, flagsAndAttributes);
+  return OpenFile(posix, desiredAccess, shareMode, creationDisposition, flagsAndAttributes,
+                  templateFile);
 }
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
-                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile) {
   std::string posix = ToPosixPath(fileName);
   if (posix.empty()) return INVALID_HANDLE_VALUE;
-  return OpenFile(posix, desiredAccess, shareMode, creationDisposition, flagsAndAttributes);
+  return OpenFile(posix, desiredAccess, shareMode, creationDisposition, flagsAndAttributes,
+                  templateFile);
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {

@@ -146,4 +146,53 @@ bool IsLinkW(LPCWSTR path) { return path != nullptr && IsLinkAt(ToPosixPath(path
 
 bool IsLinkA(LPCSTR path) { return path != nullptr && IsLinkAt(ToPosixPath(path)); }
 
+namespace {
+
+std::string WithoutTrailingSlashes(std::string posix) {
+  while (posix.size() > 1 && posix.back() == '/') posix.pop_back();
+  return posix;
+}
+
+BOOL CopyLinkAt(const std::string& existingPosix, const std::string& newPosix) {
+  if (existingPosix.empty() || newPosix.empty()) return FALSE;  // the mapping set the error
+  const std::string from = WithoutTrailingSlashes(existingPosix);
+  const std::string to = WithoutTrailingSlashes(newPosix);
+  std::string text(256, '\0');
+  for (;;) {
+    const ssize_t length = readlink(from.c_str(), &text[0], text.size());
+    if (length < 0) {
+      if (errno == EINVAL) return Fail(ERROR_INVALID_PARAMETER);
+      return Fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND
+                                  : zembrix::platform::Win32ErrorFromErrno(errno));
+    }
+    if (static_cast<std::size_t>(length) < text.size()) {
+      text.resize(static_cast<std::size_t>(length));
+      break;
+    }
+    text.resize(text.size() * 2);
+  }
+  struct stat existing;
+  if (lstat(to.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return Fail(ERROR_ALREADY_EXISTS);
+    if (unlink(to.c_str()) != 0) return Fail(zembrix::platform::Win32ErrorFromErrno(errno));
+  }
+  if (symlink(text.c_str(), to.c_str()) != 0) {
+    return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                                : zembrix::platform::Win32ErrorFromErrno(errno));
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CopyLinkW(LPCWSTR existingName, LPCWSTR newName) {
+  if (existingName == nullptr || newName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  return CopyLinkAt(ToPosixPath(existingName), ToPosixPath(newName));
+}
+
+BOOL CopyLinkA(LPCSTR existingName, LPCSTR newName) {
+  if (existingName == nullptr || newName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  return CopyLinkAt(ToPosixPath(existingName), ToPosixPath(newName));
+}
+
 }  // namespace zembrix::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -38,7 +39,14 @@ class Registry {
   void EnsureLoaded() {
     std::call_once(loaded_, [this] {
       const char* file = std::getenv(kRegistrySetting);
-      if (file != nullptr && file[0] != '\0') LoadLocked(file);
+      // A host that names a registry file expects its settings: running on the defaults
+      // without a word would hide the mistake.
+      if (file != nullptr && file[0] != '\0' && !LoadLocked(file)) {
+        std::fprintf(stderr,
+                     "Zembrix: the registry file \"%s\" named by %s cannot be read or is not a "
+                     ".reg export; every registry setting keeps its default\n",
+                     file, kRegistrySetting);
+      }
     });
   }
 

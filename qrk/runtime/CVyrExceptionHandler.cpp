@@ -4,6 +4,7 @@
 
 #include "foundation/CVyrAutoLock.h"
 #include "foundation/CVyrBSTR.h"
+#include "foundation/VyrLogText.h"
 #include "platform/threads.h"
 #include "qrk/runtime/CClientLogFile.h"
 #include "qrk/runtime/CLanguage.h"
@@ -51,8 +52,21 @@ CStringVariant TextOf(const Vyr::CVyrBSTR& text) {
   return CStringVariant(text.GetText() == nullptr ? u"" : text.GetText());
 }
 
+// Message and stack trace come from the server or the caller, so their control characters are
+// escaped. A stack trace keeps its line ends: it is one frame per line by design.
+std::string EscapedTrace(const std::string& trace) {
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
+    out += Vyr::EscapeLogText(std::string_view(trace).substr(start, end - start));
+    out += '\n';
+  }
+  return out + Vyr::EscapeLogText(std::string_view(trace).substr(start));
+}
+
 std::string ErrorEntry(const char* prefix, const CVyrException& exception) {
-  return prefix + Utf8Of(exception.GetErrorMessage()) + "\n" + Utf8Of(exception.GetStackTrace());
+  return prefix + Vyr::EscapeLogText(Utf8Of(exception.GetErrorMessage())) + "\n" +
+         EscapedTrace(Utf8Of(exception.GetStackTrace()));
 }
 
 }  // namespace
@@ -67,7 +81,7 @@ CVyrExceptionHandler::CVyrExceptionHandler(bool logEnabled, const CStringVariant
   m_logEnabled = logEnabled;
   SetLogPath(logPath);
   if (warnLevel <= LEVEL_INFO) {
-    Log(CStringVariant("\n\n"), LEVEL_ERROR);
+    WriteLog("\n\n", LEVEL_ERROR);  // the log's own blank lines, not a caller's text
     Log(CStringVariant("[QRK Info]: Starting QRK"), LEVEL_ERROR);
   }
   SetWarnLevel(warnLevel);
@@ -155,7 +169,7 @@ void CVyrExceptionHandler::Log(const CStringVariant& text, std::int32_t level, b
   try {
     CRITICAL_SECTION* lock = lockHeld ? nullptr : &m_lock;
     Vyr::CVyrAutoCriticalSection guard(lock);
-    if (WouldLog(level)) WriteLog(Utf8Of(text), level);
+    if (WouldLog(level)) WriteLog(Vyr::EscapeLogText(Utf8Of(text)), level);
   } catch (...) {
     // A text that cannot be converted costs only its entry.
   }

@@ -58,6 +58,38 @@ TEST_F(PathAttributes, SetAttributesWritesExactlyTheNamedMarks) {
   EXPECT_FALSE(path->IsReadOnly());
 }
 
+// The marks POSIX lacks are kept as a Linux file server keeps them (an extended attribute);
+// where the file system keeps none, setting one fails with its reason instead of pretending.
+TEST_F(PathAttributes, HiddenSystemAndArchiveMarksAreKept) {
+  drive_.Write("f.txt", "x");
+  MakeFolder(drive_, "d");
+  PathPtr file = MakePath("T:\\f.txt");
+  try {
+    file->SetHidden(true);
+  } catch (const CVyrWin32Exception& e) {
+    EXPECT_EQ(e.GetPlatformErrorCode(), ERROR_NOT_SUPPORTED);
+    EXPECT_FALSE(file->IsHidden());
+    GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes";
+  }
+  EXPECT_TRUE(file->IsHidden());
+  file->SetReadOnly(true);
+  EXPECT_TRUE(file->IsHidden()) << "the read-only mark keeps the hidden one";
+  EXPECT_EQ(file->GetAttributes(), ePathAttrFile | ePathAttrReadOnly | ePathAttrHidden);  // 0x0E
+  file->SetAttributes(ePathAttrReadOnly | ePathAttrHidden | ePathAttrArchive | ePathAttrSystem);
+  EXPECT_EQ(file->GetAttributes(), 0x6Eu);
+  file->SetAttributes(ePathAttrReadOnly);
+  EXPECT_EQ(file->GetAttributes(), ePathAttrFile | ePathAttrReadOnly);
+  file->SetHidden(true);  // on a read-only file
+  file->SetHidden(false);
+  EXPECT_EQ(file->GetAttributes(), ePathAttrFile | ePathAttrReadOnly);
+  MakeReadOnly(drive_, "f.txt", false);
+
+  PathPtr folder = MakePath("T:\\d\\");
+  folder->SetAttributes(ePathAttrSystem);
+  EXPECT_EQ(folder->GetAttributes(), ePathAttrDirectory | ePathAttrSystem);
+  EXPECT_FALSE(folder->IsHidden());
+}
+
 TEST_F(PathAttributes, QueriesOfAMissingPathRaise) {
   PathPtr missing = MakePath("T:\\missing.txt");
   EXPECT_THROW(missing->IsReadOnly(), CVyrFileNotFoundException);

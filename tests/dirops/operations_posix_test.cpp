@@ -230,6 +230,58 @@ TEST_F(DirectoryOperations, DirectoryCopyCopiesTheTree) {
   EXPECT_TRUE(t_.Exists("src/sub/b.txt"));
 }
 
+TEST_F(DirectoryOperations, FileCopyTakesOverTheSourcesMarks) {
+  MakeFolder(t_, "a");
+  t_.Write("a/ro.txt", "kept");
+  PathPtr source = MakePath("T:\\a\\ro.txt");
+  source->SetAttributes(ePathAttrReadOnly | ePathAttrHidden | ePathAttrArchive);
+  source->Copy(Bstr("U:\\out\\"), false, nullptr, nullptr);
+  EXPECT_EQ(u_.Read("out/ro.txt"), "kept");
+  EXPECT_EQ(MakePath("U:\\out\\ro.txt")->GetAttributes(),
+            ePathAttrFile | ePathAttrReadOnly | ePathAttrHidden | ePathAttrArchive);
+  // A plain source gives a plain copy, also over a target that had marks of its own.
+  PathPtr plain = MakePath("T:\\a\\ro.txt");
+  plain->SetAttributes(0);
+  PathPtr copy = MakePath("U:\\out\\ro.txt");
+  copy->SetAttributes(ePathAttrHidden | ePathAttrSystem);
+  plain->Copy(Bstr("U:\\out\\"), false, nullptr, nullptr);
+  EXPECT_EQ(copy->GetAttributes(), ePathAttrFile);
+}
+
+TEST_F(DirectoryOperations, DirectoryCopyCopiesLinksAsLinks) {
+  MakeFolder(u_, "outside");
+  u_.Write("outside/precious.txt", "data");
+  MakeFolder(t_, "src/sub");
+  t_.Write("src/a.txt", "a");
+  fs::create_directory_symlink(u_.Posix("outside"), t_.Posix("src/away"));
+  fs::create_directory_symlink("..", t_.Posix("src/sub/up"));  // the tree's own ancestor
+  fs::create_symlink("a.txt", t_.Posix("src/a-link"));
+  fs::create_symlink("missing.txt", t_.Posix("src/dangling"));
+
+  MakePath("T:\\src\\")->Copy(Bstr("T:\\copy\\"), false, nullptr, nullptr);
+  EXPECT_EQ(t_.Read("copy/a.txt"), "a");
+  const struct {
+    const char* entry;
+    std::string target;
+  } links[] = {
+      {"copy/away", u_.Posix("outside")},
+      {"copy/sub/up", ".."},
+      {"copy/a-link", "a.txt"},
+      {"copy/dangling", "missing.txt"},
+  };
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.entry);
+    ASSERT_TRUE(fs::is_symlink(t_.Posix(link.entry)));
+    EXPECT_EQ(fs::read_symlink(t_.Posix(link.entry)).string(), link.target);
+  }
+  std::size_t entries = 0;
+  for (auto it = fs::recursive_directory_iterator(t_.Posix("copy")); it != decltype(it)(); ++it) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 6u);  // a.txt, sub, the four links; nothing from behind them
+  EXPECT_EQ(u_.Read("outside/precious.txt"), "data");
+}
+
 TEST_F(DirectoryOperations, DirectoryCopyIntoItselfIsRefused) {
   MakeFolder(t_, "src/sub");
   t_.Write("src/a.txt", "a");

@@ -158,8 +158,15 @@ TEST_F(JobTest, ScriptedPluginErrorEndsInStateSixWithItsText) {
     WLKSetScript(script);
     if (job == nullptr) InitLumet();
     SetLocalJob();
+    CapturedLog::Clear();
     ASSERT_EQ(0, job->Start());
     EXPECT_EQ(6, WaitForEnd());
+    // What the failed job produced is checked in all the same, once.
+    int checkins = 0;
+    for (const LogLine& line : CapturedLog::Lines()) {
+      checkins += line.function == "ZTCheckin" && line.message.rfind("Checkin ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(1, checkins);
     EXPECT_EQ(c.errorString, ErrorString());
     EXPECT_EQ(c.result, Param("Result"));
     std::vector<WLKCall> texts = CallsNamed("GetErrorText");

@@ -102,29 +102,52 @@ TEST_F(LoaderTest, LoaderStatesFollowTheSteps) {
 }
 
 TEST_F(LoaderTest, MediaEngineInitialisationStates) {
-  WLKScript script;
-  script.initStates = {101, 101, 103};
-  WLKSetScript(script);
-  EXPECT_EQ(0, InitParked());  // loading succeeded; the thread initialises at its first cycle
-  // The thread's next cycle calls Initialize and waits a second before each poll.
-  EXPECT_EQ(100, job->GetState());
-  ASSERT_TRUE(SleepSeam::Step());
-  EXPECT_EQ(1u, CallsNamed("Initialize").size());
-  EXPECT_EQ(100, job->GetState());
-  ASSERT_TRUE(SleepSeam::Step());
-  EXPECT_EQ(101, job->GetState());
-  ASSERT_TRUE(SleepSeam::Step(2));  // 101 again, then 103 ends the initialisation
-  EXPECT_EQ(103, job->GetState());
-  EXPECT_FALSE(Controller()->EngineInitialised());
-  EXPECT_EQ(1u, CallsNamed("Initialize").size());
+  struct Case {
+    const char* name;
+    std::vector<int> initStates;  // the plug-in's answers after Initialize
+    std::vector<int> shown;       // the host's state after each poll
+    bool initialised;
+  };
+  const Case cases[] = {
+      {"fails after initialising", {101, 101, 103}, {101, 101, 103}, false},
+      // 100 after Initialize is still "not yet": the polls go on.
+      {"reports 100 on the way", {100, 100, 0}, {100, 100, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WLKResetScript();
+    WLKClearCalls();
+    WLKScript script;
+    script.initStates = c.initStates;
+    WLKSetScript(script);
+    EXPECT_EQ(0, InitParked());  // loading succeeded; the thread initialises at its first cycle
+    // The thread's next cycle calls Initialize and waits a second before each poll.
+    EXPECT_EQ(100, job->GetState());
+    ASSERT_TRUE(SleepSeam::Step());
+    EXPECT_EQ(1u, CallsNamed("Initialize").size());
+    EXPECT_EQ(100, job->GetState());
+    for (std::size_t poll = 0; poll < c.shown.size(); ++poll) {
+      ASSERT_TRUE(SleepSeam::Step());
+      EXPECT_EQ(c.shown[poll], job->GetState()) << "poll " << poll;
+      if (poll + 1 < c.shown.size()) {
+        EXPECT_FALSE(Controller()->EngineInitialised());
+      }
+    }
+    EXPECT_EQ(c.initialised, Controller()->EngineInitialised());
+    EXPECT_EQ(1u, CallsNamed("Initialize").size());
 
-  // A Start after a failed initialisation does not initialise again while the plug-in is not
-  // back at 100, and fails the setup.
-  SetLocalJob();
-  EXPECT_EQ(-1, job->Start());
-  EXPECT_EQ(15, job->GetLastError());
-  EXPECT_EQ(1u, CallsNamed("Initialize").size());
-  EXPECT_TRUE(CallsNamed("SetParams").empty());
+    if (!c.initialised) {
+      // A Start after a failed initialisation does not initialise again while the plug-in is
+      // not back at 100, and fails the setup.
+      SetLocalJob();
+      EXPECT_EQ(-1, job->Start());
+      EXPECT_EQ(15, job->GetLastError());
+      EXPECT_EQ(1u, CallsNamed("Initialize").size());
+      EXPECT_TRUE(CallsNamed("SetParams").empty());
+    }
+    EndJob();
+    CapturedLog::Clear();
+  }
 }
 
 }  // namespace

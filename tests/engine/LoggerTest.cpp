@@ -32,6 +32,20 @@ TEST(LoggerTest, LineLayoutAndPlainText) {
       << lines[0];
 }
 
+// A parameter value with line ends cannot forge a line of its own.
+TEST(LoggerTest, ControlCharactersInALineAreEscaped) {
+  TempFolder temp;
+  CLogger logger(temp.Windows(), "XCode", 1, true);
+  logger.Log(1, "F\n", "G\t",
+             "[ZTHost] = [h\r\n12/31/2026 10:00:00 [.\\Zembrix][Zembrix::Start] Start "
+             "Success\x1b]");
+  std::vector<std::string> lines = Lines(ReadFile(temp.File("XCode.log")));
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_EQ("[F\\n][G\\t] [ZTHost] = [h\\r\\n12/31/2026 10:00:00 [.\\Zembrix][Zembrix::Start] "
+            "Start Success\\x1b]\r",
+            lines[0].substr(lines[0].find(" [")  + 1));
+}
+
 TEST(LoggerTest, CallbackTakesEveryLineInsteadOfTheFile) {
   TempFolder temp;
   static std::vector<std::string> received;
@@ -49,10 +63,15 @@ TEST(LoggerTest, CallbackTakesEveryLineInsteadOfTheFile) {
   EXPECT_NE(std::string::npos, ReadFile(temp.File("XCode.log")).find("to the file"));
 }
 
-TEST(LoggerTest, MissingFolderDropsTheLine) {
+TEST(LoggerTest, MissingFolderDropsTheLineAndSaysSoOnce) {
   TempFolder temp;
   CLogger logger(temp.Windows() + "\\missing", "XCode", 1, true);
+  ::testing::internal::CaptureStderr();
   logger.Log(1, "F", "G", "dropped");
+  logger.Log(1, "F", "G", "dropped too");
+  EXPECT_EQ("Zembrix: the engine log \"" + temp.Windows() +
+                "\\missing\\XCode.log\" cannot be opened for writing; its lines are lost\n",
+            ::testing::internal::GetCapturedStderr());
   EXPECT_EQ(temp.Windows() + "\\missing\\XCode.log", logger.FilePath());
 }
 

@@ -160,6 +160,8 @@ TEST(ParameterKeysTest, StartJobResetsTheBlock) {
   job.SetParam("Vantrel Checkin Folder", "f");
   job.SetParam("BakeInSourceFormat", "false");
   job.SetParam("RunningAsSmokeTestApp", "");
+  // No key writes field 5 (the local output moniker); whatever it holds outlives a new job.
+  const_cast<ParameterBlock&>(job.Parameters()).Text(kFieldLocalOutputMoniker) = "Q:\\OUT.AAF";
   SetProcessForceRetry(true);
   EXPECT_EQ(12, job.SetParam("startjob \t", ""));
   SetProcessForceRetry(false);
@@ -171,6 +173,7 @@ TEST(ParameterKeysTest, StartJobResetsTheBlock) {
   EXPECT_FALSE(p.Flag(kFieldAllDisks));
   EXPECT_FALSE(p.Flag(kFieldSmokeTest));
   EXPECT_EQ("", p.Text(kFieldCheckinFolder));
+  EXPECT_EQ("Q:\\OUT.AAF", p.Text(kFieldLocalOutputMoniker));
   EXPECT_TRUE(p.Flag(kFieldBakeInSourceFormat));
   EXPECT_TRUE(p.Flag(kFieldBakeInSourceColour));
   EXPECT_TRUE(p.Flag(kFieldNewMaster));
@@ -232,7 +235,7 @@ TEST(ParameterKeysTest, GetParamKeys) {
       {"TranscodeMode", 0, "WHOLE"},
       {"VideoTimecodeFormat", 0, "NTSC"},
       {"TargetAudioTrackMapping", 0, "A1"},
-      {"Workspace", 0, "C:\\R"},  // the result metadata path field, as specified
+      {"Workspace", 0, "C:\\R"},  // reads the result metadata path, not the workspace field
       {"Mode", 12, ""},
       {"MetadataFile", 12, ""},
       {"Result", 12, ""},                // empty without a controller

@@ -10,6 +10,7 @@
 #include "engine/HostSettings.h"
 #include "engine/ProductDataFiles.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 #include "standins/Fennick.h"
 #include "standins/zyvLibrary.h"
@@ -171,6 +172,45 @@ TEST_F(StartupTest, InitAPIReadsTheRegistryValues) {
   }
 }
 
+// A value of another type keeps its default, and the mistake is said once on standard error.
+TEST_F(StartupTest, RegistryValueOfAnotherTypeKeepsItsDefaultAndIsReported) {
+  LoadRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvane\\Korvane Vantrel Transcode]\r\n"
+               "\"RunBackgroundTranscode\"=dword:00000001\r\n");
+  for (int start = 0; start < 2; ++start) {
+    ::testing::internal::CaptureStderr();
+    job = KvCreateAPI();
+    EXPECT_EQ(0, job->InitAPI("GH", CapturedLog::Callback(), false));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Engine()->BackgroundMode());
+    EXPECT_EQ(0, Engine()->HostRowIndex());
+    const std::string expected =
+        "Zembrix: the registry value \"RunBackgroundTranscode\" is not a text of at most 254 "
+        "characters (type 4, 4 bytes); its default is used\n";
+    EXPECT_EQ(start == 0 ? expected : "", said) << "start " << start;
+    EndJob();
+  }
+}
+
+// The job object still starts, on its defaults; that nothing can be kept there is said once.
+TEST_F(StartupTest, ProductDataFolderThatCannotBeCreatedIsReported) {
+  WriteFile(temp.File("blocker"), "a file where the data root should be");
+  ZyvSetProductDataRoot(temp.File("blocker").c_str());
+  ::testing::internal::CaptureStderr();
+  job = KvCreateAPI();
+  EXPECT_EQ(0, job->InitAPI_2("lumet", "GH", CapturedLog::Callback(), false));
+  EndJob();
+  job = KvCreateAPI();
+  EXPECT_EQ(0, job->InitAPI_2("lumet", "GH", CapturedLog::Callback(), false));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string expected = "Zembrix: the product data folder \"" +
+                               zembrix::platform::ToWindowsPath(temp.File("blocker")) +
+                               "\\Korvane\\Korvane Vantrel Transcode\" does not exist and cannot "
+                               "be created; the engine log, the settings file and check-out files "
+                               "there are lost\n";
+  EXPECT_EQ(expected, said);
+  ZyvSetProductDataRoot(temp.Posix().c_str());
+}
+
 TEST_F(StartupTest, UncMountsSetting) {
   const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvane\\Korvane Vantrel Transcode]\r\n";
   for (const char* value : {"0", "1"}) {
@@ -232,6 +272,11 @@ TEST_F(StartupTest, SettingsLinesSetTheLocalReelscanFlag) {
       {" uselocalrsc=true\n", false, false},
       {"uselocalrsc=true\r\nuselocalrsc=false\r\n", false, false},
       {std::string(300, 'x') + "uselocalrsc=true\n", false, false},
+      // Lines are read 255 bytes at a time: a key that starts the second piece of a line is not
+      // at a line's start, and a line that ends exactly at a piece's end does not hide the next.
+      {std::string(255, 'x') + "uselocalrsc=true\n", false, false},
+      {std::string(255, 'x') + "\nuselocalrsc=true\n", false, true},
+      {std::string(254, 'x') + "\nuselocalrsc=true\n", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -170,6 +170,10 @@ TEST(ConvertUTF32, RangeRules) {
       {"surrogate lenient", ConvertUTF32toUTF8, "00 D8 00 00", kLenient, "ED A0 80"},
       {"swapped source", ConvertUTF32toUTF8, "00 00 20 AC", kSwapSource, "E2 82 AC"},
       {"partial unit", ConvertUTF32toUTF16, "41 00 00 00 42 00", kStrict, "41 00", 4},
+      // Each side of every length boundary of the UTF-8 encoding.
+      {"lengths to UTF-8", ConvertUTF32toUTF8,
+       "7F 00 00 00 80 00 00 00 FF 07 00 00 00 08 00 00 FF FF 00 00 00 00 01 00 FF FF 10 00",
+       kStrict, "7F C2 80 DF BF E0 A0 80 EF BF BF F0 90 80 80 F4 8F BF BF"},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -180,6 +184,9 @@ TEST(ConvertSameForm, CopiesOrSwapsUnits) {
       {"UTF-16 both swapped", ConvertUTF16toUTF16, "41 00", kSwapSource | kSwapTarget, "41 00"},
       {"UTF-16 plain", ConvertUTF16toUTF16, "41 00 42 00", kStrict, "41 00 42 00"},
       {"UTF-16 one byte", ConvertUTF16toUTF16, "41", kStrict, "", 0},
+      {"UTF-16 plain partial", ConvertUTF16toUTF16, "41 00 42", kLenient, "41 00", 2},
+      {"UTF-32 plain partial", ConvertUTF32toUTF32, "01 02 03 04 05 06", kLenient,
+       "01 02 03 04", 4},
       {"UTF-16 swapped partial", ConvertUTF16toUTF16, "41 00 42", kSwapTarget, "00 41", 2},
       {"UTF-32 swap", ConvertUTF32toUTF32, "01 02 03 04", kSwapTarget, "04 03 02 01"},
       {"UTF-32 short", ConvertUTF32toUTF32, "01 02 03", kStrict, "", 0},
@@ -218,6 +225,59 @@ TEST(ConvertTargetRoom, OneByteTooSmallRaisesTargetExhausted) {
                                     : kStrict;
     EXPECT_NE(Convert(c.routine, input, flags, c.room).output, "target full");
     EXPECT_EQ(Convert(c.routine, input, flags, c.room - 1).output, "target full");
+  }
+}
+
+// The block copies of the ASCII fast paths write only what fits: the bytes past the target end,
+// which a caller may own, stay as they were whatever the room, and the output is the same as
+// one unit at a time would give.
+TEST(ConvertTargetRoom, NothingIsWrittenPastTheTargetEnd) {
+  const Bytes ascii(40, 0x61);
+  const Bytes asciiUnits = [] {
+    Bytes units;
+    for (int i = 0; i < 40; ++i) units.insert(units.end(), {0x61, 0x00});
+    return units;
+  }();
+  struct RoomRow {
+    const char* what;
+    Routine routine;
+    const Bytes* input;
+    std::uint32_t flags;
+    std::size_t unitBytes;  // target bytes per source character
+  };
+  const RoomRow rows[] = {
+      {"UTF-8 to UTF-16", ConvertUTF8toUTF16, &ascii, kStrict, 2},
+      {"UTF-8 to UTF-16 swapped", ConvertUTF8toUTF16, &ascii, kSwapTarget, 2},
+      {"UTF-16 to UTF-8", ConvertUTF16toUTF8, &asciiUnits, kStrict, 1},
+  };
+  constexpr std::uint8_t kGuard = 0xA5;
+  for (const RoomRow& row : rows) {
+    const std::size_t needed = 40 * row.unitBytes;
+    for (std::size_t room = 0; room <= needed; ++room) {
+      SCOPED_TRACE(std::string(row.what) + ", room " + std::to_string(room));
+      Bytes target(needed + 64, kGuard);
+      const VyrUTFByte* source = row.input->data();
+      VyrUTFByte* out = target.data();
+      const bool fits = room == needed;
+      try {
+        row.routine(&source, row.input->data() + row.input->size(), &out, target.data() + room,
+                    row.flags);
+        EXPECT_TRUE(fits);
+      } catch (const CVyrUTFTargetExhaustedException&) {
+        EXPECT_FALSE(fits);
+      }
+      for (std::size_t i = room; i < target.size(); ++i) {
+        ASSERT_EQ(target[i], kGuard) << "byte " << i << " written";
+      }
+      // What was written before the target filled up is the start of the text.
+      const std::size_t whole = room - room % row.unitBytes;
+      for (std::size_t i = 0; i < whole; ++i) {
+        ASSERT_EQ(target[i], row.unitBytes == 1 || (i % 2 == 0) != (row.flags == kSwapTarget)
+                                 ? 0x61
+                                 : 0x00)
+            << "byte " << i;
+      }
+    }
   }
 }
 

@@ -122,7 +122,54 @@ TEST_P(TypedLayoutTest, WritesTheFixtureInOneCallAndReadsItBack) {
   EXPECT_EQ(source.Remaining(), 0) << c.name;
 }
 
+// Over buffered streams the numbers take an inline path into and out of the buffer: the same
+// bytes, whether the value fits the room left, straddles the buffer's end or exceeds the buffer.
+TEST_P(TypedLayoutTest, TheSameBytesThroughBufferedStreams) {
+  const TypedCase& c = GetParam();
+  const Bytes once = Hex(c.bytes);
+  Bytes twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  for (int size : {1, 3, 5, 64}) {
+    SCOPED_TRACE(size);
+    Vyr::CVyrBuffer storage(16);
+    {
+      Vyr::CVyrOutputStreamMemory memory(&storage);
+      Vyr::CVyrOutputStreamBuffered buffered(&memory, size, false);
+      CVyrDataOutputStream output(&buffered);
+      c.write(output);
+      c.write(output);
+      output.Flush();
+    }
+    EXPECT_EQ(Bytes(storage.GetData(), storage.GetData() + storage.GetSize()), twice) << c.name;
+    Vyr::CVyrInputStreamMemory memory(twice.data(), static_cast<int>(twice.size()));
+    Vyr::CVyrInputStreamBuffered buffered(&memory, size, false);
+    CVyrDataInputStream input(&buffered);
+    c.readBack(input);
+    c.readBack(input);
+    EXPECT_EQ(input.Available(), 0) << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Wire, TypedLayoutTest, ::testing::ValuesIn(kTypedCases));
+
+TEST(DataStreamPathTest, ClosedStreamsRefuseNumbersOnTheInlinePathToo) {
+  Vyr::CVyrBuffer storage(16);
+  Vyr::CVyrOutputStreamMemory sink(&storage);
+  Vyr::CVyrOutputStreamBuffered bufferedOut(&sink, 64, false);
+  CVyrDataOutputStream output(&bufferedOut);
+  output.WriteInt(1);
+  bufferedOut.Close();
+  EXPECT_THROW(output.WriteInt(2), Vyr::CVyrStreamClosedException);
+  EXPECT_EQ(storage.GetSize(), 4);
+
+  const Bytes bytes = Hex("00 00 00 01 00 00 00 02");
+  Vyr::CVyrInputStreamMemory source(bytes.data(), static_cast<int>(bytes.size()));
+  Vyr::CVyrInputStreamBuffered bufferedIn(&source, 64, false);
+  CVyrDataInputStream input(&bufferedIn);
+  EXPECT_EQ(input.ReadInt(), 1);  // the buffer now holds the second value
+  input.Close();
+  EXPECT_THROW(input.ReadInt(), Vyr::CVyrStreamClosedException);
+}
 
 TEST(CVyrDataOutputStreamTest, TypedWritersUseOneWriteEach) {
   RecordingOutputStream sink;
@@ -275,6 +322,7 @@ struct ReadUTF16Case {
   int length;
   const char* content;
   int result;
+  int unit = 2;  // 4: ReadUTF32
 };
 
 class ReadUTF16Test : public ::testing::TestWithParam<ReadUTF16Case> {};
@@ -285,7 +333,9 @@ TEST_P(ReadUTF16Test, FillsTheCallersBuffer) {
   CVyrDataInputStream input(&source);
   Bytes buffer(static_cast<std::size_t>(c.length) + 4, 0xCC);
   int consumed = -1;
-  EXPECT_EQ(input.ReadUTF16(buffer.data(), c.length, &consumed), c.result) << c.name;
+  const int result = c.unit == 2 ? input.ReadUTF16(buffer.data(), c.length, &consumed)
+                                 : input.ReadUTF32(buffer.data(), c.length, &consumed);
+  EXPECT_EQ(result, c.result) << c.name;
   EXPECT_EQ(consumed, c.length) << c.name;
   const Bytes content = Hex(c.content);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(content.size())), content)
@@ -303,7 +353,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadUTF16Case{"mark", "FF FE 48 00 69 00 AA", 6, "48 00 69 00", 4},
                       ReadUTF16Case{"swapped", "FE FF 00 48 00 69 AA", 6, "48 00 69 00", 4},
                       ReadUTF16Case{"empty", "AA", 0, "", 0},
-                      ReadUTF16Case{"one byte", "7A AA", 1, "7A", 1}));
+                      ReadUTF16Case{"one byte", "7A AA", 1, "7A", 1},
+                      // Exactly one unit: a mark leaves an empty text, any other unit is the text.
+                      ReadUTF16Case{"only a mark", "FF FE AA", 2, "", 0},
+                      ReadUTF16Case{"only a swapped mark", "FE FF AA", 2, "", 0},
+                      ReadUTF16Case{"one unit", "41 00 AA", 2, "41 00", 2},
+                      ReadUTF16Case{"UTF-32 only a mark", "FF FE 00 00 AA", 4, "", 0, 4},
+                      ReadUTF16Case{"UTF-32 only a swapped mark", "00 00 FE FF AA", 4, "", 0, 4},
+                      ReadUTF16Case{"UTF-32 one unit", "41 00 00 00 AA", 4, "41 00 00 00", 4, 4},
+                      ReadUTF16Case{"UTF-32 short", "41 00 00 AA", 3, "41 00 00", 3, 4}));
 
 TEST(CVyrDataInputStreamTest, ReadUTF32Marks) {
   ScriptedInputStream source(Hex("00 00 FE FF 00 01 F6 00 41 00 00 00"));

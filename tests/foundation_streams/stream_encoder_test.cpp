@@ -252,12 +252,17 @@ const Form kForms[] = {
 
 class EncoderMatrixTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
-TEST_P(EncoderMatrixTest, ConvertsBetweenEveryPairOfForms) {
+// Every chunk size from the smallest up: sequences and units get cut at every place, also
+// where source and target are the same form and the chunk is no multiple of its unit.
+TEST_P(EncoderMatrixTest, ConvertsBetweenEveryPairOfFormsWhateverTheChunk) {
   const Form& from = kForms[std::get<0>(GetParam())];
   const Form& to = kForms[std::get<1>(GetParam())];
-  Conversion c(from.name, Hex(from.bytes), to.name, 8);  // small chunks: sequences get split
-  c.encoder.Convert(-1);
-  EXPECT_EQ(c.sink.data, Hex(to.bytes));
+  for (int chunk = CVyrStreamEncoder::kMinChunkSize; chunk <= 16; ++chunk) {
+    SCOPED_TRACE(chunk);
+    Conversion c(from.name, Hex(from.bytes), to.name, chunk);
+    c.encoder.Convert(-1);
+    EXPECT_EQ(c.sink.data, Hex(to.bytes));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, EncoderMatrixTest,

@@ -40,5 +40,32 @@ TEST(DecodeEightBitText, DecodesEachRow) {
 
 TEST(DecodeEightBitText, NullIsEmpty) { EXPECT_EQ(DecodeEightBitText(nullptr), u""); }
 
+TEST(EncodeEightBitText, GivesUtf8AndKeepsTheJvmFormsUtf8CannotCarry) {
+  struct EncodeRow {
+    const char* name;
+    std::u16string units;
+    std::string bytes;
+  };
+  const EncodeRow rows[] = {
+      {"ascii", u"C:\\media\\a.aaf", "C:\\media\\a.aaf"},
+      {"empty", u"", ""},
+      {"U+007F and U+0080", u"\u007F\u0080", "\x7F\xC2\x80"},
+      {"U+07FF and U+0800", u"\u07FF\u0800", "\xDF\xBF\xE0\xA0\x80"},
+      {"U+FFFF", u"\uFFFF", "\xEF\xBF\xBF"},
+      {"pair as one four-byte character", u"\U0001F3AC", "\xF0\x9F\x8E\xAC"},
+      {"last plane", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+      {"U+0000 in the JVM's form", std::u16string(u"a\0z", 3), "a\xC0\x80z"},
+      {"lone high surrogate", u"a\xD83Cz", "a\xED\xA0\xBCz"},
+      {"lone low surrogate", u"\xDFAC", "\xED\xBE\xAC"},
+      {"high surrogate at the end", u"a\xD83C", "a\xED\xA0\xBC"},
+      {"two high surrogates", u"\xD83C\xD83C\xDFAC", "\xED\xA0\xBC\xF0\x9F\x8E\xAC"},
+  };
+  for (const EncodeRow& row : rows) {
+    EXPECT_EQ(EncodeEightBitText(row.units.data(), row.units.size()), row.bytes) << row.name;
+    // What goes to the job object comes back as it went.
+    EXPECT_EQ(DecodeEightBitText(row.bytes.c_str()), row.units) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace zembrix::jni

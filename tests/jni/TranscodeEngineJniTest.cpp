@@ -173,8 +173,8 @@ class TranscodeEngineJni : public ::testing::Test {
   }
 
   // A composition in a folder whose name is not ASCII, and the job's parameters for it.
-  fs::path StartLocalJob(const std::string& bytes) {
-    const fs::path folder = g_root / u8"Médias 日本";
+  fs::path StartLocalJob(const std::string& bytes, const char* folderName = u8"Médias 日本") {
+    const fs::path folder = g_root / folderName;
     fs::create_directories(folder);
     const fs::path composition = folder / "Composition.aaf";
     std::ofstream(composition, std::ios::binary) << bytes;
@@ -333,6 +333,28 @@ TEST_F(TranscodeEngineJni, PluginErrorReachesTheHost) {
   EXPECT_EQ(engine_.Text("GetParam", u"Result"), u"Error");
 }
 
+// The file system meets the folder's own name, not the JVM's modified UTF-8 of it, and the
+// produced file's path comes back to Java as it was given.
+TEST_F(TranscodeEngineJni, PathOutsideTheBasicPlaneIsOpened) {
+  InitLumet();
+  const fs::path composition = StartLocalJob("bytes", u8"Clips 🎬 été");
+  ASSERT_TRUE(PollUntilState(2)) << "error " << engine_.Int("GetLastError") << ": "
+                                 << std::string(LogHas("Cannot open") ? "cannot open" : "");
+  const fs::path output = composition.parent_path() / "OUT.AAF";
+  EXPECT_EQ(ReadFile(output), "bytes");
+  EXPECT_EQ(engine_.Text("GetParam", u"ResultMetadataPath"), U16(WindowsForm(output)));
+}
+
+// A value with line ends cannot forge a line of TranscodeEngine.log.
+TEST_F(TranscodeEngineJni, ControlCharactersOfAValueAreEscapedInTheLog) {
+  InitLumet();
+  EXPECT_EQ(engine_.Int("SetParam", u"ZTHost",
+                        u"h\r\n01/02/2003 04:05:06 [.\\Zembrix][Zembrix::Start] Start Success"),
+            12);
+  EXPECT_TRUE(LogHas("[ZTHost] = [h\\r\\n01/02/2003 04:05:06 [.\\Zembrix]"));
+  for (const std::string& line : LogLines()) EXPECT_NE(line.rfind("01/02/2003", 0), 0u) << line;
+}
+
 TEST_F(TranscodeEngineJni, TextOutsideAsciiPassesIntact) {
   InitLumet();
   ASSERT_EQ(engine_.Int("SetParam", u"StartJob", u"1"), 12);
@@ -372,6 +394,41 @@ TEST_F(TranscodeEngineJni, EmptyOrNullArgumentsSetNothing) {
   EXPECT_EQ(engine_.Int("SetParam", u"StartJob", u""), 0);
   EXPECT_EQ(engine_.Text("GetParam", u"TargetVideoQuality"), u"DV 50");
   EXPECT_EQ(engine_.Int("InitAPI2", std::nullopt, std::nullopt), 0);
+}
+
+// A media engine that never leaves 101: a Start waits for it (bounded), the host reads state and
+// errors meanwhile, and the environment's Destroy still ends the process.
+TEST_F(TranscodeEngineJni, PluginStuckInitialisingLeavesTheHostInControl) {
+  if (JobObjectExists()) GTEST_SKIP() << "needs a process of its own";
+  WLKScript script;
+  script.initStates = {101};
+  WLKSetScript(script);
+  InitLumet();
+  ASSERT_TRUE(PollUntil([&] { return engine_.Int("GetState") == 101; }));
+  ASSERT_EQ(engine_.Int("SetParam", u"StartJob", u"1"), 12);
+
+  std::atomic<jint> started{0};
+  std::atomic<bool> returned{false};
+  std::thread starter;
+  {
+    ControllerGate gate;  // the controller parked in one of its polls
+    starter = std::thread([&] {
+      TranscodeEngineClass engine(Env());
+      started = engine.Int("Start");
+      returned = true;
+    });
+    ASSERT_TRUE(PollUntil([] { return LogHas("Start - Setup"); }));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(engine_.Int("GetState"), 101);
+      EXPECT_EQ(engine_.Int("GetLastError"), 0);
+      EXPECT_EQ(engine_.Text("GetErrorString", 0), u"");
+    }
+    EXPECT_FALSE(returned.load());
+  }
+  starter.join();
+  EXPECT_EQ(started.load(), -1);
+  EXPECT_EQ(CountCalls("Initialize"), 1);
+  EXPECT_TRUE(LogHas("The media engine did not initialise within 120 s"));  // before Start ended
 }
 
 TEST_F(TranscodeEngineJni, ConcurrentInitApiCreatesOneJobObject) {

@@ -62,14 +62,21 @@ TEST_F(PathProbe, AMissingFileAndAMissingFolderFailDifferently) {
   } catch (const CVyrWin32Exception& e) {
     EXPECT_EQ(e.GetPlatformErrorCode(), ERROR_PATH_NOT_FOUND);
   }
-  // A file written as a folder: where the file system answers for it, the trailing separators
-  // go; where it refuses a path through a file, the refusal is its Win32 error.
-  try {
-    CVyrNewPointer<CVyrPathWin32> path(CVyrPathWin32::CreatePath(Win("dir\\x.txt\\\\"), true));
+  // An existing file written as a folder is that file, without the trailing separators.
+  for (const char* text : {"dir\\x.txt\\", "dir\\x.txt\\\\", "dir/x.txt/"}) {
+    SCOPED_TRACE(text);
+    CVyrNewPointer<CVyrPathWin32> path(CVyrPathWin32::CreatePath(Win(text), true));
     EXPECT_TRUE(path->IsFile());
     EXPECT_EQ(Units(path->GetPath()), WinUnits("dir\\x.txt"));
+  }
+  // A missing one, or a path through a file, still fails as the file system says.
+  EXPECT_THROW(CVyrNewPointer<CVyrPathWin32>(CVyrPathWin32::CreatePath(Win("dir\\no.txt\\"), true)),
+               CVyrFileNotFoundException);
+  try {
+    CVyrNewPointer<CVyrPathWin32> path(CVyrPathWin32::CreatePath(Win("dir\\x.txt\\y\\"), true));
+    ADD_FAILURE() << "no exception";
   } catch (const CVyrWin32Exception& e) {
-    EXPECT_NE(e.GetPlatformErrorCode(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(e.GetPlatformErrorCode(), ERROR_PATH_NOT_FOUND);
   }
   EXPECT_THROW(CVyrPathWin32(Win("dir\\missing.txt"), true), CVyrFileNotFoundException);
 }

@@ -20,7 +20,8 @@ TEST(Win32ErrorFromErrno, MapsAsWindowsReportsTheSameFailure) {
       {ENOTDIR, ERROR_PATH_NOT_FOUND}, {EACCES, ERROR_ACCESS_DENIED},
       {EEXIST, ERROR_FILE_EXISTS},  {ENOSPC, ERROR_DISK_FULL},
       {EBADF, ERROR_INVALID_HANDLE}, {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
-      {EINVAL, ERROR_INVALID_PARAMETER}, {12345, ERROR_GEN_FAILURE},
+      {EINVAL, ERROR_INVALID_PARAMETER}, {ENOTSUP, ERROR_NOT_SUPPORTED},
+      {12345, ERROR_GEN_FAILURE},
   };
   for (const ErrnoCase& c : cases) {
     EXPECT_EQ(zembrix::platform::Win32ErrorFromErrno(c.err), c.expected) << "errno " << c.err;

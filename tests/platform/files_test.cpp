@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "file_marks.h"
 #include "temp_drive.h"
+
 
 namespace zembrix::platform {
 namespace {
@@ -291,6 +294,51 @@ TEST_F(Files, DirectoriesAndAttributes) {
   EXPECT_TRUE(RemoveDirectoryW(drive_.WinW("d").c_str()));
   EXPECT_FALSE(RemoveDirectoryW(drive_.WinW("d").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(Files, ANewFileTakesTheTemplatesAttributes) {
+  drive_.Write("source.txt", "x");
+  const std::string source = drive_.Win("source.txt");
+  SKIP_WITHOUT_EXTENDED_ATTRIBUTES(source.c_str());
+  ASSERT_TRUE(SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+  HANDLE templateFile = Open("source.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  ASSERT_NE(templateFile, INVALID_HANDLE_VALUE);
+  drive_.Write("replaced.txt", "old");
+  const struct {
+    const char* name;
+    DWORD disposition;
+    DWORD flags;
+    HANDLE templateFile;
+    DWORD expected;
+  } rows[] = {
+      {"new.txt", CREATE_NEW, FILE_ATTRIBUTE_SYSTEM, templateFile,
+       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+      {"replaced.txt", CREATE_ALWAYS, 0, templateFile,
+       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+      {"flags.txt", CREATE_ALWAYS, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, nullptr,
+       FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
+      {"plain.txt", CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr, FILE_ATTRIBUTE_NORMAL},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    HANDLE file = CreateFileA(drive_.Win(row.name).c_str(), GENERIC_WRITE, 0, nullptr,
+                              row.disposition, row.flags, row.templateFile);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    // Made read-only, the new file is still written through the handle that made it.
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, "new", 3, &written, nullptr));
+    CloseHandle(file);
+    EXPECT_EQ(GetFileAttributesA(drive_.Win(row.name).c_str()), row.expected);
+    EXPECT_EQ(drive_.Read(row.name), "new");
+  }
+  CloseHandle(templateFile);
+  // An existing file opened as it is keeps its own marks.
+  HANDLE kept = Open("source.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_ALWAYS);
+  CloseHandle(kept);
+  EXPECT_EQ(GetFileAttributesA(source.c_str()), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+  for (const char* name : {"source.txt", "new.txt", "replaced.txt"}) {
+    SetFileAttributesA(drive_.Win(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
 }
 
 TEST_F(Files, FindFirstFileListsMatchesAndEndsWithNoMoreFiles) {

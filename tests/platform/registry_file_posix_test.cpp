@@ -197,6 +197,28 @@ TEST(RegistrySetting, LoadsTheNamedFileAtFirstUse) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A named file that is missing or no export leaves the store empty and says so once.
+TEST(RegistrySetting, AnUnreadableNamedFileIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* content : {static_cast<const char*>(nullptr), "[HKEY_LOCAL_MACHINE\\X]\n"}) {
+    EXPECT_EXIT(
+        {
+          testing::TempDrive drive;
+          if (content != nullptr) drive.Write("machine.reg", content);
+          SetEnvironmentVariableA("ZEMBRIX_REGISTRY_FILE", drive.Posix("machine.reg").c_str());
+          HKEY key = nullptr;
+          const bool empty = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key) ==
+                             ERROR_FILE_NOT_FOUND;
+          RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key);
+          std::exit(empty ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "^Zembrix: the registry file \"[^\"]*machine\\.reg\" named by ZEMBRIX_REGISTRY_FILE cannot "
+        "be read or is not a \\.reg export; every registry setting keeps its default\n$")
+        << (content != nullptr ? "malformed" : "missing");
+  }
+}
+
 TEST(RegistrySetting, WithoutItTheStoreIsEmpty) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

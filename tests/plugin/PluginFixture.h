@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/WLKWrapperAPI.h"
+#include "plugin/WLKWrapperAPI.h"
 #include "plugin/WLKScript.h"
 
 extern "C" {

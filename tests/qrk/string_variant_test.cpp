@@ -146,8 +146,10 @@ TEST(CStringVariantConversion, EveryEncodingToEveryOtherInEveryFamily) {
           if (to == CStringVariant::eUTF8) {
             EXPECT_EQ(ReadNarrow(s, to, family), row.utf8);
           } else if (to == CStringVariant::eMBCS) {
-            const bool known = !row.mbcs.empty() || row.utf16.empty();
-            if (known) EXPECT_EQ(ReadNarrow(s, to, family), row.mbcs);
+            const std::string narrow = ReadNarrow(s, to, family);
+            if (!row.mbcs.empty() || row.utf16.empty()) {
+              EXPECT_EQ(narrow, row.mbcs);
+            }
           } else {
             EXPECT_EQ(ReadUnits(s, to, family), row.utf16);
           }

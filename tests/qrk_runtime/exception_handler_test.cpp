@@ -206,6 +206,13 @@ TEST_F(ExceptionHandlerTest, MapExceptionMapsAPublicExceptionByTheInternalTable)
   EXPECT_THROW(handler->MapException(index), CIndexOutOfBoundsException);
 }
 
+// A stack trace keeps one frame per line; what else a frame holds cannot end or start a line.
+TEST_F(ExceptionHandlerTest, ErrorEntryEscapesTheTraceButKeepsItsLines) {
+  CVyrExceptionHandler* handler = Logging(CVyrExceptionHandler::LEVEL_ERROR);
+  handler->ThrowGeneralFailure(CStringVariant("A::f()\r\nB::g(\x1b)\n"));
+  EXPECT_THAT(LogText(), HasSubstr("[QRK ERROR]: Unknown exception.\nA::f()\\r\nB::g(\\x1b)\n"));
+}
+
 TEST_F(ExceptionHandlerTest, GeneralFailureIsLoggedAndThrownButNotRecorded) {
   CVyrExceptionHandler* handler = Logging(CVyrExceptionHandler::LEVEL_ERROR);
   EXPECT_NO_THROW(handler->ThrowGeneralFailure(CStringVariant("Ctx::Method()\n")));
@@ -269,6 +276,13 @@ TEST_F(ExceptionHandlerTest, StartAndLevelChangesWriteTheirEntries) {
   EXPECT_TRUE(std::regex_match(LogText(), expected)) << LogText();
 }
 
+TEST_F(ExceptionHandlerTest, ControlCharactersOfATextAreEscaped) {
+  CVyrExceptionHandler* handler = Logging();
+  handler->Log(CStringVariant("one\r\nThu Dec 31 10:00:00 2026 [QRK Info]: forged\t\x01"), 3);
+  EXPECT_THAT(LogText(), ::testing::EndsWith(
+                             "one\\r\\nThu Dec 31 10:00:00 2026 [QRK Info]: forged\\t\\x01"));
+}
+
 TEST_F(ExceptionHandlerTest, EntriesAreUtf8WithoutByteOrderMark) {
   CVyrExceptionHandler* handler = Logging();
   handler->Log(CStringVariant(u"Gr\u00f6\u00dfe \u20ac"), 3);
@@ -321,11 +335,16 @@ class ClientLogRotationTest : public ExceptionHandlerTest {
   // A full log whose last change was on 5 March 2026, local time.
   void WriteLog(const std::string& name, std::size_t size) {
     drive_.Write(name, std::string(size, 'x'));
+    SetLastChange(name, 2026, 3, 5);
+  }
+
+  // Just after midnight, local time: in UTC it is still the day before.
+  void SetLastChange(const std::string& name, int year, int month, int day) {
     std::tm changed{};
-    changed.tm_year = 2026 - 1900;
-    changed.tm_mon = 2;
-    changed.tm_mday = 5;
-    changed.tm_hour = 0;  // just after midnight: in UTC it is still the 4th
+    changed.tm_year = year - 1900;
+    changed.tm_mon = month - 1;
+    changed.tm_mday = day;
+    changed.tm_hour = 0;
     changed.tm_min = 30;
     changed.tm_isdst = -1;
     const __time64_t seconds = _mktime64(&changed);
@@ -347,9 +366,12 @@ TEST_F(ClientLogRotationTest, ExactlyTheLimitStays) {
   EXPECT_EQ(LogText().substr(0, 1048576), std::string(1048576, 'x'));
   EXPECT_THAT(LogText(), ::testing::EndsWith("next"));
 
-  // That entry took the file past the limit: the next one starts a new file.
+  // That entry took the file past the limit: the next one starts a new file, dated by the last
+  // change at that moment (set here, so that the calendar does not matter).
+  SetLastChange("client.log", 2025, 6, 7);
   handler->Log(CStringVariant("after"), 3);
-  EXPECT_FALSE(drive_.Exists("client_5_3_2026.log")) << "dated by today's change, not March";
+  EXPECT_TRUE(drive_.Exists("client_7_6_2025.log"));
+  EXPECT_FALSE(drive_.Exists("client_5_3_2026.log")) << "dated by the last change, not March";
   EXPECT_THAT(LogText(), ::testing::EndsWith("after"));
   EXPECT_LT(LogText().size(), 100u);
 }

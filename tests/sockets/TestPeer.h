@@ -160,6 +160,7 @@ class TestPeer {
     kHalfReply,  // reads one request and sends the first half of its reply, then stalls
     kSilent,     // reads requests and never answers
     kDrain,      // reads and counts raw bytes until the client closes
+    kEcho,       // sends back every byte it reads, decoding nothing
   };
 
   explicit TestPeer(Behaviour behaviour, int delayMs = 0, std::string replyValue = "ok")
@@ -304,6 +305,18 @@ class TestPeer {
           if (got <= 0) return;
           std::lock_guard<std::mutex> guard(m_lock);
           m_drained.append(buffer.data(), static_cast<std::size_t>(got));
+          m_bytes += static_cast<std::size_t>(got);
+        }
+      }
+      case Behaviour::kEcho: {
+        std::atomic<std::size_t> read{0};
+        PeerInputStream raw(s, &m_stop, &read);
+        PeerOutputStream back(s);
+        std::vector<char> buffer(65536);
+        for (;;) {
+          const int got = raw.Read(buffer.data(), static_cast<int>(buffer.size()));
+          if (got <= 0) return;
+          back.Write(buffer.data(), got);
           m_bytes += static_cast<std::size_t>(got);
         }
       }

@@ -95,6 +95,15 @@ TEST_F(SocketTest, ConnectFailuresRaiseTheirClasses) {
       EXPECT_EQ("iPort>0xffff", ArgumentOf(e));
     }
   }
+  // The bounds themselves are ports: whatever the connect finds there, the argument passes.
+  for (int port : {0, 65535}) {
+    try {
+      CVyrSocket socket(CVyrBSTR(u"127.0.0.1"), port);
+    } catch (const CVyrInvalidArgumentException&) {
+      ADD_FAILURE() << "port " << port << " was refused";
+    } catch (const CVyrSocketConnectException&) {
+    }
+  }
   try {
     CVyrSocket socket(CVyrBSTR(u"127.0.0.1"), sockettest::RefusingPort().Port());
     ADD_FAILURE() << "connected where nothing listens";
@@ -129,6 +138,17 @@ TEST_F(SocketTest, ImplementationStateRules) {
   } catch (const CVyrInvalidArgumentException& e) {
     EXPECT_EQ("iPort>0xffff", ArgumentOf(e));
   }
+  {
+    CVyrSocketImpl highest;
+    highest.Create();
+    try {
+      highest.Bind(0xffff);  // may be taken; it is a port all the same
+      EXPECT_EQ(0xffff, highest.GetPort());
+    } catch (const CVyrInvalidArgumentException&) {
+      ADD_FAILURE() << "port 65535 was refused";
+    } catch (const CVyrSocketException&) {
+    }
+  }
   impl.Bind(0);
   EXPECT_EQ(0, impl.GetPort());
   impl.Listen();
@@ -153,6 +173,23 @@ TEST_F(SocketTest, ReceiveWaitsForDataAndTimesOut) {
   socket->SetTimeout(0);
   EXPECT_EQ(-1, socket->GetTimeout());
   ExpectTimeoutAfter(0, [&] { socket->Read(buffer, sizeof buffer); });
+}
+
+// The wait in select carries the time-out as seconds and microseconds: a time-out above one
+// second tells each part.
+TEST_F(SocketTest, SelectWaitEndsAfterTheTimeOut) {
+  TestPeer peer(TestPeer::Behaviour::kDrain);
+  CVyrSocketImpl impl;
+  impl.Create();
+  impl.Connect(CVyrBSTR(u"127.0.0.1"), peer.Port());
+  impl.SetTimeout(1200);
+  bool readable = true;
+  ExpectTimeoutAfter(1200, [&] { impl.Wait(&readable, nullptr); });
+  impl.SetTimeout(0);
+  ExpectTimeoutAfter(0, [&] { impl.Wait(&readable, nullptr); });
+  bool writable = false;
+  EXPECT_EQ(1, impl.Wait(nullptr, &writable));
+  EXPECT_TRUE(writable);
 }
 
 TEST_F(SocketTest, ReceiveTakesWhatWaitsAndNoMore) {

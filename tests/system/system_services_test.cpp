@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,14 +127,16 @@ TEST_F(ExecuteProcessTest, CommandPathWithBlanksReachesTheChildIntact) {
 TEST_F(ExecuteProcessTest, WithoutWaitReturnsAtOnceAndLeavesNoZombie) {
   if (!std::filesystem::exists("/proc/self")) GTEST_SKIP() << "no process file system";
   const std::string report = temp_.file("report");
-  const CVyrBSTR args[] = {Wide(report), CVyrBSTR(u"0"), CVyrBSTR(u"--sleep=1000")};
-  const auto start = std::chrono::steady_clock::now();
+  const std::string release = temp_.file("release");
+  // The child lives until the test releases it: a call that waited for it could not return
+  // before, however slow the machine.
+  const CVyrBSTR args[] = {Wide(report), CVyrBSTR(u"0"), Wide("--wait-for=" + release)};
   ExecuteProcess(Child(), args, 3, false, false);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800))
-      << "returned only when the child had ended";
   const std::vector<std::string> lines = WaitForReport(report, 10000);
   ASSERT_FALSE(lines.empty()) << "the child never ran";
   const std::filesystem::path entry = "/proc/" + lines[0];
+  EXPECT_TRUE(std::filesystem::exists(entry)) << "returned only when the child had ended";
+  std::ofstream(release).put('\n');
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -122,10 +122,16 @@ TEST(Header, IdsOutsideTheTableAreRefused) {
   header.SetInt64(31, 1);
   EXPECT_EQ(1, header.GetInt64(31, 0));
 
+  // Every kind of field: each reads its slot id on its own path.
   const char* const wire[] = {
       "00 00 00 20 00 04 00 00 00 01 00 00 00 00",  // 32
       "00 00 FF FF 00 04 00 00 00 01 00 00 00 00",  // -1 as a signed 16-bit slot
       "00 00 80 00 00 04 00 00 00 01 00 00 00 00",  // -32768
+      "00 00 00 20 00 03 00 01 00 00 00 00",        // Int16 in 32
+      "00 00 7F FF 00 03 00 01 00 00 00 00",        // Int16 in 32767
+      "00 00 FF FE 00 03 00 01 00 00 00 00",        // Int16 in -2
+      "00 00 00 20 00 02 00 00 00 01 61 00 00 00 00",                    // String in 32
+      "00 00 00 20 00 05 00 00 00 00 00 00 00 01 00 00 00 00",           // Int64 in 32
   };
   for (const char* fields : wire) {
     SCOPED_TRACE(fields);

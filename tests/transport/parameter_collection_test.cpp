@@ -204,6 +204,12 @@ TEST(ParameterCollection, IterationFollowsByteOrderOfNames) {
   EXPECT_EQ((std::vector<std::u16string>{u"result", u"sessionid", u"value", u"\u00C3\u00A9t\u00C3\u00A9"}),
             names);
   EXPECT_EQ((std::vector<std::int32_t>{2, 3, 1, 4}), values);
+  // Each name, added at the front, in the middle or at the end, is found again.
+  EXPECT_EQ(1, parameters.GetInt32("value", 0));
+  EXPECT_EQ(2, parameters.GetInt32("result", 0));
+  EXPECT_EQ(3, parameters.GetInt32("sessionid", 0));
+  EXPECT_EQ(4, parameters.GetInt32("\xC3\xA9t\xC3\xA9", 0));
+  EXPECT_EQ(-1, parameters.GetInt32("resul", -1));
   CVyrTPObject* untouched = nullptr;
   EXPECT_FALSE(it.Next(name, untouched));
   EXPECT_EQ(nullptr, untouched);

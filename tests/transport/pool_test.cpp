@@ -86,6 +86,31 @@ TEST(Pool, StringObjectsBorrowAndGiveBack) {
   EXPECT_EQ(before, pool->GetStringCounters().inUse);
 }
 
+// A value object of the wire is made and released for every parameter: its storage comes back
+// from the pool, while a larger class keeps to the heap.
+TEST(Pool, ValueObjectsRecycleTheirStorage) {
+  CVyrTPPool* pool = CVyrTPPool::GetInstance();
+  CVyrTPObject* first = new CVyrTPInt32Object(7);
+  void* const storage = first;
+  first->Release();
+  const CObjectFreeListCounters before = pool->GetObjectStorageCounters();
+  CVyrTPObject* again = new CVyrTPStringObject("x");
+  EXPECT_EQ(storage, static_cast<void*>(again)) << "last in, first out";
+  EXPECT_EQ(before.hits + 1, pool->GetObjectStorageCounters().hits);
+  EXPECT_EQ(before.inUse + 1, pool->GetObjectStorageCounters().inUse);
+  again->Release();
+  EXPECT_EQ(before.inUse, pool->GetObjectStorageCounters().inUse);
+
+  struct Large : CVyrTPInt64Object {
+    char payload[CVyrTPObjectStorage::kSize] = {};
+  };
+  CVyrTPObject* large = new Large();
+  EXPECT_EQ(before.created, pool->GetObjectStorageCounters().created);
+  EXPECT_EQ(before.inUse, pool->GetObjectStorageCounters().inUse);
+  large->Release();
+  EXPECT_EQ(before.inUse, pool->GetObjectStorageCounters().inUse);
+}
+
 TEST(Pool, ManyThreadsShareOnePool) {
   CVyrTPPool pool;
   std::vector<std::thread> threads;

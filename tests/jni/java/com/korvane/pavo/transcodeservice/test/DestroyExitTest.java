@@ -9,6 +9,7 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
+import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import java.util.stream.Stream;
 
@@ -21,6 +22,9 @@ import java.util.stream.Stream;
 public final class DestroyExitTest {
   private static final String CHILD = "--child";
   private static final String HOOK_CHILD = "--hook-child";
+  private static final String POLLING_CHILD = "--polling-child";
+  private static final int POLLING_THREADS = 6;
+  private static final int POLLING_RUNS = 5;
   private static final String BEFORE = "destroying now";
   private static final String AFTER = "Destroy returned";
 
@@ -38,10 +42,17 @@ public final class DestroyExitTest {
       hookChild();
       return;
     }
+    if (args.length > 0 && args[0].equals(POLLING_CHILD)) {
+      pollingChild();
+      return;
+    }
     Path root = Files.createTempDirectory("zembrix-jni-destroy-");
     try {
       destroyEndsTheProcess(root.resolve("destroy"));
       destroyInAShutdownHookReturns(root.resolve("hook"));
+      for (int run = 0; run < POLLING_RUNS; ++run) {
+        destroyWhileOtherThreadsPollEndsTheProcess(root.resolve("polling" + run));
+      }
     } finally {
       deleteTree(root);
     }
@@ -68,6 +79,51 @@ public final class DestroyExitTest {
       System.out.println("Destroy in shutdown hook = " + TranscodeEngine.Destroy());
     }));
     System.out.println("leaving main");
+  }
+
+  /**
+   * A transcode service's monitor threads keep polling the engine while another thread
+   * destroys it.
+   */
+  private static void pollingChild() throws InterruptedException {
+    System.out.println("InitAPI2 = " + TranscodeEngine.InitAPI2("unknown", "lumet"));
+    CountDownLatch polling = new CountDownLatch(POLLING_THREADS);
+    for (int i = 0; i < POLLING_THREADS; ++i) {
+      final int index = i;
+      Thread poller = new Thread(() -> {
+        polling.countDown();
+        for (long round = 0; ; ++round) {
+          TranscodeEngine.GetState();
+          TranscodeEngine.GetPercentCompleted();
+          if (index % 2 == 0) {
+            TranscodeEngine.SetParam("TranscodeMode", round % 2 == 0 ? "Whole" : "Mixdown");
+            TranscodeEngine.GetParam("TranscodeMode");
+          } else {
+            TranscodeEngine.GetLastError();
+            TranscodeEngine.GetErrorString(0);
+          }
+        }
+      });
+      poller.setDaemon(true);
+      poller.start();
+    }
+    polling.await();
+    Thread.sleep(20);
+    System.out.println(BEFORE);
+    System.out.flush();
+    TranscodeEngine.Destroy();
+    System.out.println(AFTER);
+    System.exit(3);
+  }
+
+  private static void destroyWhileOtherThreadsPollEndsTheProcess(Path root)
+      throws IOException, InterruptedException {
+    Files.createDirectories(root);
+    Child child = runChild(root, POLLING_CHILD);
+    check("with threads polling, the child JVM ends", child.ended);
+    check("with threads polling, exit code 0", child.ended && child.exitCode == 0);
+    check("with threads polling, the child reached Destroy", child.output.contains(BEFORE));
+    check("with threads polling, Destroy does not return", !child.output.contains(AFTER));
   }
 
   private static void destroyInAShutdownHookReturns(Path root)
