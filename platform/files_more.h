@@ -75,7 +75,7 @@ ZEMBRIX_PLATFORM_API bool IsLinkA(LPCSTR path);
 // stays relative), as CopyFileExW with COPY_FILE_COPY_SYMLINK does; an entry at newName that is
 // no folder is replaced. FALSE with the last error: ERROR_INVALID_PARAMETER when existingName
 // is no link, ERROR_ALREADY_EXISTS when newName is a folder.
-BOOL CopyLinkW(LPCWSTR existingName, LPCWSTR newName);
-BOOL CopyLinkA(LPCSTR existingName, LPCSTR newName);
+ZEMBRIX_PLATFORM_API BOOL CopyLinkW(const char16_t* existingName, const char16_t* newName);
+ZEMBRIX_PLATFORM_API BOOL CopyLinkA(LPCSTR existingName, LPCSTR newName);
 
 }  // namespace zembrix::platform

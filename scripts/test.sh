@@ -13,6 +13,8 @@ if [ "$preset" = windows ]; then
   export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
   # One wine server for the whole run, so that each test program starts without waiting for one.
   wineserver --persistent=60
+  # Windows 10's answers (wine 8 plays Windows 7 unless told otherwise), as on the hosts' machines.
+  wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
   trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 fi
 ctest --preset "$preset"

@@ -422,7 +422,7 @@ TEST(CVyrBSTRNarrow, CopyToMultiByteCutsAndTerminates) {
   };
   const Case cases[] = {
       {u"uvwxyz", 3, "uv"},   {u"uvwxyz", 7, "uvwxyz"}, {u"uvwxyz", 100, "uvwxyz"},
-      {u"uvwxyz", 1, ""},     {u"", 4, ""},             {u"\u20AC\u0100", 8, "\x80?"},
+      {u"uvwxyz", 1, ""},     {u"", 4, ""},             {u"\u20AC\u6F22", 8, "\x80?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -442,7 +442,8 @@ TEST(CVyrBSTRNarrow, GetMultiByteAndGetCString) {
   char* bytes = reinterpret_cast<char*>(1);
   CVyrBSTR().GetMultiByte(&bytes);
   EXPECT_EQ(bytes, nullptr);
-  CVyrBSTR(u"caf\u00E9 \U0001F600").GetMultiByte(&bytes);
+  // A character outside the code page has no look-alike there either (bstr_posix_test: more).
+  CVyrBSTR(u"caf\u00E9 \u6F22").GetMultiByte(&bytes);
   EXPECT_STREQ(bytes, "caf\xE9 ?");
   delete[] bytes;
   EXPECT_EQ(ArgumentErrorOf([] { CVyrBSTR(u"x").GetMultiByte(nullptr); }), u"ppstr");

@@ -23,4 +23,16 @@ inline constexpr DWORD kMarks =
     }                                                                                \
   } while (false)
 
+// Windows marks each new file for archiving (wine every file); the POSIX layer keeps no mark on a
+// file made outside it. The shared tests compare the other attributes.
+inline DWORD WithoutArchive(DWORD attributes) {
+#if defined(_WIN32)
+  if (attributes == INVALID_FILE_ATTRIBUTES) return attributes;
+  attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE);
+  return attributes == 0 ? static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL) : attributes;
+#else
+  return attributes;
+#endif
+}
+
 }  // namespace zembrix::platform::testing

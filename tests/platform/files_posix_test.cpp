@@ -1,7 +1,8 @@
 // What only the POSIX layer offers about files: its own wildcard matcher behind FindFirstFile,
 // matching as Windows does; the DOS marks kept in user.DOSATTRIB as a Linux file server keeps
 // them, on the test's mapped drive; a file system without extended attributes (procfs); copying
-// a symbolic link's text (Windows needs a privilege to make links at all).
+// a symbolic link's text (Windows needs a privilege to make links at all); a new file's marks
+// taken from a template file, exactly (Windows adds the archive mark, wine ignores templates).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,11 @@ using testing::TempDrive;
 class FilesPosix : public ::testing::Test {
  protected:
   TempDrive drive_;
+
+  HANDLE Open(const std::string& relative, DWORD access, DWORD share, DWORD disposition) {
+    return CreateFileA(drive_.Win(relative).c_str(), access, share, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
 };
 
 TEST_F(FilesPosix, DosMarksAreKeptAsALinuxFileServerKeepsThem) {
@@ -78,6 +84,51 @@ TEST(FileAttributes, AFileSystemWithoutExtendedAttributesRefusesTheMarks) {
   // Without marks there is nothing to keep.
   EXPECT_TRUE(SetFileAttributesW(u"P:\\comm", before));
   UnmapDrive('P');
+}
+
+TEST_F(FilesPosix, ANewFileTakesTheTemplatesAttributes) {
+  drive_.Write("source.txt", "x");
+  const std::string source = drive_.Win("source.txt");
+  SKIP_WITHOUT_EXTENDED_ATTRIBUTES(source.c_str());
+  ASSERT_TRUE(SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+  HANDLE templateFile = Open("source.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  ASSERT_NE(templateFile, INVALID_HANDLE_VALUE);
+  drive_.Write("replaced.txt", "old");
+  const struct {
+    const char* name;
+    DWORD disposition;
+    DWORD flags;
+    HANDLE templateFile;
+    DWORD expected;
+  } rows[] = {
+      {"new.txt", CREATE_NEW, FILE_ATTRIBUTE_SYSTEM, templateFile,
+       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+      {"replaced.txt", CREATE_ALWAYS, 0, templateFile,
+       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+      {"flags.txt", CREATE_ALWAYS, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, nullptr,
+       FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
+      {"plain.txt", CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr, FILE_ATTRIBUTE_NORMAL},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    HANDLE file = CreateFileA(drive_.Win(row.name).c_str(), GENERIC_WRITE, 0, nullptr,
+                              row.disposition, row.flags, row.templateFile);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    // Made read-only, the new file is still written through the handle that made it.
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, "new", 3, &written, nullptr));
+    CloseHandle(file);
+    EXPECT_EQ(GetFileAttributesA(drive_.Win(row.name).c_str()), row.expected);
+    EXPECT_EQ(drive_.Read(row.name), "new");
+  }
+  CloseHandle(templateFile);
+  // An existing file opened as it is keeps its own marks.
+  HANDLE kept = Open("source.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_ALWAYS);
+  CloseHandle(kept);
+  EXPECT_EQ(GetFileAttributesA(source.c_str()), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+  for (const char* name : {"source.txt", "new.txt", "replaced.txt"}) {
+    SetFileAttributesA(drive_.Win(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
 }
 
 TEST_F(FilesPosix, CopyLinkCopiesTheLinkText) {

@@ -321,6 +321,9 @@ TEST_F(ExceptionHandlerTest, LogFailuresCostOnlyTheEntry) {
   EXPECT_THAT(LogText(), HasSubstr("after"));
 }
 
+// POSIX-only: the owner-only mode bits are what the POSIX layer sets; on Windows the file gets an
+// access list instead, which std::filesystem's permissions do not show.
+#if !defined(_WIN32)
 TEST_F(ExceptionHandlerTest, NewLogFileIsReadableByItsOwnerOnly) {
   Logging()->Log(CStringVariant("request with arguments"), 3);
   ASSERT_TRUE(drive_.Exists("client.log"));
@@ -329,6 +332,7 @@ TEST_F(ExceptionHandlerTest, NewLogFileIsReadableByItsOwnerOnly) {
   EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
   EXPECT_NE(perms & fs::perms::owner_read, fs::perms::none);
 }
+#endif
 
 class ClientLogRotationTest : public ExceptionHandlerTest {
  protected:

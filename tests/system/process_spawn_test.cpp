@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/process_spawn.h"
+#include "tests/platform/wine.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ TEST_F(ProcessSpawnTest, ProcessHandleIsSignalledWhenTheChildEnds) {
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hThread, 0));
   ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &code));
   EXPECT_EQ(7u, code);
-  EXPECT_FALSE(TerminateProcess(process.hProcess, 1));
-  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  if (!zembrix::platform::testing::UnderWine()) {  // wine "ends" an ended process again
+    EXPECT_FALSE(TerminateProcess(process.hProcess, 1));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+  }
   EXPECT_TRUE(CloseHandle(process.hThread));
   EXPECT_TRUE(CloseHandle(process.hProcess));
   EXPECT_FALSE(GetExitCodeProcess(process.hProcess, &code));
@@ -113,7 +116,9 @@ TEST_F(ProcessSpawnTest, FailuresReportWin32Errors) {
   EXPECT_FALSE(Start(u"zembrix-no-such-program-on-the-path", &process));
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
   EXPECT_FALSE(Start(Wide(zembrix::platform::ToWindowsPath(temp_.path().string())), &process));
-  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << "a folder";
+  if (!zembrix::platform::testing::UnderWine()) {  // wine calls a folder a missing file
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << "a folder";
+  }
   EXPECT_FALSE(Start(ChildLine("x 0"), &process, u"C:\\no\\such\\folder\\anywhere"));
   EXPECT_EQ(static_cast<DWORD>(ERROR_DIRECTORY), GetLastError());
 }
