@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Builds the project and runs its tests. Usage: scripts/test.sh [default|asan|tsan|windows]
+# ZEMBRIX_BUILD_DIR names another build folder than the preset's build/<preset>;
+# ZEMBRIX_BUILD_JOBS and ZEMBRIX_TEST_JOBS bound the parallel build and test jobs.
 # windows: the mingw-w64 cross build of the Windows x64 libraries, the demo host and the tests,
 # run under wine (prefix in the build folder), then one whole job of the demo host under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
 bash scripts/deps.sh "$preset"
-cmake --preset "$preset"
-cmake --build --preset "$preset"
+build=${ZEMBRIX_BUILD_DIR:-build/$preset}
+cmake --preset "$preset" -B "$build"
+cmake --build "$build" ${ZEMBRIX_BUILD_JOBS:+-j"$ZEMBRIX_BUILD_JOBS"}
+build=$(cd "$build" && pwd)
 if [ "$preset" = windows ]; then
-  build=build/windows
-  export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
+  export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
   # One wine server for the whole run, so that each test program starts without waiting for one.
   wineserver --persistent=60
   # Windows 10's answers (wine 8 plays Windows 7 unless told otherwise), as on the hosts' machines.
   wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
   trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 fi
-ctest --preset "$preset"
+ctest --test-dir "$build" --output-on-failure -j"${ZEMBRIX_TEST_JOBS:-8}"
 if [ "$preset" = windows ]; then
   demo="$build/demo-run"
   rm -rf "$demo" && mkdir -p "$demo"
