@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/echo_client.h"
 #include "foundation/CVyrBSTR.h"
 #include "tests/sockets/TestPeer.h"
 #include "transport/CVyrSocket.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-namespace ws = zembrix::platform::winsock;
 using sockettest::TestPeer;
 
 void StartWinsock() { static Vyr::CVyrSocketInitWin32 started; }
@@ -66,47 +66,12 @@ class TPClient {
   Vyr::CVyrTPSocketConnection m_connection;
 };
 
-// The client of the raw round trip: the same request bytes, their echo read back whole.
-class RawClient {
- public:
-  explicit RawClient(int port) {
-    sockettest::MemoryConnection encoded;
-    WriteRequest(&encoded);
-    m_request = encoded.Bytes();
-    m_reply.assign(m_request.size(), '\0');
-    m_socket = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    ws::sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = ws::htons(static_cast<ws::u_short>(port));
-    address.sin_addr.S_un.S_addr = ws::inet_addr("127.0.0.1");
-    m_connected =
-        ws::connect(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawClient() { ws::closesocket(m_socket); }
-  RawClient(const RawClient&) = delete;
-  RawClient& operator=(const RawClient&) = delete;
-
-  // False on a short reply.
-  bool RoundTrip() {
-    if (!m_connected) return false;
-    ws::send(m_socket, m_request.data(), static_cast<int>(m_request.size()), 0);
-    std::size_t got = 0;
-    while (got < m_reply.size()) {
-      const int once =
-          ws::recv(m_socket, &m_reply[got], static_cast<int>(m_reply.size() - got), 0);
-      if (once <= 0) return false;
-      got += static_cast<std::size_t>(once);
-    }
-    benchmark::DoNotOptimize(m_reply.data());
-    return true;
-  }
-
- private:
-  std::string m_request;
-  std::string m_reply;
-  ws::SOCKET m_socket;
-  bool m_connected = false;
-};
+// The raw round trip's request: the same bytes that the TP client writes.
+std::string RequestBytes() {
+  sockettest::MemoryConnection encoded;
+  WriteRequest(&encoded);
+  return encoded.Bytes();
+}
 
 void BM_TPSocketRoundTrip(benchmark::State& state) {
   StartWinsock();
@@ -124,7 +89,7 @@ BENCHMARK(BM_TPSocketRoundTrip)->UseRealTime();
 void BM_RawSocketRoundTrip(benchmark::State& state) {
   StartWinsock();
   TestPeer peer(TestPeer::Behaviour::kEcho);
-  RawClient client(peer.Port());
+  zembrix::bench::EchoClient client(peer.Port(), RequestBytes());
   for (auto _ : state) {
     if (!client.RoundTrip()) {
       state.SkipWithError("short reply");
@@ -142,7 +107,7 @@ void BM_RoundTripRatio(benchmark::State& state) {
   TestPeer tpPeer(TestPeer::Behaviour::kReply, 0, "42");
   TestPeer rawPeer(TestPeer::Behaviour::kEcho);
   TPClient tp(tpPeer.Port());
-  RawClient raw(rawPeer.Port());
+  zembrix::bench::EchoClient raw(rawPeer.Port(), RequestBytes());
   Clock::duration tpTime{};
   Clock::duration rawTime{};
   for (auto _ : state) {

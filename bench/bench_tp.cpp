@@ -2,14 +2,12 @@
 // object ids, a method name, a signature and three string arguments, written through a command
 // writer and read back through a parameter collection, over in-memory pipes that stand in for
 // the socket. Reports calls per second and heap allocations per call.
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/allocation_counter.h"
 #include "transport/CVyrTPCommand.h"
 #include "transport/CVyrTPCommandReader.h"
 #include "transport/CVyrTPCommandWriter.h"
@@ -18,37 +16,7 @@
 #include "transport/CVyrTPPacket.h"
 #include "transport/CVyrTPParameterCollection.h"
 
-// Allocation counting: every heap allocation of the process passes malloc (operator new and the
-// task allocator both end there). Sanitizer builds keep their own allocator.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define TP_BENCH_COUNTS_ALLOCATIONS 1
-namespace {
-std::atomic<std::int64_t> g_allocations{0};
-}
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
-void free(void* p) { __libc_free(p); }
-}
-std::int64_t Allocations() { return g_allocations.load(std::memory_order_relaxed); }
-#else
-std::int64_t Allocations() { return 0; }
-#endif
+using zembrix::bench::Allocations;
 
 namespace {
 
@@ -87,13 +55,10 @@ std::int64_t ReadCall(CVyrTPConnection& connection) {
 
 void Report(benchmark::State& state, std::int64_t allocationsBefore) {
   state.SetItemsProcessed(state.iterations());
-#ifdef TP_BENCH_COUNTS_ALLOCATIONS
+  if (!zembrix::bench::CountsAllocations()) return;
   state.counters["allocs/call"] = benchmark::Counter(
       static_cast<double>(Allocations() - allocationsBefore) /
       static_cast<double>(state.iterations()));
-#else
-  (void)allocationsBefore;
-#endif
 }
 
 void BM_ExecMethodWriteAndRead(benchmark::State& state) {

@@ -19,9 +19,10 @@ if(ZEMBRIX_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# zembrix_add_test(name SOURCES ... LIBS ...): one GoogleTest binary registered with ctest.
+# zembrix_add_test(name SOURCES ... LIBS ... [LABEL label]): one GoogleTest binary registered
+# with ctest; its tests carry the label given (one: test discovery passes on no lists).
 function(zembrix_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
     message(STATUS "${name}: no test sources yet")
     return()
@@ -29,7 +30,7 @@ function(zembrix_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE zembrix_options ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/bin DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 LABELS "${T_LABEL}")
 endfunction()
 
 # The product libraries that exist in this tree, lowest layer first, for programs that link all

@@ -1,0 +1,285 @@
+#include "qrk/bridge/CJQRKCommand.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/CVyrException.h"
+#include "qrk/bridge/BridgeFailures.h"
+#include "qrk/bridge/BridgeProtocol.h"
+#include "qrk/bridge/CBulkReleaseManager.h"
+#include "qrk/bridge/CDebugHelper.h"
+#include "qrk/bridge/CJQRKResultHandler.h"
+#include "qrk/bridge/CVyrJniVariant.h"
+#include "qrk/bridge/CVyrTPJObjectInfoArray.h"
+#include "qrk/bridge/jobject.h"
+#include "qrk/runtime/CAutoLock.h"
+#include "qrk/runtime/CPerformanceCounters.h"
+#include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrInternalException.h"
+#include "qrk/values/CStringVariant.h"
+#include "transport/CVyrTPCommand.h"
+#include "transport/CVyrTPCommandWriter.h"
+#include "transport/CVyrTPConnection.h"
+#include "transport/CVyrTPObject.h"
+#include "transport/CVyrTPPacket.h"
+
+namespace vyrqrk {
+
+namespace {
+
+constexpr std::int32_t kCommunicationCode = 318;
+constexpr std::int32_t kInvalidParameterCode = 308;
+constexpr std::int32_t kNotConnectedCode = 207;
+constexpr const char* kReceiveLocation =
+    "vyrqrk::CCommunicationException:\nCJQRKCommand::ReceiveResult()\n";
+
+// Message and description ids of the protocol failures.
+constexpr int kMsgCommunication = 1, kDescCommunication = 62;
+constexpr int kMsgNullResult = 5, kDescNullResult = 58;
+constexpr int kMsgNoHandler = 14, kDescNoHandler = 72;
+constexpr int kMsgInvalidPacket = 15, kDescInvalidPacket = 73;
+constexpr int kMsgInvalidParameter = 19, kDescInvalidParameter = 77;
+
+bool CarriesReleases(const char* opCode) {
+  return std::strcmp(opCode, OpCodeText(bridge::OpCode::kShutdown)) != 0 &&
+         std::strcmp(opCode, OpCodeText(bridge::OpCode::kDebug)) != 0 &&
+         std::strcmp(opCode, OpCodeText(bridge::OpCode::kAck)) != 0;
+}
+
+// Holds the bulk-release manager's lock from the threshold test to the end of "brelease", and
+// gives it back on every way out.
+class ReleaseCarrier {
+ public:
+  explicit ReleaseCarrier(const char* opCode) {
+    if (!CarriesReleases(opCode)) return;
+    m_manager = CBulkReleaseManager::GetActive();
+    if (m_manager == nullptr) return;
+    m_manager->Lock();
+    m_carry = m_manager->GetPendingCount() > 0 &&
+              m_manager->GetPendingCount() >= m_manager->GetThreshold() - bridge::kPiggyBackMargin;
+  }
+  ReleaseCarrier(const ReleaseCarrier&) = delete;
+  ReleaseCarrier& operator=(const ReleaseCarrier&) = delete;
+  ~ReleaseCarrier() { Unlock(); }
+
+  bool Carries() const { return m_carry; }
+  CBulkReleaseManager* Manager() const { return m_manager; }
+  void Unlock() {
+    if (m_manager != nullptr) m_manager->Unlock();
+    m_manager = nullptr;
+  }
+
+ private:
+  CBulkReleaseManager* m_manager = nullptr;
+  bool m_carry = false;
+};
+
+void WriteArgument(Vyr::CVyrTPCommandWriter& writer, const char* name, const CVyrJniVariant& arg,
+                   const char* opCode) {
+  switch (arg.GetKind()) {
+    case CVyrJniVariant::kObject:
+      writer.WriteInt64(name, arg.GetObject()->GetObjectId());
+      return;
+    case CVyrJniVariant::kString: {
+      // The argument owns its text, so converting it in place changes no caller's string.
+      auto& text = const_cast<CStringVariant&>(*arg.GetString());
+      const char* utf8 = text.GetBufferUTF8(nullptr);
+      writer.WriteString(name, utf8 == nullptr ? "" : utf8);
+      return;
+    }
+    case CVyrJniVariant::kBool:
+      writer.WriteBool(name, arg.GetBool());
+      return;
+    case CVyrJniVariant::kInt:
+      writer.WriteInt32(name, arg.GetInt());
+      return;
+    case CVyrJniVariant::kInt64:
+      writer.WriteInt64(name, arg.GetInt64());
+      return;
+    case CVyrJniVariant::kObjectInfoList: {
+      CVyrTPJObjectInfoArray list(arg.GetObjectInfoList());
+      writer.WriteObject(name, &list);
+      return;
+    }
+    case CVyrJniVariant::kNull: {
+      Vyr::CVyrTPObject nothing;
+      writer.WriteObject(name, &nothing);
+      return;
+    }
+    case CVyrJniVariant::kVariantArray:
+      break;
+  }
+  // Variant-array bodies travel as HPP variant objects, which come with the variants.
+  throw CVyrInternalQRKException(
+      CStringVariant(opCode), kMsgInvalidParameter, kDescInvalidParameter,
+      Vyr::CVyrBSTR("vyrqrk::CInvalidParameterException:\nCJQRKCommand::ExecuteCommand()\n"),
+      kInvalidParameterCode);
+}
+
+}  // namespace
+
+CJQRKCommand::~CJQRKCommand() = default;
+
+Vyr::CVyrTPCommandPacket* CJQRKCommand::GetPacket() const { return new Vyr::CVyrTPCommandPacket(); }
+
+CJQRKResultPtr CJQRKCommand::Execute(CVyrConnection* connection) {
+  ExecuteCommand(connection);
+  return ReceiveResult(connection);
+}
+
+CJQRKResultPtr CJQRKCommand::ExecuteArgs(CVyrConnection* connection, std::int32_t count,
+                                         const char* const* names,
+                                         const CVyrJniVariant* const* args) {
+  ExecuteCommandArgs(connection, count, names, args);
+  return ReceiveResult(connection);
+}
+
+CJQRKResultPtr CJQRKCommand::ExecuteValues(CVyrConnection* connection, std::int32_t count,
+                                           const char* const* names,
+                                           const CVyrJniVariant* values) {
+  ExecuteCommandValues(connection, count, names, values);
+  return ReceiveResult(connection);
+}
+
+void CJQRKCommand::ExecuteCommand(CVyrConnection* connection) {
+  ExecuteCommandArgs(connection, 0, nullptr, nullptr);
+}
+
+void CJQRKCommand::ExecuteCommandValues(CVyrConnection* connection, std::int32_t count,
+                                        const char* const* names,
+                                        const CVyrJniVariant* values) {
+  constexpr std::int32_t kMaxParameters = 16;
+  const CVyrJniVariant* pointers[kMaxParameters];
+  if (count < 0 || count > kMaxParameters) {
+    throw CVyrInternalQRKException(
+        CStringVariant(GetOpCode()), kMsgInvalidParameter, kDescInvalidParameter,
+        Vyr::CVyrBSTR("vyrqrk::CInvalidParameterException:\nCJQRKCommand::ExecuteCommand()\n"),
+        kInvalidParameterCode);
+  }
+  for (std::int32_t i = 0; i < count; ++i) pointers[i] = &values[i];
+  ExecuteCommandArgs(connection, count, names, pointers);
+}
+
+void CJQRKCommand::ExecuteCommandArgs(CVyrConnection* connection, std::int32_t count,
+                                      const char* const* names,
+                                      const CVyrJniVariant* const* args) {
+  CPerformanceCounters::Count(CPerformanceCounters::kTotalCalls);
+  const char* opCode = GetOpCode();
+  if (connection->IsOutOfStep()) {
+    throw CVyrInternalQRKException(
+        CStringVariant(opCode), kMsgCommunication, kDescCommunication,
+        Vyr::CVyrBSTR("Vyr::CVyrSocketNotConnectedException:\nCJQRKCommand::ExecuteCommand()\n"),
+        kNotConnectedCode);
+  }
+  if (CDebugHelper::IsTracing()) CDebugHelper::TraceRequest(connection, opCode, count, names, args);
+
+  // Read before the release queue's lock is taken: locks come from a shared pool, so no other
+  // lock is taken while it is held.
+  const std::int32_t sessionId = connection->GetSessionId();
+  std::unique_ptr<Vyr::CVyrTPCommandPacket> packet(GetPacket());
+  try {
+    Vyr::CVyrTPCommandWriter writer(connection->GetTPConnection(), packet.get());
+    packet->SetCommandCount(1);
+    ReleaseCarrier releases(opCode);
+
+    Vyr::CVyrTPCommand command(opCode);
+    command.SetValue(0);
+    command.SetParameterCount(count + 1 + (releases.Carries() ? 1 : 0));
+    writer.WriteCommand(command);
+    writer.WriteInt32(ParamText(bridge::Param::kSessionId), sessionId);
+    if (releases.Carries()) {
+      CVyrTPJObjectInfoArray list(&releases.Manager()->GetPending());
+      writer.WriteObject(ParamText(bridge::Param::kBRelease), &list);
+      releases.Manager()->Clear();
+    }
+    releases.Unlock();
+
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (args[i] != nullptr) WriteArgument(writer, names[i], *args[i], opCode);
+    }
+    writer.Flush();
+  } catch (const Vyr::CVyrException& caught) {
+    connection->MarkOutOfStep();
+    RaiseFoundationFailure(caught, FailureSite::kExecuteCommand);
+  } catch (...) {
+    connection->MarkOutOfStep();
+    throw;
+  }
+}
+
+CJQRKResultPtr CJQRKCommand::ReceiveResult(CVyrConnection* connection) {
+  return ReceiveBase(connection);
+}
+
+CJQRKResultPtr CJQRKCommand::ReceiveBase(CVyrConnection* connection) {
+  CPerformanceCounters::Count(CPerformanceCounters::kTotalReceived);
+  const char* opCode = GetOpCode();
+  const std::int32_t timeout = connection->GetTimeout();
+  const ULONGLONG start = CVyrConnection::Ticks();
+  CJQRKResultPtr kept;
+  try {
+    for (;;) {
+      Vyr::CVyrTPPacketPtr packet = connection->GetTPConnection()->Receive();
+      if (!packet) RaiseProtocol(kMsgInvalidPacket, kDescInvalidPacket, kReceiveLocation);
+      std::unique_ptr<CJQRKResultHandler> handler =
+          CJQRKResultHandlerFactory::CreateResultHandler(connection, *packet);
+      if (!handler) RaiseProtocol(kMsgNoHandler, kDescNoHandler, kReceiveLocation);
+      kept = handler->GetResult();
+      if (!kept) RaiseProtocol(kMsgNullResult, kDescNullResult, kReceiveLocation);
+      bool done = true;
+      switch (kept->GetResultType()) {
+        case CJQRKResult::kValue:
+          CPerformanceCounters::Count(CPerformanceCounters::kReceivedValues);
+          break;
+        case CJQRKResult::kException:
+          CPerformanceCounters::Count(CPerformanceCounters::kReceivedExceptions);
+          throw CVyrInternalJavaException(CStringVariant(opCode), kMsgNullResult, kDescNullResult,
+                                          Vyr::CVyrBSTR(kReceiveLocation), CStringVariant(),
+                                          kCommunicationCode);
+        case CJQRKResult::kResponse:
+          CPerformanceCounters::Count(CPerformanceCounters::kReceivedResponses);
+          break;
+        case CJQRKResult::kNotification:
+          connection->SendAck();
+          CPerformanceCounters::Count(CPerformanceCounters::kReceivedNotifications);
+          done = false;
+          break;
+        case CJQRKResult::kShutdown:
+          CPerformanceCounters::Count(CPerformanceCounters::kReceivedShutdowns);
+          break;
+        case CJQRKResult::kReply:
+          CPerformanceCounters::Count(CPerformanceCounters::kReceivedReplies);
+          break;
+        default:
+          done = false;
+          break;
+      }
+      if (done) break;
+      // A bridge that keeps sending only notifications must not hold the caller for ever.
+      if (timeout != CVyrConnection::kNoTimeout &&
+          CVyrConnection::Ticks() - start >= static_cast<ULONGLONG>(timeout)) {
+        throw CVyrInternalQRKException(
+            CStringVariant(opCode), kMsgCommunication, kDescCommunication,
+            Vyr::CVyrBSTR("vyrqrk::CCommunicationException:\nCJQRKCommand::ReceiveResult()\n"),
+            kCommunicationCode);
+      }
+    }
+  } catch (const CVyrInternalJavaException&) {
+    throw;  // the command's whole answer: the stream is in step
+  } catch (const Vyr::CVyrException& caught) {
+    connection->MarkOutOfStep();
+    RaiseFoundationFailure(caught, FailureSite::kReceiveResult);
+  } catch (...) {
+    connection->MarkOutOfStep();
+    throw;
+  }
+  if (CDebugHelper::IsTracing()) CDebugHelper::TraceResult(connection, opCode, *kept);
+  return kept;
+}
+
+void CJQRKCommand::RaiseProtocol(int messageId, int descriptionId, const char* location) const {
+  throw CVyrInternalQRKException(CStringVariant(GetOpCode()), messageId, descriptionId,
+                                 Vyr::CVyrBSTR(location), kCommunicationCode);
+}
+
+}  // namespace vyrqrk

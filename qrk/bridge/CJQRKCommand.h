@@ -1,0 +1,60 @@
+// The base of every bridge command: the writer (ExecuteCommand) and the receive loop
+// (ReceiveResult). There is no request id: the answer belongs to the command last written on the
+// connection, so exactly one command is in flight per connection.
+#pragma once
+
+#include <cstdint>
+
+#include "qrk/bridge/CJQRKResult.h"
+
+namespace Vyr {
+class CVyrTPCommandPacket;
+}
+
+namespace vyrqrk {
+
+class CVyrConnection;
+class CVyrJniVariant;
+
+class CJQRKCommand {
+ public:
+  CJQRKCommand() = default;
+  CJQRKCommand(const CJQRKCommand&) = delete;
+  CJQRKCommand& operator=(const CJQRKCommand&) = delete;
+  virtual ~CJQRKCommand();
+
+  virtual const char* GetOpCode() const = 0;
+  // A new packet that carries the command; a plain command packet unless the class has its own.
+  virtual Vyr::CVyrTPCommandPacket* GetPacket() const;
+  // Reads until the command's answer; null for one-way commands.
+  virtual CJQRKResultPtr ReceiveResult(CVyrConnection* connection);
+  // Writes the command with its own parameters (the base: "sessionid" alone).
+  virtual void ExecuteCommand(CVyrConnection* connection);
+  // ExecuteCommand, then ReceiveResult: the usual entry point.
+  CJQRKResultPtr Execute(CVyrConnection* connection);
+
+ protected:
+  // The writer. names[i] names args[i] (null arguments are skipped); the piggy-backed releases
+  // and "sessionid" go first.
+  virtual void ExecuteCommandArgs(CVyrConnection* connection, std::int32_t count,
+                                  const char* const* names, const CVyrJniVariant* const* args);
+  // Builds the pointer array over the values and calls the form above.
+  virtual void ExecuteCommandValues(CVyrConnection* connection, std::int32_t count,
+                                    const char* const* names, const CVyrJniVariant* values);
+  CJQRKResultPtr ExecuteArgs(CVyrConnection* connection, std::int32_t count,
+                             const char* const* names, const CVyrJniVariant* const* args);
+  CJQRKResultPtr ExecuteValues(CVyrConnection* connection, std::int32_t count,
+                               const char* const* names, const CVyrJniVariant* values);
+
+  // The loop shared by every rule: answers notifications with "ack" and reads on, stops at a
+  // value, response, shutdown or reply.
+  CJQRKResultPtr ReceiveBase(CVyrConnection* connection);
+  // The rule of calls that take callbacks: answered callbacks and notifications are read past;
+  // the final result must be a value, else the failure names the given location.
+  CJQRKResultPtr ReceiveValueAfterCallbacks(CVyrConnection* connection, const char* location);
+
+  // Failures of the exchange, named by this command's op code.
+  [[noreturn]] void RaiseProtocol(int messageId, int descriptionId, const char* location) const;
+};
+
+}  // namespace vyrqrk

@@ -1,0 +1,237 @@
+#include "qrk/bridge/CJQRKResultHandler.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "foundation/CVyrException.h"
+#include "qrk/bridge/BridgeFailures.h"
+#include "qrk/bridge/BridgeProtocol.h"
+#include "qrk/bridge/CDebugHelper.h"
+#include "qrk/bridge/CJQRKCommands.h"
+#include "qrk/bridge/jobject.h"
+#include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrInternalException.h"
+#include "qrk/runtime/CVyrJniEventListener.h"
+#include "qrk/runtime/CVyrRefManager.h"
+#include "transport/CVyrTPCommandReader.h"
+#include "transport/CVyrTPPacket.h"
+#include "transport/TPProtocol.h"
+
+namespace vyrqrk {
+
+namespace {
+
+using bridge::Param;
+
+const char* P(Param p) { return ParamText(p); }
+
+std::string Decimal(std::int64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%" PRId64, value);
+  return text;
+}
+
+constexpr const char* kCommandFailedClass = "net.vyr.Tolvex.CommandFailedException";
+constexpr std::int32_t kAnswerFailed = -1;
+
+}  // namespace
+
+// ---- base
+
+CJQRKResultHandler::CJQRKResultHandler(CVyrConnection* connection,
+                                       std::unique_ptr<Vyr::CVyrTPCommand> command,
+                                       std::unique_ptr<Vyr::CVyrTPParameterCollection> params)
+    : m_connection(connection), m_command(std::move(command)), m_params(std::move(params)) {}
+
+CJQRKResultHandler::~CJQRKResultHandler() = default;
+
+// ---- value, shutdown, reply
+
+CJQRKResultPtr CJQRKResultHandler_Value::GetResult() {
+  const std::int32_t sessionId = GetParams() == nullptr ? 0 : GetParams()->GetInt32(P(Param::kSessionId), 0);
+  return std::make_unique<CJQRKResult_Value>(sessionId, DetachParams());
+}
+
+CJQRKResultPtr CJQRKResultHandler_Shutdown::GetResult() {
+  return std::make_unique<CJQRKResult_Shutdown>();
+}
+
+CJQRKResultHandler_Reply::CJQRKResultHandler_Reply(
+    CVyrConnection* connection, std::unique_ptr<Vyr::CVyrTPCommand> command,
+    std::unique_ptr<Vyr::CVyrTPParameterCollection> params)
+    : CJQRKResultHandler(connection, std::move(command), std::move(params)),
+      m_message("unknown error") {
+  if (const auto* response = dynamic_cast<const Vyr::CVyrTPCommandResponse*>(GetCommand())) {
+    m_success = response->GetSuccess();
+    m_resultCode = response->GetResultCode();
+    m_message = CStringVariant::FromUTF8(response->GetResultText());
+  }
+}
+
+CJQRKResultPtr CJQRKResultHandler_Reply::GetResult() {
+  const std::int32_t sessionId =
+      GetParams() == nullptr ? -1 : GetParams()->GetInt32(P(Param::kSessionId), 0);
+  return std::make_unique<CJQRKResult_Reply>(sessionId, m_success, m_resultCode, m_message,
+                                             DetachParams());
+}
+
+// ---- exception
+
+CJQRKResultPtr CJQRKResultHandler_Exception::GetResult() {
+  const bool tracing = CDebugHelper::IsTracing();
+  std::string line;
+  if (tracing) {
+    line = "RESULT(EXCEPTION): " + CDebugHelper::ConnectionIdentity(GetConnection()) +
+           ": opcode='" + GetCommand()->GetName();
+  }
+  if (const Vyr::CVyrTPParameterCollection* params = GetParams()) {
+    if (tracing) {
+      CDebugHelper::LogLine(line + "': sessionid='" +
+                            Decimal(params->GetInt64(P(Param::kSessionId), 0)) + "'");
+    }
+    throw CVyrInternalJavaException(params);
+  }
+  if (tracing) CDebugHelper::LogLine(line + "'");
+  constexpr int kMsgUnknownException = 6, kDescUnknownException = 63;
+  constexpr std::int32_t kCommandFailedCode = 501;
+  throw CVyrInternalJavaException(
+      CStringVariant::FromUTF8(GetCommand()->GetName()), kMsgUnknownException,
+      kDescUnknownException,
+      Vyr::CVyrBSTR("Vyr::CVyrInternalJavaException:\nCJQRKResultHandler_Exception::GetResult()\n"),
+      CStringVariant(kCommandFailedClass), kCommandFailedCode);
+}
+
+// ---- response (callback request)
+
+void CJQRKResultHandler_Response::Answer(bool asValue, std::int32_t value) {
+  try {
+    if (asValue) {
+      CJQRKCommand_ResponseValue(value).Execute(GetConnection());
+    } else {
+      CJQRKCommand_ResponseException(value).Execute(GetConnection());
+    }
+  } catch (const Vyr::CVyrException& caught) {
+    RaiseFoundationFailure(caught, FailureSite::kResponseHandler);
+  }
+}
+
+CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
+  const Vyr::CVyrTPParameterCollection* params = GetParams();
+  const std::int32_t sessionId = params == nullptr ? 0 : params->GetInt32(P(Param::kSessionId), 0);
+  const std::int64_t listenerId = params == nullptr ? 0 : params->GetInt64(P(Param::kObjectId), 0);
+  const std::int64_t methodId = params == nullptr ? 0 : params->GetInt64(P(Param::kMethodId), 0);
+  const std::int64_t eventId = params == nullptr ? 0 : params->GetInt64(P(Param::kEventId), 0);
+
+  CVyrRefManager* refManager = GetConnection()->GetRefManager();
+  CVyrJniEventListener* listener =
+      refManager == nullptr ? nullptr : refManager->FindEventListener(listenerId);
+  if (listener == nullptr) {
+    Answer(false, kAnswerFailed);
+    constexpr int kMsgListenerMissing = 7, kDescListenerMissing = 65;
+    throw CVyrInternalQRKException(
+        kMsgListenerMissing, kDescListenerMissing,
+        Vyr::CVyrBSTR("vyrqrk::CEventListenerMissing\nCJQRKResultHandler_Response::GetResult()\n"),
+        310);
+  }
+  if (methodId < 1 || methodId > CVyrJniEventListener::kCallbackCount) {
+    Answer(false, kAnswerFailed);
+    constexpr int kMsgUnknownMethod = 8, kDescUnknownMethod = 66;
+    throw CVyrInternalQRKException(
+        kMsgUnknownMethod, kDescUnknownMethod,
+        Vyr::CVyrBSTR(
+            "vyrqrk::CInvalidResponseException\nCJQRKResultHandler_Response::GetResult()\n"),
+        307);
+  }
+  const std::int32_t peerSession =
+      listener->GetPeer().GetJObjectRef() == nullptr ? -1 : listener->GetPeer()->GetSessionId();
+  CJObjectPtr event(eventId, peerSession, 0);
+  std::int32_t answer = 0;
+  try {
+    listener->Dispatch(methodId, event.GetJObjectRef(), GetConnection(), answer);
+  } catch (...) {
+    // The bridge waits for an answer whatever the listener did: a failed callback is answered
+    // as a refused one before its failure goes on.
+    try {
+      Answer(false, kAnswerFailed);
+    } catch (...) {
+    }
+    throw;
+  }
+  Answer(answer >= 0, answer);
+  return std::make_unique<CJQRKResult_Response>(sessionId);
+}
+
+// ---- notification
+
+CJQRKResultPtr CJQRKResultHandler_Notification::GetResult() {
+  const Vyr::CVyrTPParameterCollection* params = GetParams();
+  const std::int32_t sessionId = params == nullptr ? 0 : params->GetInt32(P(Param::kSessionId), 0);
+  if (CDebugHelper::IsTracing()) {
+    const std::int64_t listenerId =
+        params == nullptr ? 0 : params->GetInt64(P(Param::kListenerId), 0);
+    const std::int64_t methodId = params == nullptr ? 0 : params->GetInt64(P(Param::kMethodId), 0);
+    CDebugHelper::LogLine("NOTIFICATION: " + CDebugHelper::ConnectionIdentity(GetConnection()) +
+                          ": listenerid='" + Decimal(listenerId) + "' methodid='" +
+                          Decimal(methodId) + "': not delivered");
+  }
+  return std::make_unique<CJQRKResult_Notification>(sessionId);
+}
+
+// ---- factory
+
+std::unique_ptr<CJQRKResultHandler> CJQRKResultHandlerFactory::CreateResultHandler(
+    CVyrConnection* connection, const Vyr::CVyrTPPacket& packet) {
+  const std::uint64_t classId = packet.GetClassId();
+  const bool responseRecord = classId == Vyr::TP::kClassIdCommandResponsePacket ||
+                              classId == bridge::kClassIdValueReplyPacket ||
+                              classId == bridge::kClassIdExceptionReplyPacket;
+  std::unique_ptr<Vyr::CVyrTPCommand> command;
+  if (responseRecord) {
+    command = std::make_unique<Vyr::CVyrTPCommandResponse>();
+  } else {
+    command = std::make_unique<Vyr::CVyrTPCommand>();
+  }
+  Vyr::CVyrTPCommandReader reader(connection->GetTPConnection());
+  reader.ReadCommand(command.get());
+  // A record without parameters carries no collection.
+  std::unique_ptr<Vyr::CVyrTPParameterCollection> params;
+  if (command->GetParameterCount() > 0) {
+    params = std::make_unique<Vyr::CVyrTPParameterCollection>(connection->GetTPConnection(),
+                                                              command->GetParameterCount());
+  }
+
+  switch (classId) {
+    case Vyr::TP::kClassIdCommandResponsePacket:
+      return std::make_unique<CJQRKResultHandler_Reply>(connection, std::move(command),
+                                                        std::move(params));
+    case bridge::kClassIdValuePacket:
+    case bridge::kClassIdValueReplyPacket:
+      return std::make_unique<CJQRKResultHandler_Value>(connection, std::move(command),
+                                                        std::move(params));
+    case bridge::kClassIdExceptionPacket:
+    case bridge::kClassIdExceptionReplyPacket:
+      return std::make_unique<CJQRKResultHandler_Exception>(connection, std::move(command),
+                                                            std::move(params));
+    case bridge::kClassIdNotificationPacket:
+      return std::make_unique<CJQRKResultHandler_Notification>(connection, std::move(command),
+                                                               std::move(params));
+    case bridge::kClassIdResponsePacket:
+      return std::make_unique<CJQRKResultHandler_Response>(connection, std::move(command),
+                                                           std::move(params));
+    case bridge::kClassIdShutdownPacket:
+      return std::make_unique<CJQRKResultHandler_Shutdown>(connection, std::move(command),
+                                                           std::move(params));
+    default:
+      break;
+  }
+  constexpr int kMsgCommunication = 1, kDescCommunication = 62;
+  throw CVyrInternalQRKException(
+      kMsgCommunication, kDescCommunication,
+      Vyr::CVyrBSTR(
+          "vyrqrk::CCommunicationException:\nCJQRKResultHandlerFactory::CreateResultHandler()\n"),
+      318);
+}
+
+}  // namespace vyrqrk

@@ -1,0 +1,104 @@
+// The handlers that turn one received packet into a result, and the factory that picks them by
+// the packet's class id. The factory reads the command record and its parameters in every case,
+// so the stream stays in step even when it refuses the packet.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "qrk/bridge/CJQRKResult.h"
+#include "qrk/values/CStringVariant.h"
+#include "transport/CVyrTPCommand.h"
+#include "transport/CVyrTPParameterCollection.h"
+
+namespace Vyr {
+class CVyrTPPacket;
+}
+
+namespace vyrqrk {
+
+class CVyrConnection;
+
+class CJQRKResultHandler {
+ public:
+  CJQRKResultHandler(CVyrConnection* connection, std::unique_ptr<Vyr::CVyrTPCommand> command,
+                     std::unique_ptr<Vyr::CVyrTPParameterCollection> params);
+  CJQRKResultHandler(const CJQRKResultHandler&) = delete;
+  CJQRKResultHandler& operator=(const CJQRKResultHandler&) = delete;
+  virtual ~CJQRKResultHandler();
+
+  // A new result, or throws.
+  virtual CJQRKResultPtr GetResult() = 0;
+
+  CVyrConnection* GetConnection() const { return m_connection; }
+  const Vyr::CVyrTPCommand* GetCommand() const { return m_command.get(); }
+  const Vyr::CVyrTPParameterCollection* GetParams() const { return m_params.get(); }
+  std::unique_ptr<Vyr::CVyrTPParameterCollection> DetachParams() { return std::move(m_params); }
+
+ private:
+  CVyrConnection* m_connection;
+  std::unique_ptr<Vyr::CVyrTPCommand> m_command;
+  std::unique_ptr<Vyr::CVyrTPParameterCollection> m_params;
+};
+
+class CJQRKResultHandler_Value : public CJQRKResultHandler {
+ public:
+  using CJQRKResultHandler::CJQRKResultHandler;
+  CJQRKResultPtr GetResult() override;
+};
+
+class CJQRKResultHandler_Shutdown : public CJQRKResultHandler {
+ public:
+  using CJQRKResultHandler::CJQRKResultHandler;
+  CJQRKResultPtr GetResult() override;
+};
+
+// Runs the callback of a local listener that the bridge asks for while a call waits, and answers
+// it with "respvalue" or "respexcep".
+class CJQRKResultHandler_Response : public CJQRKResultHandler {
+ public:
+  using CJQRKResultHandler::CJQRKResultHandler;
+  CJQRKResultPtr GetResult() override;
+
+ private:
+  void Answer(bool asValue, std::int32_t value);
+};
+
+// Notifications are acknowledged by the receive loop; their delivery to listener proxies comes
+// with the listener classes, so until then they are logged at the debug level and dropped.
+class CJQRKResultHandler_Notification : public CJQRKResultHandler {
+ public:
+  using CJQRKResultHandler::CJQRKResultHandler;
+  CJQRKResultPtr GetResult() override;
+};
+
+// Throws the bridge's Java exception.
+class CJQRKResultHandler_Exception : public CJQRKResultHandler {
+ public:
+  using CJQRKResultHandler::CJQRKResultHandler;
+  CJQRKResultPtr GetResult() override;
+};
+
+class CJQRKResultHandler_Reply : public CJQRKResultHandler {
+ public:
+  static constexpr std::int32_t kUnknownResultCode = 7;
+
+  CJQRKResultHandler_Reply(CVyrConnection* connection, std::unique_ptr<Vyr::CVyrTPCommand> command,
+                           std::unique_ptr<Vyr::CVyrTPParameterCollection> params);
+  CJQRKResultPtr GetResult() override;
+
+ private:
+  bool m_success = false;
+  std::int32_t m_resultCode = kUnknownResultCode;
+  CStringVariant m_message;
+};
+
+class CJQRKResultHandlerFactory {
+ public:
+  // Reads the rest of the packet from the connection and returns its handler; an id that is no
+  // answer of the bridge raises code 318 after the packet was read.
+  static std::unique_ptr<CJQRKResultHandler> CreateResultHandler(CVyrConnection* connection,
+                                                                 const Vyr::CVyrTPPacket& packet);
+};
+
+}  // namespace vyrqrk

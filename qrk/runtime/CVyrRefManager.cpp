@@ -1,0 +1,89 @@
+#include "qrk/runtime/CVyrRefManager.h"
+
+#include "qrk/runtime/CAutoLock.h"
+#include "qrk/runtime/CVyrJniEventListener.h"
+
+namespace vyrqrk {
+
+CVyrRefManager::CVyrRefManager() = default;
+
+CVyrRefManager::~CVyrRefManager() { DeleteAllEventListeners(); }
+
+std::int64_t CVyrRefManager::AddRef() {
+  CAutoLock lock(this);
+  return ++m_refCount;
+}
+
+std::int64_t CVyrRefManager::Release() {
+  std::int64_t left = 0;
+  {
+    CAutoLock lock(this);
+    if (m_refCount > 0) --m_refCount;
+    left = m_refCount;
+  }
+  if (left == 0) delete this;
+  return left;
+}
+
+std::int64_t CVyrRefManager::GetRefCount() {
+  CAutoLock lock(this);
+  return m_refCount;
+}
+
+std::int32_t CVyrRefManager::GetSessionId() {
+  CAutoLock lock(this);
+  return m_sessionId;
+}
+
+void CVyrRefManager::SetSessionId(std::int32_t sessionId) {
+  CAutoLock lock(this);
+  m_sessionId = sessionId;
+}
+
+void CVyrRefManager::AddEventListener(CVyrJniEventListener* listener) {
+  if (listener == nullptr) return;
+  CAutoLock lock(this);
+  m_eventListeners[listener->GetObjectId()] = listener;
+}
+
+void CVyrRefManager::RemoveEventListener(CVyrJniEventListener* listener) {
+  if (listener == nullptr) return;
+  CAutoLock lock(this);
+  auto found = m_eventListeners.find(listener->GetObjectId());
+  if (found != m_eventListeners.end() && found->second == listener) m_eventListeners.erase(found);
+}
+
+CVyrJniEventListener* CVyrRefManager::FindEventListener(std::int64_t objectId) {
+  CAutoLock lock(this);
+  auto found = m_eventListeners.find(objectId);
+  return found == m_eventListeners.end() ? nullptr : found->second;
+}
+
+void CVyrRefManager::DeleteAllEventListeners() {
+  std::map<std::int64_t, CVyrJniEventListener*> listeners;
+  {
+    CAutoLock lock(this);
+    listeners.swap(m_eventListeners);
+  }
+  // Each destructor unregisters its listener again; the map is already empty by then.
+  for (auto& entry : listeners) delete entry.second;
+}
+
+void CVyrRefManager::AddListener(std::int64_t objectId, CTolvexBaseObject* listener) {
+  if (listener == nullptr) return;
+  CAutoLock lock(this);
+  m_listeners[objectId] = listener;
+}
+
+void CVyrRefManager::RemoveListener(std::int64_t objectId) {
+  CAutoLock lock(this);
+  m_listeners.erase(objectId);
+}
+
+CTolvexBaseObject* CVyrRefManager::FindListener(std::int64_t objectId) {
+  CAutoLock lock(this);
+  auto found = m_listeners.find(objectId);
+  return found == m_listeners.end() ? nullptr : found->second;
+}
+
+}  // namespace vyrqrk

@@ -1,0 +1,80 @@
+package net.vyr.console.qrk;
+
+import java.util.ArrayList;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Set;
+import net.vyr.console.qrk.hppObjects.QRKHPPObjectInfoArray;
+import net.vyr.console.qrk.hppObjects.QRKHPPVariantArrayObject;
+import zembrix.refbridge.codec.ObjectRef;
+import zembrix.refbridge.gateway.ObjectTable;
+
+/** The bridge's helper calls that the client makes on objects by their ids. */
+public final class QRKHelper {
+  private QRKHelper() {}
+
+  /** Value type codes of the client, by the Java class an object is, most specific first. */
+  private static final String[][] TYPE_CODES = {
+      {"net.vyr.Tolvex.ProjectNode", "15"}, {"net.vyr.Tolvex.ref.ObjectMoniker", "14"},
+      {"net.vyr.Tolvex.ServerNode", "18"}, {"net.vyr.Tolvex.UserAuthentification", "21"},
+      {"net.vyr.Tolvex.collections.NodeCollection", "11"},
+      {"net.vyr.Tolvex.collections.NodeGenerator", "12"}, {"net.vyr.Tolvex.Node", "5"},
+      {"net.vyr.Tolvex.PropertyKey", "16"}, {"net.vyr.Tolvex.PropertyMap", "17"},
+      {"net.vyr.common.Instant", "9"}, {"java.lang.String", "19"},
+      {"java.lang.Boolean", "2"}, {"java.lang.Integer", "3"}, {"java.lang.Long", "4"}};
+  private static final int BASE_OBJECT = 10;
+
+  /** The client's value type code of the object. */
+  public static int getObjectTypeId(int sessionId, long projectId, long objectId)
+      throws InvalidObjectIdException {
+    Object object = ObjectTable.instance().get(objectId);
+    for (String[] row : TYPE_CODES) {
+      try {
+        if (Class.forName(row[0]).isInstance(object)) {
+          return Integer.parseInt(row[1]);
+        }
+      } catch (ClassNotFoundException e) {
+        // a server class not simulated: the object cannot be one
+      }
+    }
+    return BASE_OBJECT;
+  }
+
+  /** The names of the object's classes and interfaces, most specific first, joined by ";". */
+  public static String getClassHierarchy(int sessionId, long projectId, long objectId)
+      throws InvalidObjectIdException {
+    Set<String> names = new LinkedHashSet<>();
+    for (Class<?> c = ObjectTable.instance().get(objectId).getClass(); c != null;
+        c = c.getSuperclass()) {
+      names.add(c.getName());
+      addInterfaces(c, names);
+    }
+    return String.join(";", names);
+  }
+
+  private static void addInterfaces(Class<?> c, Set<String> names) {
+    for (Class<?> i : c.getInterfaces()) {
+      names.add(i.getName());
+      addInterfaces(i, names);
+    }
+  }
+
+  /** Drops one reference of each listed object; the number of objects the bridge held. */
+  public static int bulkRelease(QRKHPPObjectInfoArray infos) {
+    int released = 0;
+    for (ObjectRef ref : infos.getInfos()) {
+      if (ObjectTable.instance().release(ref.objectId()) >= 0) {
+        released++;
+      }
+    }
+    return released;
+  }
+
+  public static List<Object> variantArrayToJavaList(QRKHPPVariantArrayObject array) {
+    return new ArrayList<>(array.getValues());
+  }
+
+  public static QRKHPPVariantArrayObject javaListToVariantArray(List<?> list) {
+    return new QRKHPPVariantArrayObject(new ArrayList<>(list));
+  }
+}

@@ -1,0 +1,371 @@
+package zembrix.refbridge;
+
+import java.io.BufferedInputStream;
+import java.io.BufferedOutputStream;
+import java.io.EOFException;
+import java.io.IOException;
+import java.net.Socket;
+import java.net.SocketException;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
+import zembrix.refbridge.codec.Command;
+import zembrix.refbridge.codec.Message;
+import zembrix.refbridge.codec.ObjectRef;
+import zembrix.refbridge.codec.Packet;
+import zembrix.refbridge.codec.Param;
+import zembrix.refbridge.codec.Protocol;
+import zembrix.refbridge.codec.ProtocolException;
+import zembrix.refbridge.codec.TpInput;
+import zembrix.refbridge.codec.TpOutput;
+import zembrix.refbridge.codec.TpValue;
+import zembrix.refbridge.codec.commands.BridgeCommand;
+import zembrix.refbridge.codec.commands.BridgeContext;
+import zembrix.refbridge.codec.commands.Commands;
+import zembrix.refbridge.gateway.Gateway;
+import zembrix.refbridge.gateway.JavaFailure;
+import zembrix.refbridge.script.Script;
+import zembrix.refbridge.script.Step;
+import zembrix.refbridge.script.Tokens;
+
+/**
+ * One client connection: reads each command, applies the script waiting for it, and answers.
+ * Callbacks and notifications that a script sends before a value are answered by the client on
+ * this same connection, possibly after further commands of its own, which are served in turn.
+ */
+final class ClientSession implements Runnable, BridgeContext {
+  /** The connection has ended (closed by either side, or by a script). */
+  private static final class Ended extends Exception {
+    private static final long serialVersionUID = 1L;
+  }
+
+  private static final Set<ClientSession> LIVE = ConcurrentHashMap.newKeySet();
+
+  private final Bridge bridge;
+  private final Socket socket;
+  private final int number;
+  private final TpInput in;
+  private final TpOutput out;
+  private volatile boolean ending;
+  private int connectionType = -1;
+
+  ClientSession(Bridge bridge, Socket socket) throws IOException {
+    this.bridge = bridge;
+    this.socket = socket;
+    this.number = bridge.nextConnectionNumber();
+    socket.setTcpNoDelay(true);
+    this.in = new TpInput(new BufferedInputStream(socket.getInputStream(), 8192));
+    this.out = new TpOutput(new BufferedOutputStream(socket.getOutputStream(), 8192));
+  }
+
+  /** Resets every client connection. */
+  static void resetAll() {
+    for (ClientSession session : LIVE) {
+      session.reset();
+    }
+  }
+
+  @Override
+  public void run() {
+    LIVE.add(this);
+    bridge.log.line("client " + number + " connected from " + socket.getRemoteSocketAddress());
+    try {
+      while (!ending && !in.atEnd()) {
+        handleNext();
+      }
+    } catch (Ended | EOFException | SocketException e) {
+      // the connection is over
+    } catch (ProtocolException e) {
+      bridge.log.line("client " + number + " sent bytes out of protocol: " + e.getMessage());
+    } catch (IOException | InterruptedException | RuntimeException e) {
+      bridge.log.failure("client " + number, e);
+    } finally {
+      LIVE.remove(this);
+      close();
+      bridge.log.line("client " + number + " closed (type " + connectionType + ")");
+    }
+  }
+
+  /** Reads one message and handles its commands; the op codes they carried. */
+  private List<String> handleNext() throws IOException, InterruptedException, Ended {
+    Message message = in.readMessage();
+    List<String> opcodes = new ArrayList<>(1);
+    for (Command command : message.commands()) {
+      handle(message.packet(), command);
+      opcodes.add(command.name);
+    }
+    return opcodes;
+  }
+
+  /** Serves commands until one of these op codes has arrived. */
+  private void serveUntil(Set<String> opcodes) throws IOException, InterruptedException, Ended {
+    while (true) {
+      for (String opcode : handleNext()) {
+        if (opcodes.contains(opcode)) {
+          return;
+        }
+      }
+    }
+  }
+
+  private void handle(Packet packet, Command command)
+      throws IOException, InterruptedException, Ended {
+    bridge.received.record(number, packet.classId, command);
+    releasePiggyBacked(command);
+    BridgeCommand decoded = Commands.decode(command);
+    Script script = bridge.scripts.take(command);
+    if (script != null) {
+      for (Step step : script.steps) {
+        if (!runStep(step, command, decoded)) {
+          return;
+        }
+      }
+    }
+    answer(command, decoded, Protocol.VALUE_PACKET);
+  }
+
+  private void releasePiggyBacked(Command command) {
+    TpValue releases = command.get("brelease");
+    if (releases != null && releases.classId() == Protocol.HPP_OBJECT_INFO_ARRAY) {
+      @SuppressWarnings("unchecked")
+      List<ObjectRef> refs = (List<ObjectRef>) releases.value();
+      for (ObjectRef ref : refs) {
+        bridge.table.release(ref.objectId());
+      }
+    }
+  }
+
+  /**
+   * The normal answer: a value, or the exception that the call threw, in a value or exception
+   * packet; a script may ask for another packet class, which then carries either.
+   */
+  private void answer(Command command, BridgeCommand decoded, long packetClass)
+      throws IOException {
+    long failureClass = packetClass == Protocol.VALUE_PACKET ? Protocol.EXCEPTION_PACKET
+        : packetClass;
+    if (decoded == null) {
+      sendFailure(command, new UnsupportedOperationException(
+          "the bridge has no command \"" + command.name + "\""), failureClass);
+      return;
+    }
+    List<Param> params;
+    try {
+      params = decoded.execute(this);
+    } catch (Throwable t) {
+      if (decoded.isOneWay()) {
+        bridge.log.failure("one-way " + command.name, t);
+      } else {
+        sendFailure(command, t, failureClass);
+      }
+      return;
+    }
+    if (decoded.isOneWay()) {
+      return;
+    }
+    Command answer = new Command(command.name).add("sessionid", TpValue.int32(session()));
+    answer.success = true;  // read only where the packet class carries a response record
+    answer.params.addAll(params);
+    send(packetClass, answer);
+  }
+
+  private void sendFailure(Command command, Throwable t, long packetClass) throws IOException {
+    Command answer = new Command(command.name).add("sessionid", TpValue.int32(session()));
+    answer.params.addAll(JavaFailure.params(t));
+    send(packetClass, answer);
+  }
+
+  /** Runs one step; false when it gave the answer (or decided there is none). */
+  private boolean runStep(Step step, Command command, BridgeCommand decoded)
+      throws IOException, InterruptedException, Ended {
+    switch (step.kind()) {
+      case Step.HOLD:
+        if (!bridge.holds.await(step.args().get(0))) {
+          throw new Ended();
+        }
+        return true;
+      case Step.NOTIFY:
+        sendNotification(step);
+        serveUntil(Set.of(Protocol.ACK));
+        return true;
+      case Step.CALLBACK:
+        send(Protocol.RESPONSE_PACKET, new Command("response")
+            .add("sessionid", TpValue.int32(session()))
+            .add("objectid", TpValue.int64(step.longArg(0)))
+            .add("methodid", TpValue.int64(step.longArg(1)))
+            .add("eventid", TpValue.int64(step.longArg(2))));
+        serveUntil(Set.of(Protocol.RESPVALUE, Protocol.RESPEXCEP));
+        return true;
+      case Step.RAW:
+        out.writeBytes(Tokens.hex(step.args().get(0)));
+        out.flush();
+        return true;
+      case Step.FLOOD:
+        while (true) {
+          sendNotification(step);
+          serveUntil(Set.of(Protocol.ACK));
+        }
+      case Step.EXCEPTION:
+        send(Protocol.EXCEPTION_PACKET, scriptedException(command, step));
+        return false;
+      case Step.EXCEPTION_BARE:
+        send(Protocol.EXCEPTION_PACKET, new Command(command.name));
+        return false;
+      case Step.PACKET:
+        answer(command, decoded, Tokens.classId(step.args().get(0)));
+        return false;
+      case Step.REPLY: {
+        Command reply = new Command(command.name).add("sessionid", TpValue.int32(session()));
+        reply.success = !step.args().get(0).equals("0");
+        reply.code = Integer.parseInt(step.args().get(1));
+        reply.text2 = step.args().get(2);
+        send(Protocol.COMMAND_RESPONSE_PACKET, reply);
+        return false;
+      }
+      case Step.VALUE:
+        send(Protocol.VALUE_PACKET, scriptedValue(command, step));
+        return false;
+      case Step.DROP:
+        socket.close();
+        throw new Ended();
+      case Step.RESET:
+        reset();
+        throw new Ended();
+      case Step.SILENT:
+        return false;
+      default:
+        throw new IllegalStateException("unhandled step " + step.kind());
+    }
+  }
+
+  private void sendNotification(Step step) throws IOException {
+    send(Protocol.NOTIFICATION_PACKET, new Command(Protocol.NOTIFICATION)
+        .add("sessionid", TpValue.int32(session()))
+        .add("listenerid", TpValue.int64(step.longArg(0)))
+        .add("methodid", TpValue.int64(step.longArg(1)))
+        .add("eventid", TpValue.int64(step.longArg(2))));
+  }
+
+  private Command scriptedException(Command command, Step step) {
+    String javaClass = step.args().get(0);
+    String message = step.args().get(1);
+    Command answer = new Command(command.name);
+    answer.add("sessionid", TpValue.int32(session()));
+    answer.add("message", TpValue.string(message));
+    answer.add("localmsg", TpValue.string(message));
+    answer.add("stacktrace", TpValue.string(javaClass + ": " + message + "\n\tat (scripted)\n"));
+    answer.add("realname", TpValue.string(javaClass));
+    answer.add("classname", TpValue.string(javaClass));
+    for (String extra : step.args().subList(2, step.args().size())) {
+      int eq = extra.indexOf('=');
+      if (eq < 0) {
+        throw new IllegalArgumentException("exception extra without '=': " + extra);
+      }
+      String key = extra.substring(0, eq);
+      String value = extra.substring(eq + 1);
+      TpValue v;
+      switch (key) {
+        case "value":
+        case "sessionid":
+          v = TpValue.int32(Integer.parseInt(value));
+          break;
+        case "objectid":
+          v = TpValue.int64(Long.parseLong(value));
+          break;
+        default:
+          v = TpValue.string(value);
+      }
+      put(answer, key, v);
+    }
+    return answer;
+  }
+
+  private Command scriptedValue(Command command, Step step) {
+    Command answer = new Command(command.name);
+    answer.add("sessionid", TpValue.int32(session()));
+    for (String item : step.args()) {
+      String[] parts = item.split(":", 3);
+      if (parts.length != 3) {
+        throw new IllegalArgumentException("value parameter is not name:type:value: " + item);
+      }
+      TpValue v;
+      switch (parts[1]) {
+        case "bool": v = TpValue.bool(parts[2].equals("1") || parts[2].equals("true")); break;
+        case "int16": v = TpValue.int16(Integer.parseInt(parts[2])); break;
+        case "int32": v = TpValue.int32(Integer.parseInt(parts[2])); break;
+        case "int64": v = TpValue.int64(Long.parseLong(parts[2])); break;
+        case "string": v = TpValue.string(parts[2]); break;
+        default: throw new IllegalArgumentException("unknown value type " + parts[1]);
+      }
+      put(answer, parts[0], v);
+    }
+    return answer;
+  }
+
+  private static void put(Command command, String name, TpValue v) {
+    for (int i = 0; i < command.params.size(); i++) {
+      if (command.params.get(i).name().equals(name)) {
+        command.params.set(i, new Param(name, v));
+        return;
+      }
+    }
+    command.add(name, v);
+  }
+
+  private void send(long packetClass, Command record) throws IOException {
+    Packet packet = new Packet(packetClass);
+    packet.sequence = bridge.nextSequence();
+    out.writeMessage(packet, record);
+    out.flush();
+  }
+
+  private void reset() {
+    try {
+      socket.setSoLinger(true, 0);
+    } catch (IOException e) {
+      // closing below still ends the connection
+    }
+    close();
+  }
+
+  private void close() {
+    try {
+      socket.close();
+    } catch (IOException e) {
+      // nothing more to do with it
+    }
+  }
+
+  // BridgeContext
+
+  @Override
+  public Gateway gateway() {
+    return bridge.gateway;
+  }
+
+  @Override
+  public int session() {
+    return bridge.session();
+  }
+
+  @Override
+  public void setConnectionType(int type) {
+    connectionType = type;
+  }
+
+  @Override
+  public boolean register(long objectId) {
+    bridge.listeners.add(objectId);
+    return true;
+  }
+
+  @Override
+  public boolean unregister(long objectId) {
+    return bridge.listeners.remove(objectId);
+  }
+
+  @Override
+  public void endConnection() {
+    ending = true;
+  }
+}

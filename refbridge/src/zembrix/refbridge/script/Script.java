@@ -1,0 +1,55 @@
+package zembrix.refbridge.script;
+
+import java.util.List;
+import zembrix.refbridge.codec.Command;
+import zembrix.refbridge.codec.TpValue;
+
+/**
+ * A scripted answer: which command it applies to ("*", an op code, or "opcode/methodname"),
+ * how many matching commands pass first, and its steps.
+ */
+public final class Script {
+  public final int id;
+  private final String opcode;
+  private final String method;
+  private int skip;
+  public final List<Step> steps;
+
+  public Script(int id, String match, int skip, List<Step> steps) {
+    if (steps.isEmpty()) {
+      throw new IllegalArgumentException("a script needs at least one step");
+    }
+    for (int i = 0; i + 1 < steps.size(); i++) {
+      if (steps.get(i).isTerminal()) {
+        throw new IllegalArgumentException(
+            "step \"" + steps.get(i).kind() + "\" must be the last one");
+      }
+    }
+    int slash = match.indexOf('/');
+    this.id = id;
+    this.opcode = slash < 0 ? match : match.substring(0, slash);
+    this.method = slash < 0 ? null : match.substring(slash + 1);
+    this.skip = skip;
+    this.steps = List.copyOf(steps);
+  }
+
+  boolean matches(Command command) {
+    if (!opcode.equals("*") && !opcode.equals(command.name)) {
+      return false;
+    }
+    if (method == null) {
+      return true;
+    }
+    TpValue name = command.get("methodname");
+    return name != null && name.type() == TpValue.STRING && method.equals(name.asString());
+  }
+
+  /** Counts one matching command; true once the skipped ones have passed. */
+  boolean consume() {
+    if (skip > 0) {
+      skip--;
+      return false;
+    }
+    return true;
+  }
+}

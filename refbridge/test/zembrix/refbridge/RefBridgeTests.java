@@ -1,0 +1,14 @@
+package zembrix.refbridge;
+
+/** Runs the reference bridge's own tests; a case name filter may be given. */
+public final class RefBridgeTests {
+  private RefBridgeTests() {}
+
+  public static void main(String[] args) {
+    Check check = new Check();
+    CodecTest.register(check);
+    GatewayTest.register(check);
+    SessionTest.register(check);
+    System.exit(check.runAll(args));
+  }
+}

@@ -1,0 +1,95 @@
+// Remote object handles, their pool, call arguments and the bulk-release queue.
+#include <gtest/gtest.h>
+
+#include "bridge_test_support.h"
+#include "qrk/bridge/CBulkReleaseManager.h"
+#include "qrk/bridge/CVyrJniVariant.h"
+#include "qrk/bridge/jobject.h"
+
+namespace {
+
+using namespace bridgetest;
+using namespace vyrqrk;
+
+TEST(Handles, CountsFollowTheHandles) {
+  CJObjectPtr empty;
+  EXPECT_FALSE(empty.IsValid());
+  EXPECT_NE(nullptr, empty.GetJObjectRef());
+  CJObjectPtr handle(12, 7, 3);
+  ASSERT_TRUE(handle.IsValid());
+  EXPECT_EQ(1, handle->GetRefCount());
+  {
+    CJObjectPtr copy(handle);
+    EXPECT_EQ(2, handle->GetRefCount());
+    copy.CopyFrom(handle.GetJObjectRef());  // already held: no change
+    EXPECT_EQ(2, handle->GetRefCount());
+  }
+  EXPECT_EQ(1, handle->GetRefCount());
+  CJObjectPtr moved(std::move(handle));
+  EXPECT_EQ(1, moved->GetRefCount());
+}
+
+TEST(Handles, PoolReusesRecords) {
+  CObjectPool& pool = CObjectPool::GetInstance();
+  jobject* first = nullptr;
+  { CJObjectPtr a(1, 7, 0); first = a.GetJObjectRef(); }
+  const CObjectPool::Statistics before = pool.GetStatistics();
+  CJObjectPtr b(2, 7, 0);
+  EXPECT_EQ(first, b.GetJObjectRef());
+  EXPECT_EQ(2, b->GetObjectId());
+  EXPECT_EQ(before.reused + 1, pool.GetStatistics().reused);
+  EXPECT_EQ(1, b->GetRefCount());
+}
+
+TEST(Handles, JniVariantCopiesOwnTheirValues) {
+  CJObjectPtr handle(12, 7, 0);
+  auto source = std::make_unique<CVyrJniVariant>(handle);
+  EXPECT_EQ(2, handle->GetRefCount());
+  CVyrJniVariant copy(*source);
+  EXPECT_EQ(3, handle->GetRefCount());
+  source.reset();
+  EXPECT_EQ(2, handle->GetRefCount());
+  auto text = std::make_unique<CVyrJniVariant>("abc");
+  CVyrJniVariant textCopy = *text;
+  text.reset();
+  EXPECT_EQ("abc", Narrow(*textCopy.GetString()));
+  textCopy = textCopy;
+  EXPECT_EQ("abc", Narrow(*textCopy.GetString()));
+  textCopy = copy;
+  EXPECT_EQ(CVyrJniVariant::kObject, textCopy.GetKind());
+  EXPECT_EQ(3, handle->GetRefCount());
+  EXPECT_EQ(308, CodeOf([] { CVyrJniVariant bad(static_cast<jobject*>(nullptr)); }));
+  EXPECT_TRUE(CVyrJniVariant::IsEnd(&CVyrJniVariant::EndMark()));
+  EXPECT_TRUE(CVyrJniVariant::IsEnd(nullptr));
+}
+
+TEST(Handles, LastReleaseQueuesTheRemoteObjectOnce) {
+  CBulkReleaseManager releases(60);
+  CBulkReleaseManager::SetActive(&releases);
+  {
+    CJObjectPtr handle(12, 7, 3);
+    CJObjectPtr copy(handle);
+  }
+  { CJObjectPtr none; }  // object id 0: nothing to release
+  ASSERT_EQ(1, releases.GetPendingCount());
+  EXPECT_EQ(12, releases.GetPending().Get(0).objectId);
+  EXPECT_EQ(7, releases.GetPending().Get(0).sessionId);
+  EXPECT_EQ(3, releases.GetPending().Get(0).projectId);
+  CBulkReleaseManager::SetActive(nullptr);
+  { CJObjectPtr unqueued(13, 7, 3); }
+  EXPECT_EQ(1, releases.GetPendingCount());
+}
+
+TEST(Handles, BulkReleaseAtTheThresholdKeepsTheRecordsWithoutAConnection) {
+  CBulkReleaseManager releases(3);
+  ObjectInfo info;
+  EXPECT_FALSE(releases.Add(info));
+  EXPECT_FALSE(releases.Add(info));
+  EXPECT_TRUE(releases.Add(info));
+  EXPECT_EQ(3, releases.GetPendingCount());
+  EXPECT_EQ(-1, releases.Flush());
+  releases.Clear();
+  EXPECT_EQ(0, releases.Flush());
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Test harness for the reference bridge: starts the Java bridge process on free loopback ports,
+// scripts its answers over its control channel, reads back what it received and what its object
+// table holds, and stops it. Every failure of the harness itself throws std::runtime_error with
+// the bridge's own log attached, so a broken set-up reads as such in the test output.
+//
+// The bridge exits on its own when the harness's control connection closes, so a test process
+// that dies leaves no bridge behind; the destructor also terminates the process.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zembrix::refbridge {
+
+// One parameter of a command the bridge received. `type` is one of bool, int16, int32, int64,
+// string, null (the bare TP object), nullobj (the TP null object), objinfo, varray, int64array,
+// object (any other TP object; value = class id in hex) and bytes (the raw block of
+// "execstream", in hex).
+struct ReceivedParam {
+  std::string name;
+  std::string type;
+  std::string value;  // objinfo: "session/project/object" items joined by ","
+};
+
+struct ReceivedCommand {
+  int seq = 0;                  // 1, 2, ... over the bridge's life (CLEAR restarts it)
+  int connection = 0;           // the bridge's number of the client connection, from 1
+  std::uint64_t packetClassId = 0;
+  std::string opcode;
+  std::vector<ReceivedParam> params;  // in wire order
+
+  const ReceivedParam* Find(const std::string& name) const;  // null when absent
+};
+
+struct BridgeObject {
+  std::int64_t objectId = 0;
+  std::int64_t projectId = 0;
+  std::int32_t sessionId = 0;
+  std::int64_t refCount = 0;
+  std::string javaClass;
+};
+
+// The steps of one scripted answer, applied to the next command that matches (Script below).
+// Without a terminal step the bridge gives its normal answer after the others.
+class Steps {
+ public:
+  Steps& Hold(const std::string& name);  // wait until Release(name)
+  Steps& Notify(std::int64_t listenerId, std::int64_t methodId, std::int64_t eventId);
+  Steps& Callback(std::int64_t listenerId, std::int64_t methodId, std::int64_t eventId);
+  Steps& Raw(const std::vector<std::uint8_t>& bytes);
+  // Terminal steps.
+  Steps& Flood(std::int64_t listenerId, std::int64_t methodId, std::int64_t eventId);
+  // extras: "key=value" pairs (classname, localmsg, stacktrace, value, objectid, sessionid).
+  Steps& Exception(const std::string& javaClass, const std::string& message,
+                   const std::vector<std::string>& extras = {});
+  Steps& BareException();
+  Steps& InPacket(std::uint64_t classId);
+  Steps& Reply(bool success, std::int32_t code, const std::string& text);
+  // Exactly these parameters, each "name:type:value" (type bool, int16, int32, int64, string).
+  Steps& Value(const std::vector<std::string>& params);
+  Steps& Drop();
+  Steps& Reset();
+  Steps& Silent();
+
+  const std::string& Line() const { return line_; }
+
+ private:
+  Steps& Add(const std::string& step);
+  std::string line_;
+};
+
+struct RefBridgeOptions {
+  bool echoServer = false;  // start the minimal Java echo server instead of the bridge
+};
+
+class RefBridge {
+ public:
+  explicit RefBridge(RefBridgeOptions options = {});
+  ~RefBridge();
+  RefBridge(const RefBridge&) = delete;
+  RefBridge& operator=(const RefBridge&) = delete;
+
+  // True when the bridge was built for this platform (the jar and the launcher exist).
+  static bool Available();
+
+  void Start();  // returns once the bridge listens
+  void Stop();   // QUIT, then terminate if it has not ended
+
+  int Port() const { return port_; }
+  static const char16_t* Host() { return u"127.0.0.1"; }
+
+  // match: "*", an op code ("execmethod"), or op code and method ("execmethod/length");
+  // skip: matching commands to let pass before this script applies.
+  void Script(const std::string& match, const Steps& steps, int skip = 0);
+  void Release(const std::string& hold);
+  bool WaitHeld(const std::string& hold, int timeoutMs = 10000);
+  bool WaitReceived(int count, int timeoutMs = 10000);
+
+  std::vector<ReceivedCommand> Received(int fromSeq = 1);
+  std::vector<BridgeObject> Objects();
+  std::int64_t Seed(const std::string& javaClass, const std::string& text = {});
+  std::int32_t Session();
+  std::int32_t NewSession();
+  void Clear();
+  void KillClients();
+  // Off: commands are no longer recorded (a benchmark's calls need no record).
+  void SetRecording(bool on);
+
+  // One control line, answered by its "OK ..." text (throws on "ERR ...").
+  std::string Command(const std::string& line);
+  std::string Log() const;  // the bridge's log file so far
+
+ private:
+  struct Impl;
+  std::string CommandLines(const std::string& line, std::vector<std::string>* lines);
+  RefBridgeOptions options_;
+  std::unique_ptr<Impl> impl_;
+  int port_ = 0;
+};
+
+// %XX escaping of one token of the control protocol.
+std::string EscapeToken(const std::string& text);
+std::string UnescapeToken(const std::string& token);
+
+}  // namespace zembrix::refbridge

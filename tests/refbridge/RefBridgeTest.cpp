@@ -1,0 +1,213 @@
+// The harness against a real bridge process: start and stop, scripting, read-back, and the echo
+// server. Requests travel as fixed bytes written out from the protocol's layouts, so these tests
+// also check the bridge's codec from outside its own language.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/winsock.h"
+#include "tests/refbridge/RefBridge.h"
+
+namespace {
+
+namespace ws = zembrix::platform::winsock;
+using zembrix::refbridge::RefBridge;
+using zembrix::refbridge::RefBridgeOptions;
+using zembrix::refbridge::Steps;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Hex(const std::string& digits) {
+  Bytes bytes;
+  std::string clean;
+  for (char c : digits) {
+    if (c != ' ') clean.push_back(c);
+  }
+  for (std::size_t i = 0; i + 1 < clean.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(clean.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+// A tagged TP String: 00 02, the 4-byte length, the bytes.
+std::string TStr(const std::string& text) {
+  char length[16];
+  std::snprintf(length, sizeof length, "%08zX", text.size());
+  std::string out = std::string("00 02 ") + length + " ";
+  for (unsigned char c : text) {
+    char b[4];
+    std::snprintf(b, sizeof b, "%02X", c);
+    out += b;
+  }
+  return out + " ";
+}
+
+const std::string kHeaderStart = "56 59 52 54 50 02 00 ";
+const std::string kOneCommand = "54 4B 01 00 01 06 00 00 00 01 ";
+
+// "getsession" as the client writes it: session -1, last session 0, sequence 1.
+Bytes GetSessionRequest() {
+  return Hex(kHeaderStart + "00 00 00 01 00 05 A4 13 7D 86 7A 8F 49 F2 " +
+             "00 00 00 02 00 05 00 00 00 00 00 00 00 01 00 00 00 00 " + kOneCommand +
+             TStr("getsession") + "00 04 00 00 00 00 02 06 00 00 00 03 " + TStr("sessionid") +
+             "00 04 FF FF FF FF " + TStr("request") + TStr("get") + TStr("glastsesid") +
+             "00 04 00 00 00 00");
+}
+
+// The bridge's answer to it, as its first message: a value packet, sequence 1, session 1.
+Bytes GetSessionAnswer() {
+  return Hex(kHeaderStart + "00 00 00 01 00 05 C2 FA 5E F9 9D 4E 4B 65 " +
+             "00 00 00 02 00 05 00 00 00 00 00 00 00 01 00 00 00 00 " + kOneCommand +
+             TStr("getsession") + "00 04 00 00 00 00 02 06 00 00 00 02 " + TStr("sessionid") +
+             "00 04 00 00 00 01 " + TStr("newsesid") + "00 04 00 00 00 01");
+}
+
+class Client {
+ public:
+  explicit Client(int port) {
+    ws::WSADATA data;
+    ws::WSAStartup(ws::MAKEWORD(1, 1), &data);
+    socket_ = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ws::sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.S_un.S_addr = ws::htonl(INADDR_LOOPBACK);
+    address.sin_port = ws::htons(static_cast<ws::u_short>(port));
+    connected_ =
+        ws::connect(socket_, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Client() {
+    ws::closesocket(socket_);
+    ws::WSACleanup();
+  }
+
+  bool Connected() const { return connected_; }
+
+  void Send(const Bytes& bytes) {
+    ASSERT_EQ(static_cast<int>(bytes.size()),
+              ws::send(socket_, reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<int>(bytes.size()), 0));
+  }
+
+  bool Readable(int ms) {
+    ws::fd_set set;
+    ws::FdZero(&set);
+    ws::FdSet(socket_, &set);
+    ws::timeval timeout{ms / 1000, (ms % 1000) * 1000};
+    return ws::select(0, &set, nullptr, nullptr, &timeout) > 0;
+  }
+
+  // Exactly n bytes, or fewer when the connection ends first.
+  Bytes Read(std::size_t n) {
+    Bytes bytes(n);
+    std::size_t got = 0;
+    while (got < n && Readable(30000)) {
+      int r = ws::recv(socket_, reinterpret_cast<char*>(bytes.data() + got),
+                       static_cast<int>(n - got), 0);
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    bytes.resize(got);
+    return bytes;
+  }
+
+ private:
+  ws::SOCKET socket_ = INVALID_SOCKET;
+  bool connected_ = false;
+};
+
+class RefBridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!RefBridge::Available()) GTEST_SKIP() << "the reference bridge is not built";
+    bridge_.Start();
+  }
+  RefBridge bridge_;
+};
+
+TEST_F(RefBridgeTest, AnswersARequestAndReadsBackWhatArrived) {
+  Client client(bridge_.Port());
+  ASSERT_TRUE(client.Connected());
+  client.Send(GetSessionRequest());
+  EXPECT_EQ(GetSessionAnswer(), client.Read(GetSessionAnswer().size()));
+
+  auto received = bridge_.Received();
+  ASSERT_EQ(1u, received.size());
+  EXPECT_EQ("getsession", received[0].opcode);
+  EXPECT_EQ(0xA4137D867A8F49F2u, received[0].packetClassId);
+  ASSERT_EQ(3u, received[0].params.size());
+  EXPECT_EQ("sessionid", received[0].params[0].name);
+  EXPECT_EQ("int32", received[0].params[0].type);
+  EXPECT_EQ("-1", received[0].params[0].value);
+  ASSERT_NE(nullptr, received[0].Find("request"));
+  EXPECT_EQ("get", received[0].Find("request")->value);
+  EXPECT_EQ(nullptr, received[0].Find("brelease"));
+}
+
+TEST_F(RefBridgeTest, HoldDelaysTheAnswerUntilReleased) {
+  bridge_.Script("getsession", Steps().Hold("h"));
+  Client client(bridge_.Port());
+  client.Send(GetSessionRequest());
+  ASSERT_TRUE(bridge_.WaitHeld("h"));
+  EXPECT_FALSE(client.Readable(0));
+  bridge_.Release("h");
+  EXPECT_EQ(GetSessionAnswer(), client.Read(GetSessionAnswer().size()));
+}
+
+TEST_F(RefBridgeTest, ScriptedAnswersReplaceTheNormalOne) {
+  bridge_.Script("getsession", Steps().Raw({0xDE, 0xAD}).Drop());
+  Client client(bridge_.Port());
+  client.Send(GetSessionRequest());
+  EXPECT_EQ(Bytes({0xDE, 0xAD}), client.Read(3)) << "the raw bytes, then the end";
+}
+
+TEST_F(RefBridgeTest, ScriptsApplyAfterTheSkippedCommands) {
+  bridge_.Script("getsession", Steps().Drop(), /*skip=*/1);
+  Client client(bridge_.Port());
+  client.Send(GetSessionRequest());
+  EXPECT_EQ(GetSessionAnswer().size(), client.Read(GetSessionAnswer().size()).size());
+  client.Send(GetSessionRequest());
+  EXPECT_TRUE(client.Read(1).empty());
+}
+
+TEST_F(RefBridgeTest, SeededObjectsAndSessionsCanBeReadBack) {
+  const std::int64_t id = bridge_.Seed("java.lang.String", "hello world");
+  auto objects = bridge_.Objects();
+  ASSERT_EQ(1u, objects.size());
+  EXPECT_EQ(id, objects[0].objectId);
+  EXPECT_EQ(1, objects[0].refCount);
+  EXPECT_EQ("java.lang.String", objects[0].javaClass);
+  EXPECT_EQ(1, bridge_.Session());
+  EXPECT_EQ(2, bridge_.NewSession());
+  EXPECT_GT(bridge_.Seed("java.util.ArrayList"), id) << "ids are never reused";
+}
+
+TEST_F(RefBridgeTest, BadRequestsAreReportedAsErrors) {
+  EXPECT_THROW(bridge_.Script("*", Steps().Drop().Silent()), std::runtime_error);
+  EXPECT_THROW(bridge_.Command("NO-SUCH-REQUEST"), std::runtime_error);
+  EXPECT_THROW(bridge_.Seed("no.such.Class"), std::runtime_error);
+  EXPECT_FALSE(bridge_.WaitReceived(1, 10));
+  bridge_.SetRecording(false);
+  EXPECT_THROW(bridge_.Command("RECORD"), std::runtime_error);
+}
+
+TEST_F(RefBridgeTest, StopEndsTheProcess) {
+  const int port = bridge_.Port();
+  bridge_.Stop();
+  Client client(port);
+  EXPECT_FALSE(client.Connected());
+}
+
+TEST(RefBridgeEchoTest, WritesBackEveryByte) {
+  if (!RefBridge::Available()) GTEST_SKIP() << "the reference bridge is not built";
+  RefBridgeOptions options;
+  options.echoServer = true;
+  RefBridge echo(options);
+  echo.Start();
+  Client client(echo.Port());
+  const Bytes bytes = GetSessionRequest();
+  client.Send(bytes);
+  EXPECT_EQ(bytes, client.Read(bytes.size()));
+}
+
+}  // namespace
