@@ -14,7 +14,9 @@ cmake --build "$build" ${ZEMBRIX_BUILD_JOBS:+-j"$ZEMBRIX_BUILD_JOBS"}
 build=$(cd "$build" && pwd)
 if [ "$preset" = windows ]; then
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
-  # One wine server for the whole run, so that each test program starts without waiting for one.
+  # One wine server for the whole run: a server that ends between two test programs can make the
+  # next one fail at its start. It needs the prefix folder; the first wine call fills it.
+  mkdir -p "$WINEPREFIX"
   wineserver --persistent=60
   # Windows 10's answers (wine 8 plays Windows 7 unless told otherwise), as on the hosts' machines.
   wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
