@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the project and runs its tests. Usage: scripts/test.sh [default|asan|tsan|windows]
-# ZEMBRIX_BUILD_DIR names another build folder than the preset's build/<preset>;
-# ZEMBRIX_BUILD_JOBS and ZEMBRIX_TEST_JOBS bound the parallel build and test jobs.
+# The build folder is build/<preset>; ZEMBRIX_BUILD_PREFIX puts another text before the preset's
+# name (/tmp/mine- gives /tmp/mine-<preset>). ZEMBRIX_BUILD_JOBS and ZEMBRIX_TEST_JOBS bound the
+# parallel build and test jobs.
 # windows: the mingw-w64 cross build of the Windows x64 libraries, the demo host and the tests,
 # run under wine (prefix in the build folder), then one whole job of the demo host under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
 bash scripts/deps.sh "$preset"
-build=${ZEMBRIX_BUILD_DIR:-build/$preset}
+build=${ZEMBRIX_BUILD_PREFIX:-build/}$preset
 cmake --preset "$preset" -B "$build"
 cmake --build "$build" ${ZEMBRIX_BUILD_JOBS:+-j"$ZEMBRIX_BUILD_JOBS"}
 build=$(cd "$build" && pwd)
