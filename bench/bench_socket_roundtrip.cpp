@@ -1,8 +1,8 @@
 // One bridge call over a real loopback socket: an "execmethod" command with three string
 // arguments, answered by the test peer with a value reply. The TP round trip goes through the
 // TP socket connection (command writer, both stream stacks, packet factory, command reader and
-// parameter collection) to a peer that decodes the request and encodes the reply with the same
-// layers; the raw round trip sends the same request bytes with bare socket calls to a peer that
+// parameter collection) to a peer that decodes the request, takes each value in hand and encodes
+// the reply with the same layers, keeping no record of the calls (a test's peer would); the raw round trip sends the same request bytes with bare socket calls to a peer that
 // echoes them, decoding nothing, and reads them back. The ratio of the two is what the TP layers
 // of both ends cost on top of the network.
 #include <chrono>
@@ -75,7 +75,7 @@ std::string RequestBytes() {
 
 void BM_TPSocketRoundTrip(benchmark::State& state) {
   StartWinsock();
-  TestPeer peer(TestPeer::Behaviour::kReply, 0, "42");
+  TestPeer peer(TestPeer::Behaviour::kServe, 0, "42");
   TPClient client(peer.Port());
   for (auto _ : state) {
     if (!client.RoundTrip()) {
@@ -104,7 +104,7 @@ BENCHMARK(BM_RawSocketRoundTrip)->UseRealTime();
 void BM_RoundTripRatio(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   StartWinsock();
-  TestPeer tpPeer(TestPeer::Behaviour::kReply, 0, "42");
+  TestPeer tpPeer(TestPeer::Behaviour::kServe, 0, "42");
   TestPeer rawPeer(TestPeer::Behaviour::kEcho);
   TPClient tp(tpPeer.Port());
   zembrix::bench::EchoClient raw(rawPeer.Port(), RequestBytes());

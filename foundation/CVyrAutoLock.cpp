@@ -17,12 +17,5 @@ CVyrAutoLock::~CVyrAutoLock() {
   }
 }
 
-CVyrAutoCriticalSection::CVyrAutoCriticalSection(CRITICAL_SECTION* section) : m_section(section) {
-  if (m_section != nullptr) EnterCriticalSection(m_section);
-}
-
-CVyrAutoCriticalSection::~CVyrAutoCriticalSection() {
-  if (m_section != nullptr) LeaveCriticalSection(m_section);
-}
 
 }  // namespace Vyr

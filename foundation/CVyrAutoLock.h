@@ -22,10 +22,15 @@ class CVyrAutoLock {
 
 class CVyrAutoCriticalSection {
  public:
-  explicit CVyrAutoCriticalSection(CRITICAL_SECTION* section);
+  // Inline: the TP pool takes one around every value of a message.
+  explicit CVyrAutoCriticalSection(CRITICAL_SECTION* section) : m_section(section) {
+    if (m_section != nullptr) EnterCriticalSection(m_section);
+  }
   CVyrAutoCriticalSection(const CVyrAutoCriticalSection&) = delete;
   CVyrAutoCriticalSection& operator=(const CVyrAutoCriticalSection&) = delete;
-  virtual ~CVyrAutoCriticalSection();
+  virtual ~CVyrAutoCriticalSection() {
+    if (m_section != nullptr) LeaveCriticalSection(m_section);
+  }
 
  private:
   CRITICAL_SECTION* m_section;

@@ -119,6 +119,15 @@ BSTR16 CVyrBSTR::AllocFromMultiByte(const char* text, std::int64_t byteCount) {
   // Only the counted bytes are converted: a counted range need not be followed by a zero.
   if (byteCount == 0) return AllocString(nullptr, 0);
   const int bytes = static_cast<int>(byteCount);
+  // ASCII, the text of every name and key, reads the same in any ANSI code page: widened
+  // directly, without the two passes of the conversion.
+  const auto* first = reinterpret_cast<const unsigned char*>(text);
+  const auto* last = first + bytes;
+  if (std::all_of(first, last, [](unsigned char byte) { return byte < 0x80; })) {
+    BSTR16 result = AllocString(nullptr, bytes);
+    std::copy(first, last, result);
+    return result;
+  }
   const int units = MultiByteToWideChar(CP_ACP, 0, text, bytes, nullptr, 0);
   if (units < 1) ThrowInvalidArgument(u"lp");
   BSTR16 result = AllocString(nullptr, units);

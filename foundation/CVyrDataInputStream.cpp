@@ -46,6 +46,11 @@ CVyrDataInputStream::~CVyrDataInputStream() {
 int CVyrDataInputStream::Read(void* pBuffer, int iBufferSize) {
   if (m_bClosed) throw CVyrStreamClosedException();
   if (iBufferSize == 0) return 0;
+  // What the buffered stream would do with bytes it holds, without the call.
+  if (iBufferSize > 0 && pBuffer != nullptr && m_pBuffered != nullptr &&
+      m_pBuffered->TakeIfBuffered(static_cast<unsigned char*>(pBuffer), iBufferSize)) {
+    return iBufferSize;
+  }
   return m_pStream->Read(pBuffer, iBufferSize);
 }
 
@@ -61,6 +66,10 @@ CVyrInputStream* CVyrDataInputStream::GetStream() { return m_pStream; }
 int CVyrDataInputStream::ReadFully(void* pBuffer, int iCount) {
   CheckStreamBufferArguments(pBuffer, iCount);
   auto* bytes = static_cast<unsigned char*>(pBuffer);
+  // Tags, names and short texts: taken from the buffer as the numbers are.
+  if (iCount > 0 && m_pBuffered != nullptr && m_pBuffered->TakeIfBuffered(bytes, iCount)) {
+    return iCount;
+  }
   int total = 0;
   while (total < iCount) {
     const int got = Read(bytes + total, iCount - total);

@@ -119,6 +119,11 @@ int CVyrDataOutputStream::WriteMarkedString(const void* pUnits, int iByteCount, 
 
 int CVyrDataOutputStream::WriteFully(const void* pBuffer, int iCount) {
   const auto* bytes = static_cast<const unsigned char*>(pBuffer);
+  // Tags, names and short texts: stored in the buffer as the numbers are.
+  if (iCount > 0 && bytes != nullptr && m_pBuffered != nullptr &&
+      m_pBuffered->PutIfRoom(bytes, iCount)) {
+    return iCount;
+  }
   int total = 0;
   while (total < iCount) {
     const int written = Write(bytes + total, iCount - total);

@@ -19,6 +19,20 @@ void CheckId(std::int32_t id) {
   if (id < 0 || id >= TP::kHeaderSlotCount) RaiseTPInvalidArgument(u"iHeaderId");
 }
 
+static_assert(TP::kHeaderSlotCount == 32, "one bit of the filled mask per slot");
+
+std::uint32_t SlotBit(std::int32_t id) { return std::uint32_t{1} << id; }
+
+// The lowest slot of a mask that is not empty: slots go on the wire in the order of their ids.
+std::int32_t LowestSlot(std::uint32_t filled) {
+  std::int32_t id = 0;
+  while ((filled & 1) == 0) {
+    filled >>= 1;
+    ++id;
+  }
+  return id;
+}
+
 std::unique_ptr<char[]> CopyText(const char* text) {
   if (text == nullptr) return nullptr;
   const std::size_t length = std::strlen(text);
@@ -30,10 +44,15 @@ std::unique_ptr<char[]> CopyText(const char* text) {
 }  // namespace
 
 CVyrTPHeader::CVyrTPHeader()
-    : m_uMajor(0), m_uMinor(0), m_pTable(CVyrTPPool::GetInstance()->GetHeaderTable()) {}
+    : m_uMajor(0),
+      m_uMinor(0),
+      m_pTable(CVyrTPPool::GetInstance()->GetHeaderTable()),
+      m_uFilled(0) {}
 
 CVyrTPHeader::~CVyrTPHeader() {
-  for (std::int32_t id = 0; id < TP::kHeaderSlotCount; ++id) Clear(id);
+  for (std::uint32_t filled = m_uFilled; filled != 0; filled &= filled - 1) {
+    Clear(LowestSlot(filled));
+  }
   CVyrTPPool::GetInstance()->ReturnHeaderTable(m_pTable);
 }
 
@@ -42,34 +61,38 @@ void CVyrTPHeader::Clear(std::int32_t id) {
   slot.kind = kKindNone;
   slot.value = 0;
   slot.text.reset();
+  m_uFilled &= ~SlotBit(id);
+}
+
+void CVyrTPHeader::Fill(std::int32_t id, std::int32_t kind, std::int64_t value) {
+  CVyrTPHeaderSlot& slot = m_pTable->slots[id];
+  slot.kind = kind;
+  slot.value = value;
+  m_uFilled |= SlotBit(id);
 }
 
 void CVyrTPHeader::SetBool(std::int32_t id, bool value) {
   CheckId(id);
   Clear(id);
-  m_pTable->slots[id].kind = kKindBool;
-  m_pTable->slots[id].value = value ? 1 : 0;
+  Fill(id, kKindBool, value ? 1 : 0);
 }
 
 void CVyrTPHeader::SetInt16(std::int32_t id, std::int16_t value) {
   CheckId(id);
   Clear(id);
-  m_pTable->slots[id].kind = kKindInt16;
-  m_pTable->slots[id].value = value;
+  Fill(id, kKindInt16, value);
 }
 
 void CVyrTPHeader::SetInt32(std::int32_t id, std::int32_t value) {
   CheckId(id);
   Clear(id);
-  m_pTable->slots[id].kind = kKindInt32;
-  m_pTable->slots[id].value = value;
+  Fill(id, kKindInt32, value);
 }
 
 void CVyrTPHeader::SetInt64(std::int32_t id, std::int64_t value) {
   CheckId(id);
   Clear(id);
-  m_pTable->slots[id].kind = kKindInt64;
-  m_pTable->slots[id].value = value;
+  Fill(id, kKindInt64, value);
 }
 
 void CVyrTPHeader::SetString(std::int32_t id, const char* utf8) {
@@ -77,7 +100,7 @@ void CVyrTPHeader::SetString(std::int32_t id, const char* utf8) {
   std::unique_ptr<char[]> copy = CopyText(utf8);
   // The text held before goes with the slot's old value, never left behind.
   Clear(id);
-  m_pTable->slots[id].kind = kKindString;
+  Fill(id, kKindString, 0);
   m_pTable->slots[id].text = std::move(copy);
 }
 
@@ -109,9 +132,9 @@ void CVyrTPHeader::Write(CVyrDataOutputStream* out) const {
   out->WriteFully(TP::kHeaderMagic, sizeof TP::kHeaderMagic);
   const unsigned char version[2] = {TP::kMajorVersion, TP::kMinorVersion};
   out->WriteFully(version, sizeof version);
-  for (std::int32_t id = 0; id < TP::kHeaderSlotCount; ++id) {
+  for (std::uint32_t filled = m_uFilled; filled != 0; filled &= filled - 1) {
+    const std::int32_t id = LowestSlot(filled);
     const CVyrTPHeaderSlot& slot = m_pTable->slots[id];
-    if (slot.kind == kKindNone) continue;
     out->WriteInt(id);
     switch (slot.kind) {
       case kKindBool:
@@ -167,8 +190,7 @@ void CVyrTPHeader::Read(CVyrDataInputStream* in) {
         const std::uint16_t value = ReadTPInt16(*in, false);
         CheckId(id);
         Clear(id);
-        m_pTable->slots[id].kind = kKindInt16;
-        m_pTable->slots[id].value = value;
+        Fill(id, kKindInt16, value);
         break;
       }
       case TP::kTypeInt32:

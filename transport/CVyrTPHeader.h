@@ -50,10 +50,15 @@ class CVyrTPHeader {
 
  private:
   void Clear(std::int32_t id);
+  // Gives slot id a value of the kind.
+  void Fill(std::int32_t id, std::int32_t kind, std::int64_t value);
 
   std::uint8_t m_uMajor;
   std::uint8_t m_uMinor;
   CVyrTPHeaderTable* m_pTable;
+  // One bit per slot that holds a value: a header fills two or three of its 32 slots, and
+  // writing it and giving its table back need visit only those.
+  std::uint32_t m_uFilled;
 };
 
 }  // namespace Vyr

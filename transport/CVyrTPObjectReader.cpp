@@ -1,5 +1,7 @@
 #include "transport/CVyrTPObjectReader.h"
 
+#include <typeinfo>
+
 #include "transport/CVyrTPObjectFactory.h"
 #include "transport/TPProtocol.h"
 #include "transport/TPRaise.h"
@@ -22,13 +24,21 @@ constexpr TypeClassId kTypeClassIds[] = {
 
 }  // namespace
 
-CVyrTPObjectReader::CVyrTPObjectReader(CVyrInputStream* in) : m_in(in, false) {}
+CVyrTPObjectReader::CVyrTPObjectReader(CVyrInputStream* in) : m_pIn(nullptr) {
+  // Every command reader hands over its connection's data stream: a second one over it would
+  // only add a layer of calls to each read. A class derived from it may read in its own way.
+  if (in != nullptr && typeid(*in) == typeid(CVyrDataInputStream)) {
+    m_pIn = static_cast<CVyrDataInputStream*>(in);
+  } else {
+    m_pIn = &m_wrapper.emplace(in, false);
+  }
+}
 
 CVyrTPObjectReader::~CVyrTPObjectReader() = default;
 
 CVyrTPObjectPtr CVyrTPObjectReader::ReadObject() {
   CVyrTPObject tag;
-  tag.ReadTagged(m_in);
+  tag.ReadTagged(*m_pIn);
 
   std::uint64_t classId = 0;
   bool known = false;
@@ -46,7 +56,7 @@ CVyrTPObjectPtr CVyrTPObjectReader::ReadObject() {
 
   CVyrTPObjectPtr object = CVyrTPObjectFactory::GetInstance()->Create(classId);
   if (!object) RaiseTPInvalidObject();
-  object->TypeDeserialize(m_in, false);
+  object->TypeDeserialize(*m_pIn, false);
   return object;
 }
 

@@ -1,6 +1,8 @@
 // Reads one tagged value from a stream into a fresh object made by the object factory.
 #pragma once
 
+#include <optional>
+
 #include "foundation/CVyrDataInputStream.h"
 #include "transport/CVyrTPObject.h"
 
@@ -19,7 +21,9 @@ class CVyrTPObjectReader {
   CVyrTPObjectPtr ReadObject();
 
  private:
-  CVyrDataInputStream m_in;
+  // A data stream given as the stream is read directly; any other is wrapped in m_wrapper.
+  std::optional<CVyrDataInputStream> m_wrapper;
+  CVyrDataInputStream* m_pIn;
 };
 
 }  // namespace Vyr

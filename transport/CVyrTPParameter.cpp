@@ -135,15 +135,13 @@ CVyrTPParameterList::CVyrTPParameterList(CVyrDataInputStream* in) : m_iCount(0) 
 
 void CVyrTPParameterList::Write(CVyrDataOutputStream* out) const {
   CVyrDataOutputStream& stream = CheckedOut(out);
-  stream.WriteByte(static_cast<unsigned char>(TP::kSubTypeParameterList));
-  stream.WriteByte(static_cast<unsigned char>(TP::kTypeList));
+  WriteTPObjectTag(stream, TP::kTypeList, TP::kSubTypeParameterList, 0);
   stream.WriteInt(m_iCount);
 }
 
 void CVyrTPParameterList::Read(CVyrDataInputStream* in) {
   CVyrDataInputStream& stream = CheckedIn(in);
-  unsigned char tag[2];
-  stream.ReadFully(tag, sizeof tag);
+  stream.ReadShort();  // the tag's two bytes, whatever they say: the count follows them
   m_iCount = stream.ReadInt();
 }
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include "foundation/CVyrBSTR.h"
 #include "foundation/CVyrCString.h"
+#include "foundation/VyrHostOrder.h"
 #include "transport/CVyrTPCommandReader.h"
 #include "transport/CVyrTPObject.h"
 #include "transport/CVyrTPStringObject.h"
@@ -61,7 +63,10 @@ double ParseDouble(const char* text) {
 // since a tag read into an object is stored unchecked.
 template <typename T>
 const T* ValueAs(const CVyrTPObject& object, std::int32_t type) {
-  return object.GetType() == type ? dynamic_cast<const T*>(&object) : nullptr;
+  if (object.GetType() != type) return nullptr;
+  // Nearly always the built-in class itself, which needs no search of the class tree.
+  if (typeid(object) == typeid(T)) return static_cast<const T*>(&object);
+  return dynamic_cast<const T*>(&object);
 }
 
 // A value object's number as a 64-bit integer; false when the object holds no integer.
@@ -85,10 +90,10 @@ const CVyrTPStringObject* StringObject(const CVyrTPObject& object) {
 // The count comes from the peer: room for more than this grows as the parameters arrive.
 constexpr std::int32_t kLargestReservation = 64;
 
-template <typename Entries>
-auto LowerBound(Entries& entries, const std::string& key) {
+template <typename Entries, typename Name>
+auto LowerBound(Entries& entries, const Name& key) {
   return std::lower_bound(entries.begin(), entries.end(), key,
-                          [](const auto& entry, const std::string& k) { return entry.first < k; });
+                          [](const auto& entry, const auto& k) { return entry.first < k; });
 }
 
 }  // namespace
@@ -97,7 +102,8 @@ bool CVyrTPParameterCollection::Iterator::HasNext() const { return m_position !=
 
 bool CVyrTPParameterCollection::Iterator::Next(CVyrBSTR& name, CVyrTPObject*& object) {
   if (m_position == m_end) return false;
-  name = CVyrBSTR(m_position->first.c_str());
+  // Straight into name: no temporary to move from and destroy for each parameter.
+  name.Attach(CVyrBSTR::AllocFromMultiByte(m_position->first.text, -1));
   object = m_position->second.object;
   ++m_position;
   return true;
@@ -130,27 +136,36 @@ CVyrTPParameterCollection::~CVyrTPParameterCollection() {
   }
 }
 
-std::string CVyrTPParameterCollection::Key(const char* name) {
-  return std::string(name == nullptr ? "" : name, BoundedTextLength(name, TP::kMaxNameLength));
+CVyrTPParameterCollection::Name CVyrTPParameterCollection::Key(const char* name) {
+  static_assert(TP::kMaxNameLength == 10, "a name is 8 head and 2 tail bytes");
+  Name key{};
+  std::memcpy(key.text, name == nullptr ? "" : name, BoundedTextLength(name, TP::kMaxNameLength));
+  std::uint64_t head = 0;
+  std::uint16_t tail = 0;
+  std::memcpy(&head, key.text, sizeof head);
+  std::memcpy(&tail, key.text + sizeof head, sizeof tail);
+  key.head = BigEndianBits(head);
+  key.tail = BigEndianBits(tail);
+  return key;
 }
 
 void CVyrTPParameterCollection::Set(const char* name, CVyrTPObject* object, bool owns) {
   // Owned before anything can fail, so a failed insertion does not lose the object.
   CVyrTPObjectPtr guard(owns ? object : nullptr);
-  std::string key = Key(name);
+  const Name key = Key(name);
   const auto position = LowerBound(m_entries, key);
   if (position != m_entries.end() && position->first == key) {
     Entry& entry = position->second;
     if (entry.owns && entry.object != nullptr && entry.object != object) entry.object->Release();
     entry = Entry{object, owns};
   } else {
-    m_entries.emplace(position, std::move(key), Entry{object, owns});
+    m_entries.emplace(position, key, Entry{object, owns});
   }
   guard.release();
 }
 
 CVyrTPParameterCollection::Map::const_iterator CVyrTPParameterCollection::Find(
-    const std::string& key) const {
+    const Name& key) const {
   const auto position = LowerBound(m_entries, key);
   return position != m_entries.end() && position->first == key ? position : m_entries.end();
 }

@@ -5,9 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
+
+#include "transport/TPProtocol.h"
 
 namespace Vyr {
 
@@ -20,9 +21,21 @@ class CVyrTPParameterCollection {
     CVyrTPObject* object;
     bool owns;
   };
+  // A name cut to its 10 bytes. Its first 8 and last 2 bytes, zero-padded, as big-endian
+  // numbers order names as their unsigned bytes do (no name holds a zero byte), so that the
+  // search compares two numbers instead of two texts.
+  struct Name {
+    std::uint64_t head;
+    std::uint32_t tail;
+    char text[TP::kMaxNameLength + 1];  // zero-terminated
+    bool operator<(const Name& other) const {
+      return head != other.head ? head < other.head : tail < other.tail;
+    }
+    bool operator==(const Name& other) const { return head == other.head && tail == other.tail; }
+  };
   // Kept sorted by name: a command carries a handful of parameters, which one block holds and a
-  // binary search finds. std::string orders by unsigned bytes and holds a 10-byte name inline.
-  using Map = std::vector<std::pair<std::string, Entry>>;
+  // binary search finds.
+  using Map = std::vector<std::pair<Name, Entry>>;
 
  public:
   // A cursor over the entries; the collection must outlive it.
@@ -66,8 +79,8 @@ class CVyrTPParameterCollection {
   std::size_t GetCount() const { return m_entries.size(); }
 
  private:
-  static std::string Key(const char* name);
-  Map::const_iterator Find(const std::string& key) const;
+  static Name Key(const char* name);
+  Map::const_iterator Find(const Name& key) const;
 
   Map m_entries;
 };

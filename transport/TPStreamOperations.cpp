@@ -20,6 +20,12 @@ constexpr std::int32_t kDiscardPiece = 256;
 // The same limit and the same failure on both sides of the wire.
 [[noreturn]] void RaiseStringTooLong() { RaiseTPException(u"string length exceeds the limit"); }
 
+// A tag's two bytes, the subtype's and the type's, as the big-endian number the data streams
+// write and read inline.
+std::uint16_t TagBits(std::int32_t type, std::int32_t subType) {
+  return static_cast<std::uint16_t>(((subType & 0xFF) << 8) | (type & 0xFF));
+}
+
 void IgnoreTag(CVyrDataInputStream& in) {
   std::int32_t type = 0;
   std::int32_t subType = 0;
@@ -31,18 +37,16 @@ void IgnoreTag(CVyrDataInputStream& in) {
 
 void WriteTPObjectTag(CVyrDataOutputStream& out, std::int32_t type, std::int32_t subType,
                       std::uint64_t classId) {
-  const unsigned char tag[2] = {static_cast<unsigned char>(subType),
-                                static_cast<unsigned char>(type)};
-  out.WriteFully(tag, 2);
+  out.WriteShort(static_cast<std::int16_t>(TagBits(type, subType)));
   if (type == TP::kTypeObject) out.WriteInt64(static_cast<std::int64_t>(classId));
 }
 
 void ReadTPObjectTag(CVyrDataInputStream& in, std::int32_t& type, std::int32_t& subType,
                      std::uint64_t& classId) {
-  unsigned char tag[2];
-  in.ReadFully(tag, 2);
-  subType = tag[0];
-  type = tag[1];
+  // The subtype byte first, then the type byte: one big-endian 16-bit number.
+  const std::uint16_t tag = in.ReadShort();
+  subType = tag >> 8;
+  type = tag & 0xFF;
   classId = type == TP::kTypeObject ? static_cast<std::uint64_t>(in.ReadInt64()) : 0;
 }
 

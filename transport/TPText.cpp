@@ -6,9 +6,8 @@ namespace Vyr {
 
 std::size_t BoundedTextLength(const char* text, std::size_t maxLength) {
   if (text == nullptr) return 0;
-  std::size_t length = 0;
-  while (length < maxLength && text[length] != '\0') ++length;
-  return length;
+  const void* end = std::memchr(text, '\0', maxLength);
+  return end == nullptr ? maxLength : static_cast<std::size_t>(static_cast<const char*>(end) - text);
 }
 
 void CopyBoundedText(char* field, std::size_t fieldSize, const char* text) {

@@ -1,11 +1,13 @@
 #include "platform/sync.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/errors.h"
@@ -116,8 +118,76 @@ HANDLE NewMutex(BOOL initialOwner) {
   return RegisterHandle(std::move(mutex));
 }
 
-std::recursive_mutex* ImplOf(LPCRITICAL_SECTION section) {
-  return static_cast<std::recursive_mutex*>(section->Impl);
+// Re-entrant for its owner. The TP pool and factories pass through one for every value of a
+// message: taking a free one is one compare-and-swap and leaving it one exchange; only a thread
+// that finds it taken goes to sleep, on a condition variable.
+class CriticalSectionLock {
+ public:
+  void Enter() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (OwnedBy(self)) {
+      ++m_recursion;
+      return;
+    }
+    if (!TakeFree()) WaitAndTake();
+    Own(self);
+  }
+
+  bool TryEnter() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (OwnedBy(self)) {
+      ++m_recursion;
+      return true;
+    }
+    if (!TakeFree()) return false;
+    Own(self);
+    return true;
+  }
+
+  void Leave() {
+    if (--m_recursion != 0) return;
+    m_owner.store(std::thread::id(), std::memory_order_relaxed);
+    if (m_state.exchange(kFree, std::memory_order_release) == kContended) {
+      std::lock_guard<std::mutex> guard(m_waitLock);
+      m_waiters.notify_one();
+    }
+  }
+
+ private:
+  enum State : int { kFree, kTaken, kContended };
+
+  // Only this thread ever stores its own id, so a relaxed load that sees it is exact.
+  bool OwnedBy(std::thread::id self) const {
+    return m_owner.load(std::memory_order_relaxed) == self;
+  }
+
+  bool TakeFree() {
+    int expected = kFree;
+    return m_state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire,
+                                           std::memory_order_relaxed);
+  }
+
+  // Marks the lock contended, so that its holder's Leave wakes a waiter, and takes it once free.
+  // The holder's wake-up needs m_waitLock, which a waiter gives up only inside wait.
+  void WaitAndTake() {
+    std::unique_lock<std::mutex> guard(m_waitLock);
+    while (m_state.exchange(kContended, std::memory_order_acquire) != kFree) m_waiters.wait(guard);
+  }
+
+  void Own(std::thread::id self) {
+    m_owner.store(self, std::memory_order_relaxed);
+    m_recursion = 1;
+  }
+
+  std::atomic<int> m_state{kFree};
+  std::mutex m_waitLock;
+  std::condition_variable m_waiters;
+  std::atomic<std::thread::id> m_owner{};
+  unsigned m_recursion = 0;  // the owner's alone
+};
+
+CriticalSectionLock* ImplOf(LPCRITICAL_SECTION section) {
+  return static_cast<CriticalSectionLock*>(section->Impl);
 }
 
 }  // namespace
@@ -145,7 +215,7 @@ BOOL ReleaseMutex(HANDLE mutex) {
 // The lock is allocated here and freed by DeleteCriticalSection: the C pair owns it, as the
 // system's own critical sections own their kernel parts.
 BOOL InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section, DWORD) {
-  section->Impl = new (std::nothrow) std::recursive_mutex;
+  section->Impl = new (std::nothrow) zembrix::platform::CriticalSectionLock;
   for (void*& reserved : section->Reserved) reserved = nullptr;
   if (section->Impl == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -159,15 +229,15 @@ void InitializeCriticalSection(LPCRITICAL_SECTION section) {
 }
 
 void EnterCriticalSection(LPCRITICAL_SECTION section) {
-  zembrix::platform::ImplOf(section)->lock();
+  zembrix::platform::ImplOf(section)->Enter();
 }
 
 BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) {
-  return zembrix::platform::ImplOf(section)->try_lock() ? TRUE : FALSE;
+  return zembrix::platform::ImplOf(section)->TryEnter() ? TRUE : FALSE;
 }
 
 void LeaveCriticalSection(LPCRITICAL_SECTION section) {
-  zembrix::platform::ImplOf(section)->unlock();
+  zembrix::platform::ImplOf(section)->Leave();
 }
 
 void DeleteCriticalSection(LPCRITICAL_SECTION section) {

@@ -1,7 +1,7 @@
 // The queue of remote objects whose last handle went. Its records ride on ordinary commands once
-// the queue is within 20 of its threshold; the one bulk call at the threshold needs the
-// connection manager and comes with it, so until then Flush finds no connection and keeps the
-// records for the next carrier.
+// the queue is within 20 of its threshold; at the threshold they go in one "bulkRelease" call,
+// which is itself such a carrier: the records travel in its "brelease" parameter and its own
+// list argument, written after the queue was emptied, is empty.
 #pragma once
 
 #include <atomic>
@@ -13,11 +13,31 @@
 
 namespace vyrqrk {
 
+class CVyrConnection;
+class CVyrConnectionManager;
+
+// The static "bulkRelease" call of the bridge helper over a list of releases.
+class CBulkReleaseExecutor {
+ public:
+  using List = CFastArray<ObjectInfo>;
+
+  explicit CBulkReleaseExecutor(const List& pending) : m_pending(pending) {}
+  // The bridge's answer; -1 until the call has run.
+  std::int32_t Execute(CVyrConnection* connection);
+  std::int32_t GetResult() const { return m_result; }
+
+ private:
+  const List& m_pending;
+  std::int32_t m_result = -1;
+};
+
 class CBulkReleaseManager : public CLockable {
  public:
   using List = CFastArray<ObjectInfo>;
 
-  explicit CBulkReleaseManager(std::int32_t threshold);
+  // Flushes run on the calling thread's connection of owner; without one, of the process's
+  // connection manager.
+  explicit CBulkReleaseManager(std::int32_t threshold, CVyrConnectionManager* owner = nullptr);
   ~CBulkReleaseManager() override;
   CBulkReleaseManager(const CBulkReleaseManager&) = delete;
   CBulkReleaseManager& operator=(const CBulkReleaseManager&) = delete;
@@ -27,9 +47,13 @@ class CBulkReleaseManager : public CLockable {
   static CBulkReleaseManager* GetActive();
   static void SetActive(CBulkReleaseManager* manager);
 
+  // Both take the connection manager's lock before the queue's own, the order of every path
+  // that reaches the queue through the connection manager.
   // Appends the record; at the threshold it flushes and answers true.
   bool Add(const ObjectInfo& record);
-  // 0 when a flush already runs or nothing waits; -1 when there is no connection to send on.
+  // The bridge's answer to "bulkRelease"; 0 when a flush already runs or nothing waits; -1 when
+  // no connection is to be had without making one (the records then wait for a carrier). A
+  // failed call is thrown on, with the flushing mark cleared.
   std::int32_t Flush();
   void Clear();
 
@@ -39,7 +63,12 @@ class CBulkReleaseManager : public CLockable {
   std::int32_t GetPendingCount() const { return m_pending.GetCount(); }
 
  private:
+  CVyrConnectionManager* ConnectionManager() const;
+
   std::int32_t m_threshold;
+  // The manager's own queue flushes through it also while it is being deleted, when it is no
+  // longer the process's instance.
+  CVyrConnectionManager* m_owner;
   List m_pending;
   bool m_flushing = false;
   static std::atomic<CBulkReleaseManager*> s_active;

@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kCredentialText = "***";
 
+thread_local bool t_credentialResult = false;
+
 std::string Decimal(std::int64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "%" PRId64, value);
@@ -170,6 +172,7 @@ std::string CDebugHelper::FormatResult(const CVyrConnection* connection, const c
     if (!first) line += ",";
     first = false;
     DescribeValue(object, type, value);
+    if (!value.empty() && CCredentialResultScope::IsActive()) value = kCredentialText;
     line += Utf8Of(CStringVariant(name.GetText())) + ":" + type;
     if (!value.empty()) line += "='" + value + "'";
   }
@@ -188,6 +191,14 @@ void CDebugHelper::TraceResult(const CVyrConnection* connection, const char* opC
   if (!IsTracing()) return;
   LogLine(FormatResult(connection, opCode, result));
 }
+
+CCredentialResultScope::CCredentialResultScope() : m_outer(t_credentialResult) {
+  t_credentialResult = true;
+}
+
+CCredentialResultScope::~CCredentialResultScope() { t_credentialResult = m_outer; }
+
+bool CCredentialResultScope::IsActive() { return t_credentialResult; }
 
 void CDebugHelper::LogLine(const std::string& utf8) {
   CVyrExceptionHandler::GetInstance()->Log(CStringVariant::FromUTF8(utf8.c_str()),

@@ -34,4 +34,19 @@ class CDebugHelper {
   static void LogLine(const std::string& utf8);
 };
 
+// While one lives on a thread, the values that results traced on that thread carry are
+// written as "***": the answer is a credential (an encrypted password).
+class CCredentialResultScope {
+ public:
+  CCredentialResultScope();
+  CCredentialResultScope(const CCredentialResultScope&) = delete;
+  CCredentialResultScope& operator=(const CCredentialResultScope&) = delete;
+  ~CCredentialResultScope();
+
+  static bool IsActive();
+
+ private:
+  bool m_outer;
+};
+
 }  // namespace vyrqrk

@@ -4,6 +4,7 @@
 
 #include "qrk/bridge/CBulkReleaseManager.h"
 #include "qrk/runtime/CAutoLock.h"
+#include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrInternalException.h"
 
 namespace vyrqrk {
@@ -41,11 +42,16 @@ std::int64_t jobject::Release() {
     released.objectId = m_objectId;
     released.projectId = m_projectId;
   }
-  // Queued after the record's lock is given back: locks come from a shared pool, and a command
-  // writer holds the queue's lock while it takes others.
+  // Queued after the record's lock is given back, with the connection manager's lock before the
+  // queue's, the order every command writer keeps. The queue needs no connection, so none is
+  // asked for: a handle released in a destructor never makes one nor waits for a bridge.
   try {
-    if (CBulkReleaseManager* releases = CBulkReleaseManager::GetActive()) releases->Add(released);
-  } catch (const CVyrInternalExceptionBase&) {
+    if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
+      manager->AddToBulkRelease(released);
+    } else if (CBulkReleaseManager* queue = CBulkReleaseManager::GetActive()) {
+      queue->Add(released);
+    }
+  } catch (...) {
     // A handle release never fails: a refused record loses only the remote release, which the
     // bridge reclaims with the session.
   }

@@ -6,9 +6,17 @@
 
 #include <cstdint>
 
+#include "qrk/bridge/CVyrJniVariant.h"
 #include "qrk/runtime/CLockable.h"
 
 namespace vyrqrk {
+
+class CStringVariant;
+class CVyrConnection;
+class CVyrJniMethodBase;
+class CVyrJniVoidMethod;
+template <class T>
+class CVyrJniMethod;
 
 class jobject : public CLockable {  // NOLINT: the protocol's own name
  public:
@@ -29,7 +37,40 @@ class jobject : public CLockable {  // NOLINT: the protocol's own name
   std::int64_t Release();
   std::int64_t GetRefCount();
 
+  // Instance calls on the remote object through the descriptor. out starts empty (an empty
+  // string, a handle to no object, false, 0) and stays so without a connection.
+  template <class T>
+  void CallMethodInternal(T& out, CVyrConnection* connection, const CVyrJniMethod<T>& method,
+                          const CVyrJniVariant* const* args);
+  void CallMethodInternal(CVyrConnection* connection, const CVyrJniVoidMethod& method,
+                          const CVyrJniVariant* const* args);
+  // The same with the given arguments and the end mark; a record without an object id is
+  // refused with code 314 before anything is sent.
+  template <class T, class... Arguments>
+  T CallMethod(CVyrConnection* connection, const CVyrJniMethod<T>& method,
+               const Arguments&... arguments) {
+    if (m_objectId == 0) RaiseInvalidObject(kResultCall);
+    const CVyrJniVariant* const list[] = {&arguments..., &CVyrJniVariant::EndMark()};
+    T out{};
+    CallMethodInternal(out, connection, method, list);
+    return out;
+  }
+  template <class... Arguments>
+  void CallMethod(CVyrConnection* connection, const CVyrJniVoidMethod& method,
+                  const Arguments&... arguments) {
+    if (m_objectId == 0) RaiseInvalidObject(kVoidCall);
+    const CVyrJniVariant* const list[] = {&arguments..., &CVyrJniVariant::EndMark()};
+    CallMethodInternal(connection, method, list);
+  }
+  // Sends the block to the Java method "write", whatever the descriptor names.
+  void CallStreamedMethod(CVyrConnection* connection, const CVyrJniMethodBase& method,
+                          const void* block, std::int32_t length);
+  bool IsInstanceOf(CVyrConnection* connection, const CStringVariant& className);
+
  private:
+  enum CallKind { kResultCall, kVoidCall, kStreamedCall };
+  [[noreturn]] static void RaiseInvalidObject(CallKind kind);
+
   friend class CObjectPool;
   void ResetForReuse();
 

@@ -64,6 +64,16 @@ void CClientLogFile::WriteEntry(const std::string& ansiPath, const std::string& 
   }
 }
 
+void CClientLogFile::AppendEntry(const std::string& ansiPath,
+                                 const std::string& utf8Text) noexcept {
+  try {
+    const Vyr::CVyrBSTR wide(ansiPath.c_str());
+    if (wide.IsEmpty()) return;
+    Append(std::u16string(wide.GetText()), utf8Text);
+  } catch (...) {
+  }
+}
+
 void CClientLogFile::RotateIfFull(const std::u16string& path) {
   std::int64_t size = 0;
   FILETIME lastWrite{};

@@ -19,6 +19,9 @@ class CClientLogFile {
   // The path is in the system ANSI code page.
   static void WriteEntry(const std::string& ansiPath, const std::string& utf8Text) noexcept;
 
+  // The same entry without rotation, for logs that are not the client log.
+  static void AppendEntry(const std::string& ansiPath, const std::string& utf8Text) noexcept;
+
   // The counter of numbered names used so far in this process.
   static std::int32_t GetNumberedNameCounter() noexcept;
 

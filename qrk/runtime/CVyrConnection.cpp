@@ -8,7 +8,12 @@
 #include "qrk/bridge/BridgeProtocol.h"
 #include "qrk/bridge/CINT64Array.h"
 #include "qrk/bridge/CJQRKCommands.h"
+#include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/CVyrJniVariant.h"
+#include "qrk/bridge/JavaClassNames.h"
+#include "qrk/bridge/JniMethodTable.h"
+#include "qrk/runtime/BridgeLocation.h"
+#include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/CVyrRefManager.h"
 #include "transport/CVyrSocket.h"
@@ -46,9 +51,25 @@ void InitSocketsOnce() {
 }  // namespace
 
 CVyrConnection::CVyrConnection(CVyrRefManager* refManager, std::int32_t connectionId,
+                               const CStringVariant& bridgeExecutable)
+    : m_connectionId(connectionId) {
+  InitSocketsOnce();
+  auto socket = std::make_unique<Vyr::CVyrTPSocketConnection>();
+  BridgeLocation::ConnectToBridge(*socket,
+                                  BridgeLocation::ResolveBridgeExecutable(bridgeExecutable),
+                                  BridgeLocation::ResolveBridgeHost(),
+                                  BridgeLocation::ResolveBridgePort());
+  m_transport = std::move(socket);
+  m_connected = true;
+  Attach(refManager);
+}
+
+CVyrConnection::CVyrConnection(CVyrRefManager* refManager, std::int32_t connectionId,
                                const Vyr::CVyrBSTR& host, std::int32_t port)
     : m_connectionId(connectionId) {
   InitSocketsOnce();
+  BridgeLocation::CheckBridgeHost(host);
+  BridgeLocation::CheckBridgePort(port);
   auto socket = std::make_unique<Vyr::CVyrTPSocketConnection>();
   try {
     socket->Connect(host, port);
@@ -173,6 +194,44 @@ bool CVyrConnection::InstanceOf(const CJObjectPtr& handle, const CStringVariant&
           .Execute(this);
   return result->GetParams()->GetBool(P(Param::kInstanceOf), false);
 }
+
+std::int32_t CVyrConnection::GetObjectInfo(const CJObjectPtr& handle) {
+  const jobject* record = handle.GetJObjectRef();
+  if (record == nullptr) return 0;
+  return CallStaticMethod(this, SharedJniMethod<JniMethod::eGetObjectTypeId>(),
+                          JavaClassName(JavaClass::eQRKHelper),
+                          CVyrJniVariant(record->GetSessionId()),
+                          CVyrJniVariant(record->GetProjectId()),
+                          CVyrJniVariant(record->GetObjectId()));
+}
+
+CStringVariant CVyrConnection::GetClassHierarchy(const CJObjectPtr& handle) {
+  const jobject* record = handle.GetJObjectRef();
+  if (record == nullptr) return CStringVariant("");
+  return CallStaticMethod(this, SharedJniMethod<JniMethod::eGetClassHierarchy>(),
+                          JavaClassName(JavaClass::eQRKHelper),
+                          CVyrJniVariant(record->GetSessionId()),
+                          CVyrJniVariant(record->GetProjectId()),
+                          CVyrJniVariant(record->GetObjectId()));
+}
+
+void CVyrConnection::ReleaseObject(const jobject& handle) {
+  try {
+    if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
+      ObjectInfo record;
+      record.sessionId = handle.GetSessionId();
+      record.objectId = handle.GetObjectId();
+      record.projectId = handle.GetProjectId();
+      manager->AddToBulkRelease(record);
+    }
+  } catch (const CVyrInternalExceptionBase&) {
+    // The remote release is lost; the bridge reclaims the object with the session.
+  }
+}
+
+bool CVyrConnection::RegisterListener(const CTolvexBaseObject&) { return false; }
+
+bool CVyrConnection::UnregisterListener(const CTolvexBaseObject&) { return false; }
 
 void CVyrConnection::Close() {
   try {

@@ -18,6 +18,7 @@ class CVyrTPConnection;
 namespace vyrqrk {
 
 class CJQRKResult_Value;
+class CTolvexBaseObject;
 class CVyrJniVariant;
 class CVyrRefManager;
 
@@ -27,8 +28,12 @@ class CVyrConnection {
   static constexpr std::int32_t kNoTimeout = 0;
   using TickSource = ULONGLONG (*)();
 
-  // Connects a socket to host and port, once; a refused or failed connect raises code 306
-  // (finding and starting the bridge belong to the connection manager).
+  // Finds the bridge executable, host and port and connects, starting the bridge when nobody
+  // answers (BridgeLocation::ConnectToBridge).
+  CVyrConnection(CVyrRefManager* refManager, std::int32_t connectionId,
+                 const CStringVariant& bridgeExecutable);
+  // Connects a socket to host and port, once, after the same host and port checks; a refused
+  // or failed connect raises code 306.
   CVyrConnection(CVyrRefManager* refManager, std::int32_t connectionId, const Vyr::CVyrBSTR& host,
                  std::int32_t port);
   // Over a TP connection that is already open (owned from here on).
@@ -59,6 +64,15 @@ class CVyrConnection {
   CJObjectPtr NewObject(const CStringVariant& className, const CStringVariant& signature,
                         const CVyrJniVariant* const* args);
   bool InstanceOf(const CJObjectPtr& handle, const CStringVariant& className);
+  // The remote object's value type code; 0 without an answer.
+  std::int32_t GetObjectInfo(const CJObjectPtr& handle);
+  // The names of the remote object's Java classes.
+  CStringVariant GetClassHierarchy(const CJObjectPtr& handle);
+  // Queues the remote release with the connection manager; never fails.
+  void ReleaseObject(const jobject& handle);
+  // Listener registration on the bridge comes with the listener callbacks.
+  bool RegisterListener(const CTolvexBaseObject& listener);
+  bool UnregisterListener(const CTolvexBaseObject& listener);
   // Closes the TP connection (errors swallowed); the connection counts as not connected.
   void Close();
   // The one-way "shutdown"; every error swallowed.

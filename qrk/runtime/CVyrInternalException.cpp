@@ -168,8 +168,8 @@ CVyrInternalJavaException::CVyrInternalJavaException(
   if (row != nullptr) {
     code = row->code;
     if (row->extra == Extra::kObjectReference) {
-      m_objectReference.m_objectId = parameters->GetInt64("objectid", 0);
-      m_objectReference.m_sessionId = parameters->GetInt32("sessionid", 0);
+      m_objectReference = CJObjectPtr(parameters->GetInt64("objectid", 0),
+                                      parameters->GetInt32("sessionid", 0), 0);
     } else if (row->extra == Extra::kValue) {
       m_value = parameters->GetInt32("value", 0);
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/CVyrBSTR.h"
+#include "qrk/bridge/jobject.h"
 #include "qrk/values/CStringVariant.h"
 
 namespace Vyr {
@@ -67,14 +68,6 @@ class CVyrInternalQRKException : public CVyrInternalExceptionBase {
 // A failure that the bridge reported from the Java side.
 class CVyrInternalJavaException : public CVyrInternalExceptionBase {
  public:
-  // The remote object named by a conditional-set-properties failure, as the bridge reported it;
-  // it becomes a counted handle with the remote object handles.
-  struct CObjectReference {
-    std::int32_t m_sessionId = -1;
-    std::int64_t m_objectId = 0;
-    std::int64_t m_projectId = 0;
-  };
-
   CVyrInternalJavaException(const CStringVariant& name, int messageId, int descriptionId,
                             const Vyr::CVyrBSTR& location, const CStringVariant& javaClassName,
                             std::int32_t code);
@@ -84,7 +77,9 @@ class CVyrInternalJavaException : public CVyrInternalExceptionBase {
   ~CVyrInternalJavaException() override;
 
   const CStringVariant& GetJavaClassName() const { return m_javaClassName; }
-  const CObjectReference& GetObjectReference() const { return m_objectReference; }
+  // The remote object a conditional-set-properties failure names (project id 0); a handle to
+  // no object otherwise. Copies share it.
+  const CJObjectPtr& GetObjectReference() const { return m_objectReference; }
   std::int32_t GetValue() const { return m_value; }
 
   // The code of a Java exception class: the first name of the table that equals realName;
@@ -93,7 +88,7 @@ class CVyrInternalJavaException : public CVyrInternalExceptionBase {
 
  private:
   CStringVariant m_javaClassName;
-  CObjectReference m_objectReference;
+  CJObjectPtr m_objectReference;
   std::int32_t m_value = 0;
 };
 

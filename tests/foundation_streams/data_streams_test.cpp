@@ -152,7 +152,7 @@ TEST_P(TypedLayoutTest, TheSameBytesThroughBufferedStreams) {
 
 INSTANTIATE_TEST_SUITE_P(Wire, TypedLayoutTest, ::testing::ValuesIn(kTypedCases));
 
-TEST(DataStreamPathTest, ClosedStreamsRefuseNumbersOnTheInlinePathToo) {
+TEST(DataStreamPathTest, ClosedStreamsRefuseNumbersAndBytesOnTheInlinePathToo) {
   Vyr::CVyrBuffer storage(16);
   Vyr::CVyrOutputStreamMemory sink(&storage);
   Vyr::CVyrOutputStreamBuffered bufferedOut(&sink, 64, false);
@@ -160,6 +160,7 @@ TEST(DataStreamPathTest, ClosedStreamsRefuseNumbersOnTheInlinePathToo) {
   output.WriteInt(1);
   bufferedOut.Close();
   EXPECT_THROW(output.WriteInt(2), Vyr::CVyrStreamClosedException);
+  EXPECT_THROW(output.WriteFully("ab", 2), Vyr::CVyrStreamClosedException);
   EXPECT_EQ(storage.GetSize(), 4);
 
   const Bytes bytes = Hex("00 00 00 01 00 00 00 02");
@@ -169,6 +170,9 @@ TEST(DataStreamPathTest, ClosedStreamsRefuseNumbersOnTheInlinePathToo) {
   EXPECT_EQ(input.ReadInt(), 1);  // the buffer now holds the second value
   input.Close();
   EXPECT_THROW(input.ReadInt(), Vyr::CVyrStreamClosedException);
+  unsigned char two[2] = {};
+  EXPECT_THROW(input.ReadFully(two, 2), Vyr::CVyrStreamClosedException);
+  EXPECT_THROW(input.Read(two, 2), Vyr::CVyrStreamClosedException);
 }
 
 TEST(CVyrDataOutputStreamTest, TypedWritersUseOneWriteEach) {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,39 @@ TEST(CriticalSection, IsReentrantForItsOwnerAndExcludesOthers) {
 
   InitializeCriticalSection(&section);  // the plain form works the same
   EnterCriticalSection(&section);
+  LeaveCriticalSection(&section);
+  DeleteCriticalSection(&section);
+}
+
+// Threads queued behind a holder sleep; each leave wakes one, also while newcomers barge in,
+// and none is left behind.
+TEST(CriticalSection, EveryThreadQueuedBehindAHolderGetsIn) {
+  CRITICAL_SECTION section;
+  ASSERT_TRUE(InitializeCriticalSectionAndSpinCount(&section, 4000));
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20000;
+  std::atomic<int> started{0};
+  int counter = 0;
+  EnterCriticalSection(&section);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      ++started;
+      for (int i = 0; i < kRounds; ++i) {
+        EnterCriticalSection(&section);
+        EnterCriticalSection(&section);  // re-entered while others wait
+        counter = counter + 1;
+        LeaveCriticalSection(&section);
+        LeaveCriticalSection(&section);
+      }
+    });
+  }
+  while (started.load() < kThreads) std::this_thread::yield();
+  counter = counter + 1;
+  LeaveCriticalSection(&section);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(counter, kThreads * kRounds + 1);
+  EXPECT_TRUE(TryEnterCriticalSection(&section));
   LeaveCriticalSection(&section);
   DeleteCriticalSection(&section);
 }

@@ -76,7 +76,7 @@ TEST(CVyrInternalException, CopyDropsNameAndConnection) {
   EXPECT_EQ(javaCopy.GetCode(), 500);
   EXPECT_EQ(javaCopy.GetConnectionId(), -100);
   EXPECT_EQ(javaCopy.GetValue(), 0);
-  EXPECT_EQ(javaCopy.GetObjectReference().m_objectId, 0);
+  EXPECT_FALSE(javaCopy.GetObjectReference().IsValid());
 }
 
 // ---- from a bridge exception packet
@@ -221,16 +221,26 @@ TEST(CVyrInternalJavaExceptionFromPacket, ConditionalSetPropertiesReadsTheObject
       .Int32("sessionid", 12);
   const CVyrInternalJavaException e(&p.collection);
   EXPECT_EQ(e.GetCode(), 535);
-  EXPECT_EQ(e.GetObjectReference().m_objectId, 0x123456789LL);
-  EXPECT_EQ(e.GetObjectReference().m_sessionId, 12);
+  ASSERT_TRUE(e.GetObjectReference().IsValid());
+  EXPECT_EQ(e.GetObjectReference()->GetObjectId(), 0x123456789LL);
+  EXPECT_EQ(e.GetObjectReference()->GetSessionId(), 12);
+  EXPECT_EQ(e.GetObjectReference()->GetProjectId(), 0);
+  EXPECT_EQ(e.GetObjectReference()->GetRefCount(), 1);
+  {
+    // A copy (a stored last error, a rethrow) shares the remote object by one more reference.
+    const CVyrInternalJavaException copy(e);
+    EXPECT_EQ(copy.GetObjectReference().GetJObjectRef(), e.GetObjectReference().GetJObjectRef());
+    EXPECT_EQ(e.GetObjectReference()->GetRefCount(), 2);
+  }
+  EXPECT_EQ(e.GetObjectReference()->GetRefCount(), 1);
 
   Parameters defaults;
   defaults.Text("realname",
                 "net.vyr.Tolvex.commands.ConditionalSetPropertiesCommand$"
                 "ConditionalSetPropertiesFailedException");
   const CVyrInternalJavaException d(&defaults.collection);
-  EXPECT_EQ(d.GetObjectReference().m_objectId, 0);
-  EXPECT_EQ(d.GetObjectReference().m_sessionId, 0);
+  EXPECT_FALSE(d.GetObjectReference().IsValid());
+  EXPECT_EQ(d.GetObjectReference()->GetSessionId(), 0);
 }
 
 TEST(CVyrInternalJavaExceptionFromPacket, TextsArriveAsUTF8) {

@@ -244,7 +244,8 @@ void RefBridge::Start() {
   const int backPort = ws::ntohs(address.sin_port);
 
   // The launcher is a path of the file system: the platform takes programs in Windows form.
-  std::string options = "--port 0 --control-port 0 --control-connect " +
+  std::string options = "--port " + std::to_string(options_.port) +
+                        " --control-port 0 --control-connect " +
                         std::to_string(backPort) + " --log \"" +
                         (impl_->dir / "bridge.log").string() + "\" --storage \"" +
                         (impl_->dir / "storage").string() + "\"" +
@@ -397,6 +398,18 @@ std::vector<BridgeObject> RefBridge::Objects() {
                        UnescapeToken(t[4])});
   }
   return objects;
+}
+
+std::vector<BridgeRelease> RefBridge::Releases() {
+  std::vector<std::string> lines;
+  CommandLines("RELEASES", &lines);
+  std::vector<BridgeRelease> releases;
+  for (const std::string& line : lines) {
+    std::vector<std::string> t = Split(line);
+    if (t.size() != 3) throw std::runtime_error("bad RELEASES line: " + line);
+    releases.push_back({std::stoll(t[0]), std::stoll(t[1]), std::stoll(t[2])});
+  }
+  return releases;
 }
 
 std::int64_t RefBridge::Seed(const std::string& javaClass, const std::string& text) {

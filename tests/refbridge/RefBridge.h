@@ -42,6 +42,15 @@ struct BridgeObject {
   std::string javaClass;
 };
 
+// What became of one object id: references the bridge handed out (answers, "addref", Seed) and
+// releases it received ("release", "brelease", the helper's "bulkRelease"), also after the
+// object was gone.
+struct BridgeRelease {
+  std::int64_t objectId = 0;
+  std::int64_t handedOut = 0;
+  std::int64_t released = 0;
+};
+
 // The steps of one scripted answer, applied to the next command that matches (Script below).
 // Without a terminal step the bridge gives its normal answer after the others.
 class Steps {
@@ -73,6 +82,7 @@ class Steps {
 
 struct RefBridgeOptions {
   bool echoServer = false;  // start the minimal Java echo server instead of the bridge
+  int port = 0;             // the bridge's port; 0 takes a free one
 };
 
 class RefBridge {
@@ -100,6 +110,8 @@ class RefBridge {
 
   std::vector<ReceivedCommand> Received(int fromSeq = 1);
   std::vector<BridgeObject> Objects();
+  // Every id handed out or released since the start or the last Clear, in id order.
+  std::vector<BridgeRelease> Releases();
   std::int64_t Seed(const std::string& javaClass, const std::string& text = {});
   std::int32_t Session();
   std::int32_t NewSession();

@@ -153,6 +153,7 @@ class TestPeer {
   enum class Behaviour {
     kReply,      // answers every request with a value reply
     kLate,       // the same, each after a delay
+    kServe,      // answers as kReply, recording nothing: looks at each value, as a bridge does
     kStall,      // accepts and then neither reads nor writes
     kClose,      // reads one request and closes the connection
     kReset,      // reads one request and resets the connection
@@ -239,7 +240,8 @@ class TestPeer {
     while (!m_stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
-  void ReadRequest(PeerConnection& connection) {
+  // Decodes one request packet; records its commands unless only serving.
+  void ReadRequest(PeerConnection& connection, bool record = true) {
     Vyr::CVyrTPPacketPtr packet = connection.Receive();
     if (!packet) throw Vyr::CVyrIOException();
     const auto* commands = dynamic_cast<Vyr::CVyrTPCommandPacket*>(packet.get());
@@ -249,6 +251,10 @@ class TestPeer {
       Vyr::CVyrTPCommand command;
       reader.ReadCommand(&command);
       Vyr::CVyrTPParameterCollection parameters(&connection, command.GetParameterCount());
+      if (!record) {
+        LookAtValues(parameters);
+        continue;
+      }
       Request request;
       request.command = command.GetName();
       Vyr::CVyrTPParameterCollection::Iterator it = parameters.GetIterator();
@@ -265,6 +271,19 @@ class TestPeer {
       m_requests.push_back(std::move(request));
       m_changed.notify_all();
     }
+  }
+
+  // What a bridge does with the arguments it decoded before it answers: takes each in hand.
+  void LookAtValues(const Vyr::CVyrTPParameterCollection& parameters) {
+    Vyr::CVyrTPParameterCollection::Iterator it = parameters.GetIterator();
+    Vyr::CVyrBSTR name;
+    Vyr::CVyrTPObject* object = nullptr;
+    std::size_t bytes = 0;
+    while (it.Next(name, object)) {
+      const auto* text = dynamic_cast<Vyr::CVyrTPStringObject*>(object);
+      if (text != nullptr) bytes += static_cast<std::size_t>(text->GetLength());
+    }
+    m_lookedAt.store(bytes, std::memory_order_relaxed);  // kept, so the reads stay
   }
 
   void SleepUnlessStopped(int ms) const {
@@ -286,8 +305,9 @@ class TestPeer {
         return;
       case Behaviour::kReply:
       case Behaviour::kLate:
+      case Behaviour::kServe:
         while (!m_stop) {
-          ReadRequest(connection);
+          ReadRequest(connection, m_behaviour != Behaviour::kServe);
           if (m_behaviour == Behaviour::kLate) SleepUnlessStopped(m_delayMs);
           WriteValueReply(&connection, m_replyValue.c_str());
         }
@@ -353,6 +373,7 @@ class TestPeer {
   std::atomic<bool> m_stop{false};
   std::atomic<std::size_t> m_bytes{0};
   std::atomic<int> m_connections{0};
+  std::atomic<std::size_t> m_lookedAt{0};
   mutable std::mutex m_lock;
   mutable std::condition_variable m_changed;
   std::vector<Request> m_requests;

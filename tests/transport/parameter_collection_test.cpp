@@ -150,6 +150,29 @@ TEST(ParameterCollection, NamesAreCutToTenBytesOnEveryPath) {
   EXPECT_EQ(2, parameters.GetInt32("abcdefghijXY", 0));
 }
 
+TEST(ParameterCollection, NamesAlikeInTheirFirstEightBytesStayApart) {
+  // Shorter first, then by the first differing byte, unsigned: also in bytes 9 and 10.
+  const char* const sorted[] = {"abcdefg",    "abcdefgh",   "abcdefgh1",  "abcdefgh10",
+                                "abcdefgh1\xE9", "abcdefgh2", "abcdefgh\xE9", "abcdefgi"};
+  CVyrTPParameterCollection parameters;
+  for (const int i : {5, 0, 7, 2, 4, 1, 6, 3}) {
+    parameters.Set(sorted[i], new CVyrTPInt32Object(i), true);
+  }
+  ASSERT_EQ(8u, parameters.GetCount());
+  CVyrTPParameterCollection::Iterator it = parameters.GetIterator();
+  CVyrBSTR name;
+  CVyrTPObject* object = nullptr;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(sorted[i]);
+    ASSERT_TRUE(it.Next(name, object));
+    EXPECT_EQ(CVyrBSTR(sorted[i]).Compare(name.GetText()), 0);
+    EXPECT_EQ(i, dynamic_cast<CVyrTPInt32Object&>(*object).GetValue());
+    EXPECT_EQ(i, parameters.GetInt32(sorted[i], -1));
+  }
+  EXPECT_EQ(-1, parameters.GetInt32("abcdefgh3", -1));
+  EXPECT_EQ(-1, parameters.GetInt32("abcdefgh1\xE8", -1));
+}
+
 // Counts how often objects of its kind are released.
 class ReleaseCounter : public CVyrTPInt32Object {
  public:

@@ -89,6 +89,9 @@ final class ControlChannel implements Runnable {
               + row.refCount() + " " + Tokens.escape(row.object.getClass().getName()));
         }
         return "OK " + body.size();
+      case "RELEASES":
+        body.addAll(bridge.table.releaseHistory());
+        return "OK " + body.size();
       case "SEED":
         return "OK " + seed(arg(tokens, 1), tokens.size() > 2 ? arg(tokens, 2) : null);
       case "SESSION":
@@ -102,6 +105,7 @@ final class ControlChannel implements Runnable {
         bridge.scripts.clear();
         bridge.holds.clear();
         bridge.received.clear();
+        bridge.table.clearHistory();
         return "OK";
       case "KILL-CLIENTS":
         ClientSession.resetAll();

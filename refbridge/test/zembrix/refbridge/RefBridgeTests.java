@@ -9,6 +9,7 @@ public final class RefBridgeTests {
     CodecTest.register(check);
     GatewayTest.register(check);
     SessionTest.register(check);
+    ReleaseHistoryTest.register(check);
     System.exit(check.runAll(args));
   }
 }

@@ -5,12 +5,16 @@ import java.util.HashMap;
 import java.util.IdentityHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.TreeMap;
 import net.vyr.console.qrk.InvalidObjectIdException;
 
 /**
  * The objects the client holds: object id, project id, session id, reference count and the
  * object itself. An object handed out again keeps its id and counts one more reference; a row
- * goes when its count reaches 0. Ids are never reused while the bridge runs.
+ * goes when its count reaches 0. Ids are never reused while the bridge runs. For every id the
+ * table also records how many references it gave out and how many releases arrived (also those
+ * for an id no longer held), so that a test can check each object was released exactly as often
+ * as it was handed out.
  */
 public final class ObjectTable {
   private static final ObjectTable INSTANCE = new ObjectTable();
@@ -37,6 +41,8 @@ public final class ObjectTable {
 
   private final Map<Long, Row> byId = new HashMap<>();
   private final IdentityHashMap<Object, Row> byObject = new IdentityHashMap<>();
+  /** Per object id: references handed out, releases received. */
+  private final Map<Long, long[]> history = new TreeMap<>();
   private long nextId = 1;
 
   /** The process's table: the simulated server classes reach the bridge's objects through it. */
@@ -53,6 +59,7 @@ public final class ObjectTable {
       byObject.put(object, row);
     }
     row.refCount++;
+    historyOf(row.objectId)[0]++;
     return row;
   }
 
@@ -70,11 +77,13 @@ public final class ObjectTable {
 
   public synchronized long addRef(long objectId) throws InvalidObjectIdException {
     Row row = row(objectId);
+    historyOf(objectId)[0]++;
     return ++row.refCount;
   }
 
   /** Drops one reference; the count left, or -1 when the id is not held. */
   public synchronized long release(long objectId) {
+    historyOf(objectId)[1]++;
     Row row = byId.get(objectId);
     if (row == null) {
       return -1;
@@ -85,6 +94,24 @@ public final class ObjectTable {
       return 0;
     }
     return row.refCount;
+  }
+
+  /** Per id, in id order: "objectId handedOut released". */
+  public synchronized List<String> releaseHistory() {
+    List<String> lines = new ArrayList<>();
+    for (Map.Entry<Long, long[]> entry : history.entrySet()) {
+      lines.add(entry.getKey() + " " + entry.getValue()[0] + " " + entry.getValue()[1]);
+    }
+    return lines;
+  }
+
+  /** Forgets the history; the objects stay. */
+  public synchronized void clearHistory() {
+    history.clear();
+  }
+
+  private long[] historyOf(long objectId) {
+    return history.computeIfAbsent(objectId, id -> new long[2]);
   }
 
   public synchronized List<Row> snapshot() {

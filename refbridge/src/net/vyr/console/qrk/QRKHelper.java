@@ -3,7 +3,9 @@ package net.vyr.console.qrk;
 import java.util.ArrayList;
 import java.util.LinkedHashSet;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
 import net.vyr.console.qrk.hppObjects.QRKHPPObjectInfoArray;
 import net.vyr.console.qrk.hppObjects.QRKHPPVariantArrayObject;
 import zembrix.refbridge.codec.ObjectRef;
@@ -23,6 +25,9 @@ public final class QRKHelper {
       {"net.vyr.common.Instant", "9"}, {"java.lang.String", "19"},
       {"java.lang.Boolean", "2"}, {"java.lang.Integer", "3"}, {"java.lang.Long", "4"}};
   private static final int BASE_OBJECT = 10;
+
+  /** The shutdown timeout of each session, as the client set it; 0 until set. */
+  private static final Map<Integer, Long> SHUTDOWN_TIMEOUTS = new ConcurrentHashMap<>();
 
   /** The client's value type code of the object. */
   public static int getObjectTypeId(int sessionId, long projectId, long objectId)
@@ -70,11 +75,47 @@ public final class QRKHelper {
     return released;
   }
 
+  public static long getShutdownTimeout(int sessionId) {
+    return SHUTDOWN_TIMEOUTS.getOrDefault(sessionId, 0L);
+  }
+
+  public static void setShutdownTimeout(int sessionId, long timeout) {
+    SHUTDOWN_TIMEOUTS.put(sessionId, timeout);
+  }
+
   public static List<Object> variantArrayToJavaList(QRKHPPVariantArrayObject array) {
     return new ArrayList<>(array.getValues());
   }
 
   public static QRKHPPVariantArrayObject javaListToVariantArray(List<?> list) {
     return new QRKHPPVariantArrayObject(new ArrayList<>(list));
+  }
+
+  /** The simulated server keeps no structure cache: there is nothing to drop. */
+  public static void flushChildrenFromStructureCache(net.vyr.Tolvex.Node node) {}
+
+  /** A new command object of the command's name; an older bridge lacks some of them. */
+  public static net.vyr.Tolvex.commands.Command getCommandObject(String name)
+      throws net.vyr.Tolvex.CommandFailedException {
+    if (name.equals("QRKIsSupportedQRKVersion")) {
+      return new net.vyr.console.qrk.commands.QRKIsSupportedQRKVersion();
+    }
+    throw new net.vyr.Tolvex.CommandFailedException("no command " + name);
+  }
+
+  public static void invokeCommandSetStringMethod(
+      net.vyr.Tolvex.commands.Command command, String name, String value) {
+    command.setString(name, value);
+  }
+
+  /** Whether the server's activity is logged, and where, as the client last set it. */
+  private static volatile String serverActivityLog = "";
+
+  public static void logServerActivity(boolean enabled, String file) {
+    serverActivityLog = enabled ? file : "";
+  }
+
+  public static String getServerActivityLog() {
+    return serverActivityLog;
   }
 }

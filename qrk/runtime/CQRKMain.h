@@ -1,0 +1,76 @@
+// The entry object of the client library. Creating it brings the runtime up (value and packet
+// types, counters, exception handler, connection manager with the bridge and its first
+// connection) and checks that the bridge is of this product and of a compatible version;
+// deleting it tears the runtime down in reverse order. Its methods set the runtime's logging,
+// exceptions and connection limit, report the calling thread's last error and start the desktop
+// client. Made and kept by CQRKFactory.
+#pragma once
+
+#include <cstdint>
+
+#include "qrk/runtime/CLockable.h"
+#include "qrk/runtime/CVyrException.h"
+#include "qrk/values/CStringVariant.h"
+#include "qrk/values/QRKExport.h"
+
+namespace vyrqrk {
+
+class CVyrConnection;
+class CVyrConnectionManager;
+class CVyrExceptionHandler;
+class IQRKMainExecutor;
+
+class VYRQRK_EXPORT CQRKMain : public CLockable {
+ public:
+  CQRKMain(const CQRKMain&) = delete;
+  CQRKMain& operator=(const CQRKMain&) = delete;
+  // Globals, connection manager (with the bridge's shutdown), exception handler, counters.
+  ~CQRKMain() override;
+
+  CStringVariant GetQRKVersion();
+  CStringVariant GetQRKProductVersion();
+  // The bridge's, as read at start-up.
+  CStringVariant GetJQRKVersion();
+  CStringVariant GetJQRKProductVersion();
+
+  // Starts the desktop client from the given path, else from the client's installation folder
+  // or VYR_GH_CLIENT_PATH; only an absolute path to an existing file is started.
+  void OpenClient(const CStringVariant& clientPath);
+
+  // The bridge's log of the server's activity, into the given file.
+  void LogServerActivity(bool enable, const CStringVariant& file);
+  // Milliseconds, as the bridge keeps them (the reconnect timeout defaults to 3600000).
+  std::int32_t GetReconnectTimeout();
+  void SetReconnectTimeout(std::int32_t milliseconds);
+  std::int32_t GetShutdownTimeout();
+  void SetShutdownTimeout(std::int32_t milliseconds);
+
+  void EnableLogFile(bool enable, const CStringVariant& path);
+  void EnableExceptions(bool enable);
+  void SetWarnLevel(std::int32_t level);
+  std::int32_t GetWarnLevel();
+  void SetMaxNumberOfConnections(std::int32_t maximum);
+  std::int32_t GetMaxNumberOfConnections();
+  // The calling thread's last error code and exception.
+  std::int32_t GetLastError();
+  CVyrException GetLastErrorObject();
+
+  // Further bridge versions to accept, in the order given.
+  static void AddSupportedTolvexVersion(const CStringVariant& version);
+
+ protected:
+  friend class CQRKFactory;
+  CQRKMain(const CStringVariant& bridgeExecutable, const CStringVariant& logFile,
+           std::int32_t warnLevel);
+
+  bool CheckInternalPointers(const CStringVariant& context);
+  CVyrConnection* InitAndGetConnection(const CStringVariant& context);
+  void ThrowGeneralException(const CStringVariant& context);
+  // The runner of the main object's calls: the proxy runners' error model and retry.
+  void ExceptionFrameworkConnection(const CStringVariant& context, IQRKMainExecutor* executor);
+  CVyrConnectionManager* GetConnectionManager();
+  CVyrExceptionHandler* GetExceptionHandler();
+  static void RegisterHPPTypes();
+};
+
+}  // namespace vyrqrk
