@@ -11,6 +11,9 @@
 #include "qrk/bridge/CDebugHelper.h"
 #include "qrk/bridge/CJQRKCommands.h"
 #include "qrk/bridge/jobject.h"
+#include "qrk/proxies/NotificationDispatch.h"
+#include "qrk/runtime/CVyrException.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/CVyrJniEventListener.h"
@@ -117,6 +120,38 @@ void CJQRKResultHandler_Response::Answer(bool asValue, std::int32_t value) {
   }
 }
 
+void CJQRKResultHandler_Response::ReportListenerFailure() noexcept {
+  try {
+    CVyrExceptionHandler::GetInstance()->ThrowGeneralFailure(
+        CStringVariant("CJQRKResultHandler_Response::GetResult()\n"));
+  } catch (...) {
+    // Logged; reporting must not end the exchange either.
+  }
+}
+
+void CJQRKResultHandler_Response::RaiseIfOutOfStep() const {
+  // A nested call that broke off left the stream out of step: no answer can follow it.
+  if (!GetConnection()->IsOutOfStep()) return;
+  constexpr int kMsgCommunication = 1, kDescCommunication = 62;
+  constexpr std::int32_t kNotConnectedCode = 207;
+  throw CVyrInternalQRKException(
+      kMsgCommunication, kDescCommunication,
+      Vyr::CVyrBSTR("vyrqrk::CCommunicationException:\nCJQRKResultHandler_Response::GetResult()\n"),
+      kNotConnectedCode);
+}
+
+void CJQRKResultHandler_Response::RefuseAndRethrow() {
+  // The library's own failures go on to the outer call, after the bridge was told the callback
+  // failed, so that it never waits for an answer.
+  if (!GetConnection()->IsOutOfStep()) {
+    try {
+      Answer(false, kAnswerFailed);
+    } catch (...) {
+    }
+  }
+  throw;
+}
+
 CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
   const Vyr::CVyrTPParameterCollection* params = GetParams();
   const std::int32_t sessionId = params == nullptr ? 0 : params->GetInt32(P(Param::kSessionId), 0);
@@ -147,18 +182,20 @@ CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
   const std::int32_t peerSession =
       listener->GetPeer().GetJObjectRef() == nullptr ? -1 : listener->GetPeer()->GetSessionId();
   CJObjectPtr event(eventId, peerSession, 0);
-  std::int32_t answer = 0;
+  std::int32_t answer = kAnswerFailed;
   try {
     listener->Dispatch(methodId, event.GetJObjectRef(), GetConnection(), answer);
+  } catch (const CVyrException&) {
+    RefuseAndRethrow();
+  } catch (const CVyrInternalExceptionBase&) {
+    RefuseAndRethrow();
   } catch (...) {
-    // The bridge waits for an answer whatever the listener did: a failed callback is answered
-    // as a refused one before its failure goes on.
-    try {
-      Answer(false, kAnswerFailed);
-    } catch (...) {
-    }
-    throw;
+    // Anything else a listener throws ends at this callback: the bridge is told it failed and
+    // the outer call reads on.
+    answer = kAnswerFailed;
+    ReportListenerFailure();
   }
+  RaiseIfOutOfStep();
   Answer(answer >= 0, answer);
   return std::make_unique<CJQRKResult_Response>(sessionId);
 }
@@ -168,14 +205,19 @@ CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
 CJQRKResultPtr CJQRKResultHandler_Notification::GetResult() {
   const Vyr::CVyrTPParameterCollection* params = GetParams();
   const std::int32_t sessionId = params == nullptr ? 0 : params->GetInt32(P(Param::kSessionId), 0);
+  const std::int64_t listenerId =
+      params == nullptr ? 0 : params->GetInt64(P(Param::kListenerId), 0);
+  const std::int64_t methodId = params == nullptr ? 0 : params->GetInt64(P(Param::kMethodId), 0);
+  const std::int64_t eventId = params == nullptr ? 0 : params->GetInt64(P(Param::kEventId), 0);
+  CVyrRefManager* refManager = GetConnection()->GetRefManager();
+  CTolvexBaseObject* listener =
+      refManager == nullptr ? nullptr : refManager->FindListener(listenerId);
   if (CDebugHelper::IsTracing()) {
-    const std::int64_t listenerId =
-        params == nullptr ? 0 : params->GetInt64(P(Param::kListenerId), 0);
-    const std::int64_t methodId = params == nullptr ? 0 : params->GetInt64(P(Param::kMethodId), 0);
     CDebugHelper::LogLine("NOTIFICATION: " + CDebugHelper::ConnectionIdentity(GetConnection()) +
                           ": listenerid='" + Decimal(listenerId) + "' methodid='" +
-                          Decimal(methodId) + "': not delivered");
+                          Decimal(methodId) + (listener == nullptr ? "': no listener" : "'"));
   }
+  if (listener != nullptr) DispatchNotification(*listener, methodId, eventId, GetConnection());
   return std::make_unique<CJQRKResult_Notification>(sessionId);
 }
 

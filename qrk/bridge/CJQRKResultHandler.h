@@ -62,10 +62,15 @@ class CJQRKResultHandler_Response : public CJQRKResultHandler {
 
  private:
   void Answer(bool asValue, std::int32_t value);
+  // Logs a listener's failure that the library does not know (the general failure 301).
+  static void ReportListenerFailure() noexcept;
+  void RaiseIfOutOfStep() const;
+  // Inside a catch: answers "respexcep" -1 while the stream allows, then throws on.
+  [[noreturn]] void RefuseAndRethrow();
 };
 
-// Notifications are acknowledged by the receive loop; their delivery to listener proxies comes
-// with the listener classes, so until then they are logged at the debug level and dropped.
+// Delivers a node or connection event to the listener proxy registered under its id; the receive
+// loop then acknowledges it. An unknown listener is skipped.
 class CJQRKResultHandler_Notification : public CJQRKResultHandler {
  public:
   using CJQRKResultHandler::CJQRKResultHandler;

@@ -77,6 +77,12 @@ class VYRQRK_EXPORT CTolvexBaseObject : public CLockable {
   // For constructors: every failure leaves the proxy invalid.
   void ExceptionFrameworkConnectionObjectCreate(const CStringVariant& context,
                                                 ITolvexBaseObjectInitExecutor* executor);
+  // Calls that take a response handler: a given one is locked for the whole call, else one is
+  // made for it; a default index of 0 or more answers the server's questions with that index
+  // when the handler has no user listener of its own.
+  void ExceptionFrameworkConnectionResponseHandler(
+      const CStringVariant& context, ITolvexBaseObjectExecutorResponseHandler* executor,
+      CResponseHandler* handler, std::int32_t defaultListenerIndex);
   void ExceptionFrameworkNoConnection(const CStringVariant& context,
                                       ITolvexBaseObjectExecutorNoConnection* executor);
   // One run, no retry.

@@ -15,6 +15,9 @@
 
 namespace vyrqrk {
 
+class CConnectionListener;
+class CNodeListener;
+class CTolvexBaseObject;
 class CVyrConnection;
 class CVyrConnectionManager;
 class CVyrExceptionHandler;
@@ -55,6 +58,13 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   std::int32_t GetLastError();
   CVyrException GetLastErrorObject();
 
+  // Node and connection events reach a registered listener until it is unregistered or
+  // destroyed. Null gives false; a listener without a Java object, or a refusal, fails with 318.
+  bool RegisterListener(CConnectionListener* listener);
+  bool RegisterListener(CNodeListener* listener);
+  bool UnregisterListener(CConnectionListener* listener);
+  bool UnregisterListener(CNodeListener* listener);
+
   // Further bridge versions to accept, in the order given.
   static void AddSupportedTolvexVersion(const CStringVariant& version);
 
@@ -71,6 +81,9 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   CVyrConnectionManager* GetConnectionManager();
   CVyrExceptionHandler* GetExceptionHandler();
   static void RegisterHPPTypes();
+
+ private:
+  bool ChangeListener(CTolvexBaseObject* listener, bool registering);
 };
 
 }  // namespace vyrqrk

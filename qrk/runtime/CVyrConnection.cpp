@@ -12,6 +12,7 @@
 #include "qrk/bridge/CVyrJniVariant.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/BridgeLocation.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrInternalException.h"
@@ -41,6 +42,25 @@ constexpr const char* kConvertLocation = "vyrqrk::CInvalidParameter\nCVyrConnect
 
 [[noreturn]] void Raise(int messageId, int descriptionId, const char* location, std::int32_t code) {
   throw CVyrInternalQRKException(messageId, descriptionId, Vyr::CVyrBSTR(location), code);
+}
+
+// "register" or "unregister" of the listener's Java object; true when the bridge confirmed.
+template <class Command>
+bool SendListenerCommand(CVyrConnection* connection, const CTolvexBaseObject& listener,
+                         const char16_t* location) {
+  constexpr int kMsgRegistration = 11, kDescRegistration = 69;
+  const jobject* record = ProxyAccess::Handle(listener).GetJObjectRef();
+  if (record == nullptr || record->GetObjectId() == 0) {
+    throw CVyrInternalQRKException(kMsgRegistration, kDescRegistration, Vyr::CVyrBSTR(location),
+                                   kCommunicationCode);
+  }
+  CJQRKResultPtr result = Command(*record).Execute(connection);
+  const Vyr::CVyrTPParameterCollection* params = result->GetParams();
+  if (params == nullptr || !params->GetBool(P(Param::kSuccess), false)) {
+    throw CVyrInternalQRKException(kMsgRegistration, kDescRegistration, Vyr::CVyrBSTR(location),
+                                   kCommunicationCode);
+  }
+  return true;
 }
 
 void InitSocketsOnce() {
@@ -229,9 +249,16 @@ void CVyrConnection::ReleaseObject(const jobject& handle) {
   }
 }
 
-bool CVyrConnection::RegisterListener(const CTolvexBaseObject&) { return false; }
+bool CVyrConnection::RegisterListener(const CTolvexBaseObject& listener) {
+  return SendListenerCommand<CJQRKCommand_Register>(
+      this, listener, u"vyrqrk::CCommunicationException:\nCVyrConnection::RegisterListener()\n");
+}
 
-bool CVyrConnection::UnregisterListener(const CTolvexBaseObject&) { return false; }
+bool CVyrConnection::UnregisterListener(const CTolvexBaseObject& listener) {
+  return SendListenerCommand<CJQRKCommand_Unregister>(
+      this, listener,
+      u"vyrqrk::CCommunicationException:\nCVyrConnection::UnregisterListener()\n");
+}
 
 void CVyrConnection::Close() {
   try {

@@ -70,7 +70,8 @@ class CVyrConnection {
   CStringVariant GetClassHierarchy(const CJObjectPtr& handle);
   // Queues the remote release with the connection manager; never fails.
   void ReleaseObject(const jobject& handle);
-  // Listener registration on the bridge comes with the listener callbacks.
+  // "register" / "unregister" of a listener proxy's Java object; true once the bridge confirmed.
+  // A listener without a Java object, or a refusal, raises code 318.
   bool RegisterListener(const CTolvexBaseObject& listener);
   bool UnregisterListener(const CTolvexBaseObject& listener);
   // Closes the TP connection (errors swallowed); the connection counts as not connected.

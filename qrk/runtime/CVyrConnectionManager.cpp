@@ -209,21 +209,12 @@ void CVyrConnectionManager::FlushBulkRelease() {
   }
 }
 
-bool CVyrConnectionManager::RegisterListener(CTolvexBaseObject* listener) {
-  (void)listener;
-  return false;
-}
-
-bool CVyrConnectionManager::UnregisterListener(CTolvexBaseObject* listener) {
-  (void)listener;
-  return false;
-}
-
 void CVyrConnectionManager::Shutdown() {
   CAutoLock lock(this);
   if (m_refManager != nullptr) {
     FlushBulkRelease();
     m_refManager->DeleteAllEventListeners();
+    UnregisterAllListenersQuietly();
   }
   if (m_bulkRelease) {
     FlushBulkRelease();

@@ -70,8 +70,11 @@ class CVyrConnectionManager : public CLockable {
   // new one, so that a release never waits for a bridge. Given back with ReleaseConnection.
   CVyrConnection* GetExistingConnection();
 
-  // Listener registration on the bridge comes with the listener callbacks.
+  // "register" on the calling thread's connection; once confirmed, notifications for the
+  // listener's Java object reach it. Null gives false; internal failures are thrown on.
   bool RegisterListener(CTolvexBaseObject* listener);
+  // "unregister"; the listener is forgotten even when the bridge call fails. Null, or no
+  // connection, gives false.
   bool UnregisterListener(CTolvexBaseObject* listener);
 
   // The bridge's answers to the main object's start-up questions, each asked on the calling
@@ -96,6 +99,8 @@ class CVyrConnectionManager : public CLockable {
   };
 
   void Shutdown();
+  // Unregisters every registered listener on the calling thread's connection, if it has one.
+  void UnregisterAllListenersQuietly() noexcept;
   // The calling thread's binding, or the last free connection bound to it; null when none.
   CVyrConnection* BindExisting();
   void Bind(CVyrConnection* connection);

@@ -22,7 +22,8 @@ class CVyrJniEventListener {
   explicit CVyrJniEventListener(CVyrConnection* connection);
   CVyrJniEventListener(const CVyrJniEventListener&) = delete;
   CVyrJniEventListener& operator=(const CVyrJniEventListener&) = delete;
-  // Unregisters and releases the peer; never throws.
+  // Unregisters and releases the peer; needs no connection (the registry is the process's and
+  // the peer's release is queued), so it never throws.
   virtual ~CVyrJniEventListener();
 
   // In callback-position order (method ids 1 to 7); the base answers 0 to each.
@@ -37,6 +38,12 @@ class CVyrJniEventListener {
   // The callback of a method id 1 to 7; false for any other id.
   bool Dispatch(std::int64_t methodId, jobject* event, CVyrConnection* connection,
                 std::int32_t& answer);
+
+  // Whether the registry deletes the listener when it empties; false for listeners that an owner
+  // of their own deletes.
+  virtual bool IsOwnedByRegistry() const { return true; }
+  // The registry went away first: the destructor has nothing to unregister from.
+  void DetachFromRegistry() { m_refManager = nullptr; }
 
   std::int64_t GetObjectId() const { return m_peer.IsValid() ? m_peer->GetObjectId() : 0; }
   const CJObjectPtr& GetPeer() const { return m_peer; }

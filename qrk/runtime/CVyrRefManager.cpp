@@ -1,6 +1,7 @@
 #include "qrk/runtime/CVyrRefManager.h"
 
 #include "qrk/runtime/CAutoLock.h"
+#include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrJniEventListener.h"
 
 namespace vyrqrk {
@@ -65,8 +66,15 @@ void CVyrRefManager::DeleteAllEventListeners() {
     CAutoLock lock(this);
     listeners.swap(m_eventListeners);
   }
-  // Each destructor unregisters its listener again; the map is already empty by then.
-  for (auto& entry : listeners) delete entry.second;
+  // Each destructor unregisters its listener again; the map is already empty by then. Listeners
+  // with an owner of their own are only forgotten, so that their owner deletes them once.
+  for (auto& entry : listeners) {
+    if (entry.second->IsOwnedByRegistry()) {
+      delete entry.second;
+    } else {
+      entry.second->DetachFromRegistry();
+    }
+  }
 }
 
 void CVyrRefManager::AddListener(std::int64_t objectId, CTolvexBaseObject* listener) {
@@ -84,6 +92,27 @@ CTolvexBaseObject* CVyrRefManager::FindListener(std::int64_t objectId) {
   CAutoLock lock(this);
   auto found = m_listeners.find(objectId);
   return found == m_listeners.end() ? nullptr : found->second;
+}
+
+void CVyrRefManager::UnregisterAllListeners(CVyrConnection* connection) {
+  std::map<std::int64_t, CTolvexBaseObject*> listeners;
+  {
+    CAutoLock lock(this);
+    listeners.swap(m_listeners);
+  }
+  if (connection == nullptr) return;
+  for (auto& entry : listeners) {
+    try {
+      connection->UnregisterListener(*entry.second);
+    } catch (...) {
+      // The others are still unregistered; the bridge drops this one with the session.
+    }
+  }
+}
+
+void CVyrRefManager::ForgetAllListeners() {
+  CAutoLock lock(this);
+  m_listeners.clear();
 }
 
 }  // namespace vyrqrk

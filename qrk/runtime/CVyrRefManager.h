@@ -11,6 +11,7 @@
 namespace vyrqrk {
 
 class CTolvexBaseObject;
+class CVyrConnection;
 class CVyrJniEventListener;
 
 class CVyrRefManager : public CLockable {
@@ -32,6 +33,7 @@ class CVyrRefManager : public CLockable {
   // Forgets the listener without deleting it.
   void RemoveEventListener(CVyrJniEventListener* listener);
   CVyrJniEventListener* FindEventListener(std::int64_t objectId);
+  // Deletes the listeners the map owns and forgets the others.
   void DeleteAllEventListeners();
 
   // Listener proxies by the object id of their remote handle (the caller names it until the
@@ -39,6 +41,9 @@ class CVyrRefManager : public CLockable {
   void AddListener(std::int64_t objectId, CTolvexBaseObject* listener);
   void RemoveListener(std::int64_t objectId);
   CTolvexBaseObject* FindListener(std::int64_t objectId);
+  // "unregister" for each listener on the connection (failures skipped), then none is left.
+  void UnregisterAllListeners(CVyrConnection* connection);
+  void ForgetAllListeners();
 
  private:
   ~CVyrRefManager() override;

@@ -1,0 +1,4 @@
+package net.vyr.Tolvex.events;
+
+/** A listener that the server calls back during a command. */
+public interface FileOperationListener {}
