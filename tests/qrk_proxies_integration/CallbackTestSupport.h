@@ -3,6 +3,7 @@
 // calls that take a response handler.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -75,6 +76,16 @@ class CallbackTest : public BridgeTest {
       answers.emplace_back(command.opcode, value == nullptr ? "?" : value->value);
     }
     return answers;
+  }
+
+  // As Answers, once at least `expected` answers have arrived: an outer call that fails after
+  // its refusal returns before the bridge has read the one-way answer.
+  std::vector<std::pair<std::string, std::string>> AnswersArrived(int fromSeq,
+                                                                  std::size_t expected) {
+    for (int seen = NextSeq() - 1;; ++seen) {
+      auto answers = Answers(fromSeq);
+      if (answers.size() >= expected || !s_bridge->WaitReceived(seen + 1)) return answers;
+    }
   }
 
   // The method names of the "execmethod" commands received from the given sequence number on.

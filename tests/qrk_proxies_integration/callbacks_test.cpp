@@ -156,7 +156,7 @@ TEST_F(Callbacks, AnUnknownListenerOrMethodFailsTheOuterCallAfterARefusal) {
     const int from = NextSeq();
     EXPECT_EQ("", CallWithHandler(list, &handler));
     EXPECT_EQ(row.code, LastError().GetErrorCode());
-    EXPECT_THAT(Answers(from), ElementsAre(Answer{"respexcep", "-1"}));
+    EXPECT_THAT(AnswersArrived(from, 1), ElementsAre(Answer{"respexcep", "-1"}));
     // The outer value was never read: the next call finds the connection out of step and
     // goes on a new one.
     EXPECT_EQ("[]", Narrow(list.ToString()));
@@ -284,7 +284,7 @@ TEST_F(Callbacks, WithExceptionsOnALibraryFailureInAListenerEndsTheOuterCall) {
   }
   m_main->EnableExceptions(false);
   EXPECT_EQ(316, code);
-  EXPECT_THAT(Answers(from), ElementsAre(Answer{"respexcep", "-1"}));
+  EXPECT_THAT(AnswersArrived(from, 1), ElementsAre(Answer{"respexcep", "-1"}));
   EXPECT_EQ("[]", Narrow(list.ToString()));
 }
 
