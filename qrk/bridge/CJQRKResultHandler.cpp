@@ -160,8 +160,11 @@ CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
   const std::int64_t eventId = params == nullptr ? 0 : params->GetInt64(P(Param::kEventId), 0);
 
   CVyrRefManager* refManager = GetConnection()->GetRefManager();
-  CVyrJniEventListener* listener =
-      refManager == nullptr ? nullptr : refManager->FindEventListener(listenerId);
+  // Held to the end: the listener's destruction on another thread waits for this callback.
+  const CListenerDispatch<CVyrJniEventListener> dispatch =
+      refManager == nullptr ? CListenerDispatch<CVyrJniEventListener>(nullptr, nullptr)
+                            : refManager->BeginEventDispatch(listenerId);
+  CVyrJniEventListener* listener = dispatch.Get();
   if (listener == nullptr) {
     Answer(false, kAnswerFailed);
     constexpr int kMsgListenerMissing = 7, kDescListenerMissing = 65;
@@ -210,8 +213,11 @@ CJQRKResultPtr CJQRKResultHandler_Notification::GetResult() {
   const std::int64_t methodId = params == nullptr ? 0 : params->GetInt64(P(Param::kMethodId), 0);
   const std::int64_t eventId = params == nullptr ? 0 : params->GetInt64(P(Param::kEventId), 0);
   CVyrRefManager* refManager = GetConnection()->GetRefManager();
-  CTolvexBaseObject* listener =
-      refManager == nullptr ? nullptr : refManager->FindListener(listenerId);
+  // Held to the end: the listener's unregistration on another thread waits for the delivery.
+  const CListenerDispatch<CTolvexBaseObject> dispatch =
+      refManager == nullptr ? CListenerDispatch<CTolvexBaseObject>(nullptr, nullptr)
+                            : refManager->BeginNotification(listenerId);
+  CTolvexBaseObject* listener = dispatch.Get();
   if (CDebugHelper::IsTracing()) {
     CDebugHelper::LogLine("NOTIFICATION: " + CDebugHelper::ConnectionIdentity(GetConnection()) +
                           ": listenerid='" + Decimal(listenerId) + "' methodid='" +

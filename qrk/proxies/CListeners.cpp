@@ -58,10 +58,14 @@ void CBaseListener::UnregisterQuietly() noexcept {
   try {
     if (!IsValid()) return;
     if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
-      manager->UnregisterListener(this);
+      try {
+        manager->UnregisterListener(this);
+      } catch (...) {
+        // A listener going away never fails; the bridge forgets it with the session.
+      }
+      manager->WaitForNotifications(this);
     }
   } catch (...) {
-    // A listener going away never fails; the bridge forgets it with the session.
   }
 }
 

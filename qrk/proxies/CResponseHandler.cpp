@@ -233,8 +233,7 @@ CResponseHandler::~CResponseHandler() {
     }
   } catch (...) {
   }
-  delete m_internal;
-  m_internal = nullptr;
+  DeleteInternal();
 }
 
 template <class Body>
@@ -257,10 +256,7 @@ void CResponseHandler::RunListenerOperation(const CStringVariant& context, Body&
       },
       [&] { ThrowGeneralException(context); },
       // A failed listener operation leaves the handler unable to take listeners.
-      [&] {
-        delete m_internal;
-        m_internal = nullptr;
-      });
+      [&] { DeleteInternal(); });
 }
 
 void CResponseHandler::Register(EKind kind, void* listener, const CStringVariant& context) {
@@ -276,6 +272,8 @@ void CResponseHandler::Register(EKind kind, void* listener, const CStringVariant
         m_internal->SetUserListener(static_cast<CUserListener*>(listener));
         break;
     }
+    // The listener replaced may be in a callback on another thread still.
+    m_internal->WaitForCallbacks();
     attempt.Hold(ExceptionFramework::InitAndGetConnection(context));
     // Remove first: the peer stays registered once however often the kind is registered.
     const KindNames& names = kKinds[static_cast<int>(kind)];
@@ -300,6 +298,7 @@ void CResponseHandler::Unregister(EKind kind, const CStringVariant& context) {
         m_internal->ClearUserListener();
         break;
     }
+    m_internal->WaitForCallbacks();
   });
 }
 
@@ -326,6 +325,13 @@ void CResponseHandler::UnregisterOperationListener() {
 void CResponseHandler::UnregisterUserListener() {
   static const CStringVariant context("CResponseHandler::UnregisterUserListener()\n");
   Unregister(EKind::kUser, context);
+}
+
+void CResponseHandler::DeleteInternal() noexcept {
+  if (m_internal == nullptr) return;
+  m_internal->LeaveRegistry();
+  delete m_internal;
+  m_internal = nullptr;
 }
 
 bool CResponseHandler::HasUserListener() const {

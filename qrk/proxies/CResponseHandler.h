@@ -4,6 +4,7 @@
 // the Java handler knows as its listener.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "qrk/bridge/jobject.h"
@@ -64,7 +65,7 @@ class CResponseHandlerInternal : public CVyrJniEventListener {
   explicit CResponseHandlerInternal(CVyrConnection* connection);
   ~CResponseHandlerInternal() override;
 
-  std::int32_t GetFlags() const { return m_flags; }
+  std::int32_t GetFlags() const { return m_flags.load(); }
   void SetFileOperationListener(CFileOperationListener* listener);
   void SetOperationListener(COperationListener* listener);
   void SetUserListener(CUserListener* listener);
@@ -88,10 +89,11 @@ class CResponseHandlerInternal : public CVyrJniEventListener {
   std::int32_t CallFileOperation(std::int32_t position, jobject* event,
                                  CVyrConnection* connection);
 
-  std::int32_t m_flags = 0;
-  CFileOperationListener* m_fileOperationListener = nullptr;
-  COperationListener* m_operationListener = nullptr;
-  CUserListener* m_userListener = nullptr;
+  // Changed by the handler's thread while a callback may read them on the calling one.
+  std::atomic<std::int32_t> m_flags{0};
+  std::atomic<CFileOperationListener*> m_fileOperationListener{nullptr};
+  std::atomic<COperationListener*> m_operationListener{nullptr};
+  std::atomic<CUserListener*> m_userListener{nullptr};
 };
 
 class VYRQRK_EXPORT CResponseHandler : public CLockable {
@@ -103,7 +105,9 @@ class VYRQRK_EXPORT CResponseHandler : public CLockable {
   // Removes the registered kinds on the bridge and frees the internal; never throws.
   ~CResponseHandler() override;
 
-  // A listener must outlive its registration; a later one of the same kind replaces it.
+  // A listener must outlive its registration; a later one of the same kind replaces it. Once
+  // a replacement, an unregistration or the handler's destruction returns, no other thread is
+  // inside a callback of the listener it let go, which may then be freed.
   void RegisterFileOperationListener(CFileOperationListener& listener);
   void RegisterOperationListener(COperationListener& listener);
   void RegisterUserListener(CUserListener& listener);
@@ -128,6 +132,7 @@ class VYRQRK_EXPORT CResponseHandler : public CLockable {
   void Register(EKind kind, void* listener, const CStringVariant& context);
   void Unregister(EKind kind, const CStringVariant& context);
   bool HasUserListener() const;
+  void DeleteInternal() noexcept;
   void ThrowGeneralException(const CStringVariant& context) noexcept;
   jobject* GetObjRef() const { return m_handler.GetJObjectRef(); }
 

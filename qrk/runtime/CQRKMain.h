@@ -60,6 +60,7 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
 
   // Node and connection events reach a registered listener until it is unregistered or
   // destroyed. Null gives false; a listener without a Java object, or a refusal, fails with 318.
+  // Unregistration returns once no other thread is inside one of the listener's callbacks.
   bool RegisterListener(CConnectionListener* listener);
   bool RegisterListener(CNodeListener* listener);
   bool UnregisterListener(CConnectionListener* listener);
@@ -84,6 +85,8 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
 
  private:
   bool ChangeListener(CTolvexBaseObject* listener, bool registering);
+  // Until no other thread delivers a notification to the listener, so that it may be freed.
+  void WaitForNotifications(CTolvexBaseObject* listener);
 };
 
 }  // namespace vyrqrk

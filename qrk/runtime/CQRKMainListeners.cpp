@@ -15,10 +15,20 @@ bool CQRKMain::RegisterListener(CConnectionListener* listener) {
 }
 bool CQRKMain::RegisterListener(CNodeListener* listener) { return ChangeListener(listener, true); }
 bool CQRKMain::UnregisterListener(CConnectionListener* listener) {
-  return ChangeListener(listener, false);
+  const bool done = ChangeListener(listener, false);
+  WaitForNotifications(listener);
+  return done;
 }
 bool CQRKMain::UnregisterListener(CNodeListener* listener) {
-  return ChangeListener(listener, false);
+  const bool done = ChangeListener(listener, false);
+  WaitForNotifications(listener);
+  return done;
+}
+
+void CQRKMain::WaitForNotifications(CTolvexBaseObject* listener) {
+  // Outside the main object's lock, which a callback on the other thread may be waiting for.
+  CVyrConnectionManager* manager = GetConnectionManager();
+  if (manager != nullptr && listener != nullptr) manager->WaitForNotifications(listener);
 }
 
 bool CQRKMain::ChangeListener(CTolvexBaseObject* listener, bool registering) {

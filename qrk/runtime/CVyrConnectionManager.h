@@ -76,6 +76,10 @@ class CVyrConnectionManager : public CLockable {
   // "unregister"; the listener is forgotten even when the bridge call fails. Null, or no
   // connection, gives false.
   bool UnregisterListener(CTolvexBaseObject* listener);
+  // Returns once no other thread delivers a notification to the listener; after its
+  // unregistration it may then be freed. Waits with no lock held by the caller, since a
+  // listener's callback may take any lock its thread can.
+  void WaitForNotifications(const CTolvexBaseObject* listener);
 
   // The bridge's answers to the main object's start-up questions, each asked on the calling
   // thread's connection and kept: is it of this product (the name in any case), and does it speak

@@ -57,14 +57,15 @@ bool CVyrConnectionManager::RegisterListener(CTolvexBaseObject* listener) {
 bool CVyrConnectionManager::UnregisterListener(CTolvexBaseObject* listener) {
   if (listener == nullptr) return false;
   static const CStringVariant context("CVyrConnectionManager::UnregisterListener()\n");
-  CVyrConnection* connection = GetConnection();
-  if (connection == nullptr) return false;
-  ConnectionUse use(this, connection);
   const std::int64_t objectId = ObjectIdOf(*listener);
-  // Forgotten first: whatever the bridge answers, no notification reaches the listener again.
+  // Forgotten first, with or without a connection: whatever the bridge answers, no notification
+  // reaches the listener again.
   if (m_refManager != nullptr && m_refManager->FindListener(objectId) == listener) {
     m_refManager->RemoveListener(objectId);
   }
+  CVyrConnection* connection = GetConnection();
+  if (connection == nullptr) return false;
+  ConnectionUse use(this, connection);
   try {
     return connection->UnregisterListener(*listener);
   } catch (CVyrInternalJavaException& e) {
@@ -77,6 +78,10 @@ bool CVyrConnectionManager::UnregisterListener(CTolvexBaseObject* listener) {
     ExceptionFramework::HandleReconnect(e, context, tries);
     return false;
   }
+}
+
+void CVyrConnectionManager::WaitForNotifications(const CTolvexBaseObject* listener) {
+  if (m_refManager != nullptr) m_refManager->WaitForDispatches(listener);
 }
 
 void CVyrConnectionManager::UnregisterAllListenersQuietly() noexcept {

@@ -16,8 +16,15 @@ CVyrJniEventListener::CVyrJniEventListener(CVyrRefManager* refManager, const CJO
   if (m_refManager != nullptr) m_refManager->AddEventListener(this);
 }
 
-CVyrJniEventListener::~CVyrJniEventListener() {
+CVyrJniEventListener::~CVyrJniEventListener() { LeaveRegistry(); }
+
+void CVyrJniEventListener::LeaveRegistry() {
   if (m_refManager != nullptr) m_refManager->RemoveEventListener(this);
+  m_refManager = nullptr;
+}
+
+void CVyrJniEventListener::WaitForCallbacks() {
+  if (m_refManager != nullptr) m_refManager->WaitForDispatches(this);
 }
 
 std::int32_t CVyrJniEventListener::OnOperationStarted(jobject*, CVyrConnection*) { return 0; }

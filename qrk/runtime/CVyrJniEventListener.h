@@ -44,6 +44,11 @@ class CVyrJniEventListener {
   virtual bool IsOwnedByRegistry() const { return true; }
   // The registry went away first: the destructor has nothing to unregister from.
   void DetachFromRegistry() { m_refManager = nullptr; }
+  // Leaves the registry once no other thread is inside one of the callbacks. An owner calls it
+  // before deleting, so that no callback runs on a listener whose destruction has begun.
+  void LeaveRegistry();
+  // Returns once no other thread is inside one of the callbacks.
+  void WaitForCallbacks();
 
   std::int64_t GetObjectId() const { return m_peer.IsValid() ? m_peer->GetObjectId() : 0; }
   const CJObjectPtr& GetPeer() const { return m_peer; }

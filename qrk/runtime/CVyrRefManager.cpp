@@ -49,15 +49,29 @@ void CVyrRefManager::AddEventListener(CVyrJniEventListener* listener) {
 
 void CVyrRefManager::RemoveEventListener(CVyrJniEventListener* listener) {
   if (listener == nullptr) return;
-  CAutoLock lock(this);
-  auto found = m_eventListeners.find(listener->GetObjectId());
-  if (found != m_eventListeners.end() && found->second == listener) m_eventListeners.erase(found);
+  {
+    CAutoLock lock(this);
+    auto found = m_eventListeners.find(listener->GetObjectId());
+    if (found != m_eventListeners.end() && found->second == listener) {
+      m_eventListeners.erase(found);
+    }
+  }
+  WaitForDispatches(listener);
 }
 
 CVyrJniEventListener* CVyrRefManager::FindEventListener(std::int64_t objectId) {
   CAutoLock lock(this);
   auto found = m_eventListeners.find(objectId);
   return found == m_eventListeners.end() ? nullptr : found->second;
+}
+
+CListenerDispatch<CVyrJniEventListener> CVyrRefManager::BeginEventDispatch(
+    std::int64_t objectId) {
+  CAutoLock lock(this);
+  auto found = m_eventListeners.find(objectId);
+  CVyrJniEventListener* listener = found == m_eventListeners.end() ? nullptr : found->second;
+  if (listener != nullptr) StartDispatch(listener);
+  return CListenerDispatch<CVyrJniEventListener>(this, listener);
 }
 
 void CVyrRefManager::DeleteAllEventListeners() {
@@ -94,6 +108,14 @@ CTolvexBaseObject* CVyrRefManager::FindListener(std::int64_t objectId) {
   return found == m_listeners.end() ? nullptr : found->second;
 }
 
+CListenerDispatch<CTolvexBaseObject> CVyrRefManager::BeginNotification(std::int64_t objectId) {
+  CAutoLock lock(this);
+  auto found = m_listeners.find(objectId);
+  CTolvexBaseObject* listener = found == m_listeners.end() ? nullptr : found->second;
+  if (listener != nullptr) StartDispatch(listener);
+  return CListenerDispatch<CTolvexBaseObject>(this, listener);
+}
+
 void CVyrRefManager::UnregisterAllListeners(CVyrConnection* connection) {
   std::map<std::int64_t, CTolvexBaseObject*> listeners;
   {
@@ -113,6 +135,37 @@ void CVyrRefManager::UnregisterAllListeners(CVyrConnection* connection) {
 void CVyrRefManager::ForgetAllListeners() {
   CAutoLock lock(this);
   m_listeners.clear();
+}
+
+void CVyrRefManager::StartDispatch(const void* listener) {
+  std::lock_guard<std::mutex> guard(m_dispatchLock);
+  m_dispatches.emplace_back(listener, std::this_thread::get_id());
+}
+
+void CVyrRefManager::EndDispatch(const void* listener) {
+  {
+    std::lock_guard<std::mutex> guard(m_dispatchLock);
+    const auto self = std::make_pair(listener, std::this_thread::get_id());
+    for (auto entry = m_dispatches.rbegin(); entry != m_dispatches.rend(); ++entry) {
+      if (*entry == self) {
+        m_dispatches.erase(std::next(entry).base());
+        break;
+      }
+    }
+  }
+  m_dispatchEnded.notify_all();
+}
+
+void CVyrRefManager::WaitForDispatches(const void* listener) {
+  if (listener == nullptr) return;
+  const std::thread::id self = std::this_thread::get_id();
+  std::unique_lock<std::mutex> guard(m_dispatchLock);
+  m_dispatchEnded.wait(guard, [&] {
+    for (const auto& entry : m_dispatches) {
+      if (entry.first == listener && entry.second != self) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace vyrqrk

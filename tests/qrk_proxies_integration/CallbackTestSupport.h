@@ -3,9 +3,12 @@
 // calls that take a response handler.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,36 @@ struct HandlerCall final : ITolvexBaseObjectExecutorResponseHandler {
     seen = handler;
     body(connection, proxy, handler);
   }
+};
+
+// Work started from inside a callback on a thread of its own, and whether it ended while the
+// callback still ran. The grace is ample for work that does not wait for the callback, and is
+// spent only by work that rightly does.
+class WorkDuringCallback {
+ public:
+  static constexpr std::chrono::milliseconds kGrace{500};
+
+  WorkDuringCallback() = default;
+  WorkDuringCallback(const WorkDuringCallback&) = delete;
+  WorkDuringCallback& operator=(const WorkDuringCallback&) = delete;
+  ~WorkDuringCallback() { Join(); }
+
+  void Start(std::function<void()> work) {
+    m_thread = std::thread([this, work = std::move(work)] {
+      work();
+      m_ended.set_value();
+    });
+  }
+  bool EndsWithinGrace() {
+    return m_ended.get_future().wait_for(kGrace) == std::future_status::ready;
+  }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::promise<void> m_ended;
+  std::thread m_thread;
 };
 
 class CallbackTest : public BridgeTest {

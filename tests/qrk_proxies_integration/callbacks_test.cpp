@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -238,6 +239,41 @@ TEST_F(Callbacks, AListenerRemovedDuringACallbackIsNotCalledAgain) {
   EXPECT_EQ("[]", CallWithHandler(list, &handler));
   EXPECT_EQ(1, listener.calls);
   EXPECT_THAT(Answers(from), ElementsAre(Answer{"respvalue", "7"}, Answer{"respvalue", "0"}));
+  EXPECT_EQ(0, LastError().GetErrorCode());
+}
+
+TEST_F(Callbacks, AListenerUnregisteredAndFreedOnAnotherThreadOutlivesItsCallback) {
+  struct Blocking : COperationListener {
+    std::function<void()>* during = nullptr;
+    int calls = 0;
+    int OperationStarted(COperationEvent&) override {
+      (*during)();
+      // Its own state, after the other thread let it go.
+      return ++calls;
+    }
+  };
+  HandlerProxy list = NewList();
+  CResponseHandler handler;
+  auto* listener = new Blocking;
+  handler.RegisterOperationListener(*listener);
+  WorkDuringCallback release;
+  bool freedDuringCallback = true;
+  std::function<void()> during = [&] {
+    release.Start([&handler, listener] {
+      handler.UnregisterOperationListener();
+      delete listener;
+    });
+    freedDuringCallback = release.EndsWithinGrace();
+  };
+  listener->during = &during;
+  const std::int64_t op = s_bridge->Seed(kOperationEvent, "id=x");
+  s_bridge->Script("execmethod/toString",
+                   Steps().Callback(ResponseHandlerAccess::PeerId(handler), 1, op));
+  const int from = NextSeq();
+  EXPECT_EQ("[]", CallWithHandler(list, &handler));
+  release.Join();
+  EXPECT_FALSE(freedDuringCallback);
+  EXPECT_THAT(Answers(from), ElementsAre(Answer{"respvalue", "1"}));
   EXPECT_EQ(0, LastError().GetErrorCode());
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,29 @@ TEST_F(Notifications, AListenerUnregisteredDuringANotificationHearsNoMore) {
   EXPECT_EQ("[]", Narrow(list.ToString()));
   EXPECT_EQ(1, listener.calls);
   EXPECT_EQ(2, Acks(from));
+  EXPECT_EQ(1, CountOpcode(from, "unregister"));
+}
+
+TEST_F(Notifications, AListenerDestroyedOnAnotherThreadIsFreedOnlyAfterItsCallback) {
+  // The callback's state lives outside the listener, whose destruction begins under it.
+  struct Blocking : CNodeListener {
+    std::function<void()>* during = nullptr;
+    void NodeAdded(CNodeEvent&) override { (*during)(); }
+  };
+  auto* listener = new Blocking;
+  ASSERT_TRUE(m_main->RegisterListener(listener));
+  WorkDuringCallback destroy;
+  bool freedDuringCallback = true;
+  std::function<void()> during = [&] {
+    destroy.Start([listener] { delete listener; });
+    freedDuringCallback = destroy.EndsWithinGrace();
+  };
+  listener->during = &during;
+  HandlerProxy list(NewRemoteList());
+  const int from = NotifyDuringCall(list, *listener, 11);
+  destroy.Join();
+  EXPECT_FALSE(freedDuringCallback);
+  EXPECT_EQ(1, Acks(from));
   EXPECT_EQ(1, CountOpcode(from, "unregister"));
 }
 
