@@ -12,7 +12,17 @@
 
 #include <string>
 
-#define ZEMBRIX_API_EXPORT __attribute__((visibility("default")))
+#include "platform/export.h"
+
+// Exported while the engine is compiled; a program that links the engine's static library (the
+// tests) calls its own copy; any other one imports them from the library.
+#if defined(ZEMBRIX_ENGINE_EXPORTS)
+#define ZEMBRIX_API_EXPORT ZEMBRIX_DLL_EXPORT
+#elif defined(ZEMBRIX_ENGINE_STATIC)
+#define ZEMBRIX_API_EXPORT
+#else
+#define ZEMBRIX_API_EXPORT ZEMBRIX_DLL_IMPORT
+#endif
 
 // Host log callback: (level, file, function, message); its result is not used.
 typedef int (*KvLogCallback)(int level, const char* file, const char* function, const char* message);

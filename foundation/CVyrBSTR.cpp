@@ -23,24 +23,24 @@ namespace {
 constexpr std::int32_t kInt32Buffer = 40;
 constexpr std::int32_t kInt64Buffer = 72;
 
-bool IsEmptyText(const WCHAR* text) { return text == nullptr || *text == 0; }
+bool IsEmptyText(const char16_t* text) { return text == nullptr || *text == 0; }
 
 bool IsValidRadix(int radix) { return radix >= 2 && radix <= 36; }
 
 // Whether p points into the units (or the terminator) of text.
-bool PointsInto(const WCHAR* p, const WCHAR* text, std::int32_t length) {
-  const std::less_equal<const WCHAR*> le;
+bool PointsInto(const char16_t* p, const char16_t* text, std::int32_t length) {
+  const std::less_equal<const char16_t*> le;
   return text != nullptr && le(text, p) && le(p, text + length);
 }
 
 }  // namespace
 
-CVyrBSTR::CVyrBSTR(WCHAR ch) : m_str(AllocString(&ch, 1)) {}
+CVyrBSTR::CVyrBSTR(char16_t ch) : m_str(AllocString(&ch, 1)) {}
 
-CVyrBSTR::CVyrBSTR(const WCHAR* text)
+CVyrBSTR::CVyrBSTR(const char16_t* text)
     : m_str(text == nullptr ? nullptr : AllocString(text, WideStringLength(text))) {}
 
-CVyrBSTR::CVyrBSTR(const WCHAR* text, std::int32_t count) {
+CVyrBSTR::CVyrBSTR(const char16_t* text, std::int32_t count) {
   if (text == nullptr) return;
   m_str = AllocString(text, count == -1 ? WideStringLength(text) : count);
 }
@@ -84,14 +84,16 @@ std::int32_t CVyrBSTR::GetByteLength() const noexcept {
   return static_cast<std::int32_t>(SysStringByteLen(m_str));
 }
 
-WCHAR CVyrBSTR::GetAt(std::int32_t index) const {
+char16_t CVyrBSTR::GetAt(std::int32_t index) const {
   if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(GetLength())) {
     ThrowInvalidArgument(u"nIndex");
   }
   return m_str[index];
 }
 
-BSTR CVyrBSTR::Copy() const { return m_str == nullptr ? nullptr : AllocString(m_str, GetLength()); }
+BSTR16 CVyrBSTR::Copy() const {
+  return m_str == nullptr ? nullptr : AllocString(m_str, GetLength());
+}
 
 void CVyrBSTR::Free() noexcept {
   SysFreeString(m_str);
@@ -103,14 +105,14 @@ void CVyrBSTR::Allocate(std::int32_t count) {
   m_str = AllocString(nullptr, count);
 }
 
-void CVyrBSTR::Attach(BSTR text) noexcept {
+void CVyrBSTR::Attach(BSTR16 text) noexcept {
   Free();
   m_str = text;
 }
 
-BSTR CVyrBSTR::Detach() noexcept { return std::exchange(m_str, nullptr); }
+BSTR16 CVyrBSTR::Detach() noexcept { return std::exchange(m_str, nullptr); }
 
-BSTR CVyrBSTR::AllocFromMultiByte(const char* text, std::int64_t byteCount) {
+BSTR16 CVyrBSTR::AllocFromMultiByte(const char* text, std::int64_t byteCount) {
   if (text == nullptr) return nullptr;
   if (byteCount == -1) byteCount = static_cast<std::int64_t>(std::strlen(text));
   if (byteCount < 0 || byteCount > std::numeric_limits<int>::max()) ThrowInvalidArgument(u"lp");
@@ -122,13 +124,13 @@ BSTR CVyrBSTR::AllocFromMultiByte(const char* text, std::int64_t byteCount) {
   const auto* first = reinterpret_cast<const unsigned char*>(text);
   const auto* last = first + bytes;
   if (std::all_of(first, last, [](unsigned char byte) { return byte < 0x80; })) {
-    BSTR result = AllocString(nullptr, bytes);
+    BSTR16 result = AllocString(nullptr, bytes);
     std::copy(first, last, result);
     return result;
   }
   const int units = MultiByteToWideChar(CP_ACP, 0, text, bytes, nullptr, 0);
   if (units < 1) ThrowInvalidArgument(u"lp");
-  BSTR result = AllocString(nullptr, units);
+  BSTR16 result = AllocString(nullptr, units);
   const int converted = MultiByteToWideChar(CP_ACP, 0, text, bytes, result, units);
   if (converted < 1) {
     SysFreeString(result);
@@ -138,7 +140,7 @@ BSTR CVyrBSTR::AllocFromMultiByte(const char* text, std::int64_t byteCount) {
   return result;
 }
 
-void CVyrBSTR::Append(const WCHAR* text, std::int32_t count) {
+void CVyrBSTR::Append(const char16_t* text, std::int32_t count) {
   if (text == nullptr) ThrowInvalidArgument(u"lpsz");
   if (count == -1) count = WideStringLength(text);
   if (count == 0) return;
@@ -148,19 +150,19 @@ void CVyrBSTR::Append(const WCHAR* text, std::int32_t count) {
   const bool own = PointsInto(text, m_str, length);
   const std::ptrdiff_t offset = own ? text - m_str : 0;
   ReAllocString(&m_str, nullptr, length + count);
-  const WCHAR* source = own ? m_str + offset : text;
-  std::memmove(m_str + length, source, static_cast<std::size_t>(count) * sizeof(WCHAR));
+  const char16_t* source = own ? m_str + offset : text;
+  std::memmove(m_str + length, source, static_cast<std::size_t>(count) * sizeof(char16_t));
   m_str[length + count] = 0;
 }
 
-void CVyrBSTR::Append(const WCHAR* text) {
+void CVyrBSTR::Append(const char16_t* text) {
   if (text == nullptr) ThrowInvalidArgument(u"lpsz");
   Append(text, WideStringLength(text));
 }
 
-void CVyrBSTR::Append(const WCHAR* text, bool counted) {
+void CVyrBSTR::Append(const char16_t* text, bool counted) {
   if (text == nullptr) ThrowInvalidArgument(u"lpsz");
-  Append(text, counted ? static_cast<std::int32_t>(SysStringLen(const_cast<BSTR>(text)))
+  Append(text, counted ? static_cast<std::int32_t>(SysStringLen(const_cast<BSTR16>(text)))
                        : WideStringLength(text));
 }
 
@@ -169,7 +171,7 @@ void CVyrBSTR::Append(const CVyrBSTR& other) {
   Append(other.m_str, other.GetLength());
 }
 
-void CVyrBSTR::Append(WCHAR ch) {
+void CVyrBSTR::Append(char16_t ch) {
   if (ch == 0) ThrowInvalidArgument(u"c");
   Append(&ch, 1);
 }
@@ -185,12 +187,12 @@ CVyrBSTR& CVyrBSTR::operator+=(const CVyrBSTR& other) {
   return *this;
 }
 
-CVyrBSTR& CVyrBSTR::operator+=(const WCHAR* text) {
+CVyrBSTR& CVyrBSTR::operator+=(const char16_t* text) {
   Append(text);
   return *this;
 }
 
-CVyrBSTR& CVyrBSTR::operator+=(WCHAR ch) {
+CVyrBSTR& CVyrBSTR::operator+=(char16_t ch) {
   Append(ch);
   return *this;
 }
@@ -230,7 +232,7 @@ CVyrBSTR CVyrBSTR::Right(std::int32_t count) const {
   return result;
 }
 
-std::int32_t CVyrBSTR::Find(WCHAR ch, std::int32_t start) const {
+std::int32_t CVyrBSTR::Find(char16_t ch, std::int32_t start) const {
   if (start < 0) start = 0;
   const std::int32_t length = GetLength();
   if (start >= length) return -1;
@@ -240,22 +242,22 @@ std::int32_t CVyrBSTR::Find(WCHAR ch, std::int32_t start) const {
   return -1;
 }
 
-std::int32_t CVyrBSTR::Find(const WCHAR* text, std::int32_t start) const {
+std::int32_t CVyrBSTR::Find(const char16_t* text, std::int32_t start) const {
   const std::int32_t length = GetLength();
   if (length == 0 || IsEmptyText(text)) return -1;
   if (start < 0) start = 0;
   if (start > length) return -1;
-  const WCHAR* found = wcsstr(m_str + start, text);
+  const char16_t* found = wcsstr(m_str + start, text);
   return found == nullptr ? -1 : static_cast<std::int32_t>(found - m_str);
 }
 
-std::int32_t CVyrBSTR::FindOneOf(const WCHAR* set) const {
+std::int32_t CVyrBSTR::FindOneOf(const char16_t* set) const {
   if (GetLength() == 0 || IsEmptyText(set)) return -1;
-  const WCHAR* found = wcspbrk(m_str, set);
+  const char16_t* found = wcspbrk(m_str, set);
   return found == nullptr ? -1 : static_cast<std::int32_t>(found - m_str);
 }
 
-std::int32_t CVyrBSTR::ReverseFind(WCHAR ch) const {
+std::int32_t CVyrBSTR::ReverseFind(char16_t ch) const {
   if (m_str == nullptr) return -1;
   std::int32_t found = -1;
   for (std::int32_t i = 0; m_str[i] != 0; ++i) {
@@ -264,7 +266,7 @@ std::int32_t CVyrBSTR::ReverseFind(WCHAR ch) const {
   return found;
 }
 
-std::int32_t CVyrBSTR::ReverseFind(WCHAR ch, std::int32_t start) const {
+std::int32_t CVyrBSTR::ReverseFind(char16_t ch, std::int32_t start) const {
   if (start < 0 || start >= GetLength()) return -1;
   for (std::int32_t i = start; i >= 0; --i) {
     if (m_str[i] == ch) return i;
@@ -272,7 +274,7 @@ std::int32_t CVyrBSTR::ReverseFind(WCHAR ch, std::int32_t start) const {
   return -1;
 }
 
-int CVyrBSTR::Compare(const WCHAR* text, std::int32_t maxCount) const {
+int CVyrBSTR::Compare(const char16_t* text, std::int32_t maxCount) const {
   if (text == m_str) return 0;
   if (m_str == nullptr) return IsEmptyText(text) ? 0 : -1;
   if (text == nullptr) return GetLength() == 0 ? 0 : 1;
@@ -280,7 +282,7 @@ int CVyrBSTR::Compare(const WCHAR* text, std::int32_t maxCount) const {
   return wcsncmp(m_str, text, static_cast<std::size_t>(maxCount));
 }
 
-int CVyrBSTR::CompareNoCase(const WCHAR* text, std::int32_t maxCount) const {
+int CVyrBSTR::CompareNoCase(const char16_t* text, std::int32_t maxCount) const {
   if (text == m_str) return 0;
   if (m_str == nullptr) return IsEmptyText(text) ? 0 : -1;
   if (text == nullptr) return GetLength() == 0 ? 0 : 1;
@@ -288,12 +290,12 @@ int CVyrBSTR::CompareNoCase(const WCHAR* text, std::int32_t maxCount) const {
   return _wcsnicmp(m_str, text, static_cast<std::size_t>(maxCount));
 }
 
-bool CVyrBSTR::StartsWith(const WCHAR* text) const {
+bool CVyrBSTR::StartsWith(const char16_t* text) const {
   if (text == nullptr) return true;
   return Compare(text, WideStringLength(text)) == 0;
 }
 
-bool CVyrBSTR::EndsWith(const WCHAR* text) const {
+bool CVyrBSTR::EndsWith(const char16_t* text) const {
   if (text == m_str || text == nullptr) return true;
   if (m_str == nullptr) return *text == 0;
   const std::int32_t length = GetLength();
@@ -302,9 +304,13 @@ bool CVyrBSTR::EndsWith(const WCHAR* text) const {
          std::memcmp(m_str + (length - tail), text, static_cast<std::size_t>(tail) * 2) == 0;
 }
 
-bool CVyrBSTR::IsEqual(const WCHAR* a, const WCHAR* b) { return a == b || CompareWide(a, b) == 0; }
-bool CVyrBSTR::IsLess(const WCHAR* a, const WCHAR* b) { return a != b && CompareWide(a, b) < 0; }
-bool CVyrBSTR::IsGreater(const WCHAR* a, const WCHAR* b) {
+bool CVyrBSTR::IsEqual(const char16_t* a, const char16_t* b) {
+  return a == b || CompareWide(a, b) == 0;
+}
+bool CVyrBSTR::IsLess(const char16_t* a, const char16_t* b) {
+  return a != b && CompareWide(a, b) < 0;
+}
+bool CVyrBSTR::IsGreater(const char16_t* a, const char16_t* b) {
   return a != b && CompareWide(a, b) > 0;
 }
 
@@ -313,7 +319,7 @@ void CVyrBSTR::TrimLeft() {
   std::int32_t lead = 0;
   while (lead < length && iswspace(m_str[lead])) ++lead;
   if (lead == 0) return;
-  std::memmove(m_str, m_str + lead, static_cast<std::size_t>(length - lead + 1) * sizeof(WCHAR));
+  std::memmove(m_str, m_str + lead, static_cast<std::size_t>(length - lead + 1) * sizeof(char16_t));
   SetStringLength(m_str, length - lead);
 }
 
@@ -321,7 +327,7 @@ namespace {
 
 // The start of the run of matching units that reaches the first zero unit, or -1.
 template <typename Match>
-std::int32_t TrailingRun(const WCHAR* text, Match match) {
+std::int32_t TrailingRun(const char16_t* text, Match match) {
   std::int32_t run = -1;
   std::int32_t i = 0;
   for (; text[i] != 0; ++i) {
@@ -338,13 +344,13 @@ std::int32_t TrailingRun(const WCHAR* text, Match match) {
 
 void CVyrBSTR::TrimRight() {
   if (m_str == nullptr) return;
-  const std::int32_t run = TrailingRun(m_str, [](WCHAR c) { return iswspace(c) != 0; });
+  const std::int32_t run = TrailingRun(m_str, [](char16_t c) { return iswspace(c) != 0; });
   if (run >= 0) SetStringLength(m_str, run);
 }
 
-std::int32_t CVyrBSTR::TrimRight(WCHAR ch) {
+std::int32_t CVyrBSTR::TrimRight(char16_t ch) {
   if (GetLength() == 0) return 0;
-  const std::int32_t run = TrailingRun(m_str, [ch](WCHAR c) { return c == ch; });
+  const std::int32_t run = TrailingRun(m_str, [ch](char16_t c) { return c == ch; });
   return run >= 0 ? SetStringLength(m_str, run) : 0;
 }
 
@@ -354,12 +360,12 @@ std::int32_t CVyrBSTR::Delete(std::int32_t index, std::int32_t count) {
   if (index >= length) return 0;
   if (count <= 0 || count > length - index) count = length - index;
   std::memmove(m_str + index, m_str + index + count,
-               static_cast<std::size_t>(length - index - count + 1) * sizeof(WCHAR));
+               static_cast<std::size_t>(length - index - count + 1) * sizeof(char16_t));
   SetStringLength(m_str, length - count);
   return count;
 }
 
-std::int32_t CVyrBSTR::Replace(WCHAR oldCh, WCHAR newCh) {
+std::int32_t CVyrBSTR::Replace(char16_t oldCh, char16_t newCh) {
   const std::int32_t length = GetLength();
   if (length == 0 || oldCh == 0 || newCh == 0 || oldCh == newCh) return 0;
   std::int32_t replaced = 0;
@@ -385,7 +391,7 @@ void CVyrBSTR::MakeUpper() {
 void CVyrBSTR::EnsureTrailingBackslash() {
   const std::int32_t length = GetLength();
   if (length == 0) return;
-  const WCHAR last = m_str[length - 1];
+  const char16_t last = m_str[length - 1];
   if (last != u'\\' && last != u'/') Append(u'\\');
 }
 
@@ -401,13 +407,13 @@ std::int64_t CVyrBSTR::ToInt64() const {
 
 CVyrBSTR CVyrBSTR::FromInt32(std::int32_t value, int radix) {
   if (!IsValidRadix(radix)) ThrowInvalidArgument(u"radix");
-  WCHAR buffer[kInt32Buffer];
+  char16_t buffer[kInt32Buffer];
   return CVyrBSTR(_itow(value, buffer, radix));
 }
 
 CVyrBSTR CVyrBSTR::FromInt64(std::int64_t value, int radix) {
   if (!IsValidRadix(radix)) ThrowInvalidArgument(u"radix");
-  WCHAR buffer[kInt64Buffer];
+  char16_t buffer[kInt64Buffer];
   return CVyrBSTR(_i64tow(value, buffer, radix));
 }
 
@@ -449,8 +455,8 @@ CVyrCString CVyrBSTR::GetCString() const {
   return result;
 }
 
-std::int32_t CVyrBSTR::Tokenize(CVyrTokenList& list, WCHAR separator, bool keepEmpty) const {
-  const WCHAR set[2] = {separator, 0};
+std::int32_t CVyrBSTR::Tokenize(CVyrTokenList& list, char16_t separator, bool keepEmpty) const {
+  const char16_t set[2] = {separator, 0};
   return Tokenize(list, CVyrBSTR(set, 1), keepEmpty);
 }
 
@@ -458,7 +464,7 @@ std::int32_t CVyrBSTR::Tokenize(CVyrTokenList& list, const CVyrBSTR& separators,
                                 bool keepEmpty) const {
   const std::int32_t length = GetLength();
   const std::int32_t setLength = separators.GetLength();
-  const WCHAR* set = separators.m_str;
+  const char16_t* set = separators.m_str;
   const CVyrBSTR empty(u"", 0);
   std::int32_t added = 0;
   std::int32_t pieceStart = 0;
@@ -486,15 +492,15 @@ std::int32_t CVyrBSTR::Tokenize(CVyrTokenList& list, const CVyrBSTR& separators,
 bool operator==(const CVyrBSTR& left, const CVyrBSTR& right) {
   return CVyrBSTR::IsEqual(left.GetText(), right.GetText());
 }
-bool operator==(const CVyrBSTR& left, const WCHAR* right) {
+bool operator==(const CVyrBSTR& left, const char16_t* right) {
   return CVyrBSTR::IsEqual(left.GetText(), right);
 }
-bool operator==(const WCHAR* left, const CVyrBSTR& right) {
+bool operator==(const char16_t* left, const CVyrBSTR& right) {
   return CVyrBSTR::IsEqual(left, right.GetText());
 }
 bool operator!=(const CVyrBSTR& left, const CVyrBSTR& right) { return !(left == right); }
-bool operator!=(const CVyrBSTR& left, const WCHAR* right) { return !(left == right); }
-bool operator!=(const WCHAR* left, const CVyrBSTR& right) { return !(left == right); }
+bool operator!=(const CVyrBSTR& left, const char16_t* right) { return !(left == right); }
+bool operator!=(const char16_t* left, const CVyrBSTR& right) { return !(left == right); }
 bool operator<(const CVyrBSTR& left, const CVyrBSTR& right) {
   return CVyrBSTR::IsLess(left.GetText(), right.GetText());
 }
@@ -505,19 +511,19 @@ CVyrBSTR operator+(const CVyrBSTR& left, const CVyrBSTR& right) {
   return result;
 }
 
-CVyrBSTR operator+(const WCHAR* left, const CVyrBSTR& right) {
+CVyrBSTR operator+(const char16_t* left, const CVyrBSTR& right) {
   CVyrBSTR result(left);
   if (!right.IsEmpty()) result.Append(right);
   return result;
 }
 
-CVyrBSTR operator+(const CVyrBSTR& left, const WCHAR* right) {
+CVyrBSTR operator+(const CVyrBSTR& left, const char16_t* right) {
   CVyrBSTR result(left);
   result.Append(right);
   return result;
 }
 
-CVyrBSTR operator+(const CVyrBSTR& left, WCHAR right) {
+CVyrBSTR operator+(const CVyrBSTR& left, char16_t right) {
   CVyrBSTR result(left);
   result.Append(right);
   return result;

@@ -70,7 +70,7 @@ int CVyrDataOutputStream::WriteUInt(std::uint32_t value) { return WriteBigEndian
 int CVyrDataOutputStream::WriteUShort(std::uint16_t value) { return WriteBigEndian(value); }
 
 int CVyrDataOutputStream::WriteBSTR(const CVyrBSTR& s, int* pBytesWritten) {
-  const WCHAR* units = s.IsNull() ? u"" : s.GetText();
+  const char16_t* units = s.IsNull() ? u"" : s.GetText();
   return WriteUTF16(units, s.GetByteLength(), pBytesWritten);
 }
 

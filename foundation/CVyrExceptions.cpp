@@ -5,7 +5,7 @@
 
 namespace Vyr {
 
-void ThrowInvalidArgument(const WCHAR* argument) {
+void ThrowInvalidArgument(const char16_t* argument) {
   throw CVyrInvalidArgumentException(CVyrBSTR(argument));
 }
 

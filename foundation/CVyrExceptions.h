@@ -341,7 +341,7 @@ class CVyrTPInvalidObjectException
 };
 
 // Raise sites of the common argument error.
-[[noreturn]] void ThrowInvalidArgument(const WCHAR* argument);
+[[noreturn]] void ThrowInvalidArgument(const char16_t* argument);
 [[noreturn]] void ThrowOutOfMemory();
 
 }  // namespace Vyr

@@ -6,7 +6,7 @@ namespace Vyr {
 
 CVyrFilePathWin32::CVyrFilePathWin32(const CVyrBSTR& path) : CVyrPathWin32(true) {
   if (path.IsEmpty()) throw CVyrInvalidPathException(path);
-  const WCHAR last = path.GetAt(path.GetLength() - 1);
+  const char16_t last = path.GetAt(path.GetLength() - 1);
   if (last == GetSeparator() || last == u':') throw CVyrInvalidPathException(path);
   SetPath(path);
 }

@@ -77,7 +77,7 @@ CVyrMessageRegistry::CVyrMessageRegistry() {
   for (const VyrMessageRow& row : kMessageRows) m_texts.emplace(row.code, row.text);
 }
 
-const WCHAR* CVyrMessageRegistry::Find(std::int32_t code) const {
+const char16_t* CVyrMessageRegistry::Find(std::int32_t code) const {
   const auto it = m_texts.find(code);
   return it == m_texts.end() ? nullptr : it->second;
 }
@@ -85,7 +85,7 @@ const WCHAR* CVyrMessageRegistry::Find(std::int32_t code) const {
 const CVyrMessageRegistry& CVyrMessageRegistry::Instance() { return GetMessageRegistry(); }
 
 CVyrBSTR LookupErrorMessage(std::int32_t code) {
-  const WCHAR* text = CVyrMessageRegistry::Instance().Find(code);
+  const char16_t* text = CVyrMessageRegistry::Instance().Find(code);
   return CVyrBSTR(text != nullptr ? text : u"unknown error");
 }
 

@@ -12,7 +12,7 @@ namespace Vyr {
 
 struct VyrMessageRow {
   std::int32_t code;
-  const WCHAR* text;
+  const char16_t* text;
 };
 
 class CVyrMessageRegistry {
@@ -23,14 +23,14 @@ class CVyrMessageRegistry {
   CVyrMessageRegistry& operator=(const CVyrMessageRegistry&) = delete;
 
   // The text of the code, or null when it has no row.
-  const WCHAR* Find(std::int32_t code) const;
+  const char16_t* Find(std::int32_t code) const;
   std::size_t GetCount() const noexcept { return m_texts.size(); }
 
   // The process's registry (see VyrFoundationStatics.h for its place in the load order).
   static const CVyrMessageRegistry& Instance();
 
  private:
-  std::map<std::int32_t, const WCHAR*> m_texts;
+  std::map<std::int32_t, const char16_t*> m_texts;
 };
 
 // The registry text of the code, or "unknown error".

@@ -8,12 +8,13 @@
 #include "foundation/CVyrSmartPointer.h"
 #include "foundation/VyrOSVersion.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 
 namespace Vyr {
 
 namespace {
 
-const WCHAR kAllEntries[] = u"*.*";
+const char16_t kAllEntries[] = u"*.*";
 
 bool IsDotName(const CVyrBSTR& name) {
   return name.Compare(u".") == 0 || name.Compare(u"..") == 0;
@@ -73,7 +74,8 @@ bool CVyrPathIteratorWin32::IsDone() const { return m_done; }
 void CVyrPathIteratorWin32::SetFilter(const CVyrBSTR& filter) { m_filter = filter; }
 
 CVyrBSTR CVyrPathIteratorWin32::CurrentName() const {
-  return m_wideInUse ? CVyrBSTR(m_wide.cFileName) : CVyrBSTR(m_narrow.cFileName);
+  return m_wideInUse ? CVyrBSTR(zembrix::platform::AsU16(m_wide.cFileName))
+                     : CVyrBSTR(m_narrow.cFileName);
 }
 
 DWORD CVyrPathIteratorWin32::CurrentAttributes() const {

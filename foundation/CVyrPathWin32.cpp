@@ -15,12 +15,12 @@ namespace Vyr {
 
 namespace {
 
-constexpr WCHAR kSeparator = u'\\';
+constexpr char16_t kSeparator = u'\\';
 constexpr DWORD kWideNameBuffer = 2048;
 constexpr DWORD kShortWideNameBuffer = 260;
 constexpr DWORD kNarrowNameBuffer = 260;
 
-using WideNameCall = DWORD (*)(LPCWSTR, LPWSTR, DWORD);
+using WideNameCall = DWORD (*)(const char16_t*, char16_t*, DWORD);
 using NarrowNameCall = DWORD (*)(LPCSTR, LPSTR, DWORD);
 
 // Asks again with the size the call names until the name fits, so that a name that grew between
@@ -39,7 +39,7 @@ CVyrBSTR QueryName(Call call, const Char* path, DWORD firstSize) {
 
 CVyrBSTR QueryWideName(WideNameCall call, const CVyrBSTR& path, DWORD firstSize) {
   CVyrNewPointer<CVyrPathBase> longForm(CVyrPathWin32::MakeLongPath(path));
-  const CVyrBSTR name = QueryName<WCHAR>(call, longForm->GetPath().GetText(), firstSize);
+  const CVyrBSTR name = QueryName<char16_t>(call, longForm->GetPath().GetText(), firstSize);
   CVyrNewPointer<CVyrPathBase> stripped(CVyrPathWin32::StripLongPath(name));
   return stripped->GetPath();
 }

@@ -88,8 +88,8 @@ class CVyrPathWin32 : public CVyrPathBase {
   virtual CVyrBSTR GetShareName() const;
   virtual CVyrBSTR GetShareRoot() const;
 
-  static WCHAR GetSeparator() noexcept { return u'\\'; }
-  static const WCHAR* GetSeparatorString() noexcept { return u"\\"; }
+  static char16_t GetSeparator() noexcept { return u'\\'; }
+  static const char16_t* GetSeparatorString() noexcept { return u"\\"; }
 
   // The factory: trims white space, turns '/' into '\' and makes a directory path (text ending
   // in '\' or ':') or a file path; with probe the file system decides instead.

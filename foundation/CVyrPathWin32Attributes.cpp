@@ -36,7 +36,7 @@ constexpr AttributeRow kAttributeRows[] = {
 };
 
 // File systems that keep their times in UTC, by the first four characters of their name.
-const WCHAR* const kUtcFileSystems[] = {u"NTFS", u"HPFS", u"OWFS"};
+const char16_t* const kUtcFileSystems[] = {u"NTFS", u"HPFS", u"OWFS"};
 
 constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -145,7 +145,7 @@ void CVyrPathWin32::GetTimesAt(const CVyrBSTR& path, std::uint64_t& creation,
                                std::uint64_t& lastWrite, std::uint64_t& lastAccess) {
   if (path.IsEmpty()) throw CVyrInvalidPathException(path);
   CVyrBSTR entry(path);
-  const WCHAR last = entry.GetAt(entry.GetLength() - 1);
+  const char16_t last = entry.GetAt(entry.GetLength() - 1);
   if (last == u'\\' || last == u'/') entry = entry.Left(entry.GetLength() - 1);
   if (entry.IsEmpty()) throw CVyrInvalidPathException(path);
 
@@ -267,7 +267,7 @@ void CVyrPathWin32::Touch() {
 }
 
 bool CVyrPathWin32::IsUtcFileSystem(const CVyrBSTR& path) {
-  WCHAR wideName[kFileSystemNameSize] = {};
+  char16_t wideName[kFileSystemNameSize] = {};
   char narrowName[kFileSystemNameSize] = {};
   CVyrBSTR name;
   if (HasDriveLetter(path)) {
@@ -301,7 +301,7 @@ bool CVyrPathWin32::IsUtcFileSystem(const CVyrBSTR& path) {
     }
     name = CVyrBSTR(narrowName);
   }
-  for (const WCHAR* utc : kUtcFileSystems) {
+  for (const char16_t* utc : kUtcFileSystems) {
     if (name.GetLength() >= 4 && name.CompareNoCase(utc, 4) == 0) return true;
   }
   return false;

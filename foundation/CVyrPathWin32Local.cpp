@@ -77,7 +77,7 @@ bool Read9xSharePath(const std::string& share, std::string* local) {
   return true;
 }
 
-bool IsSeparatorUnit(WCHAR unit) { return unit == u'\\' || unit == u'/'; }
+bool IsSeparatorUnit(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
 }  // namespace
 

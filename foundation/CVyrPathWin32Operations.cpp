@@ -23,8 +23,8 @@ using path_calls::ThrowWin32;
 namespace {
 
 constexpr DWORD kCopyChunk = 65536;
-const WCHAR kAllEntries[] = u"*.*";
-constexpr WCHAR kSeparator = u'\\';
+const char16_t kAllEntries[] = u"*.*";
+constexpr char16_t kSeparator = u'\\';
 
 // Closes a file handle on every way out.
 class HandleHolder {
@@ -160,7 +160,7 @@ void CVyrPathWin32::CreateDirectory(bool createParents) {
   const CVyrBSTR& text = directory->GetPath();
   const std::int32_t length = text.GetLength();
   if (length >= 2 && text.GetAt(length - 2) == u':') {
-    const WCHAR drive = text.GetAt(0);
+    const char16_t drive = text.GetAt(0);
     const bool letter = (drive >= u'a' && drive <= u'z') || (drive >= u'A' && drive <= u'Z');
     if (length > 3 || !letter) ThrowInvalidArgument(u"path");
     return;  // a drive root needs nothing

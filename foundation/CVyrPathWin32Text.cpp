@@ -13,13 +13,13 @@ namespace Vyr {
 
 namespace {
 
-constexpr WCHAR kSeparator = u'\\';
-const WCHAR kLongPrefix[] = u"\\\\?\\";
-const WCHAR kLongUncPrefix[] = u"\\\\?\\UNC\\";
+constexpr char16_t kSeparator = u'\\';
+const char16_t kLongPrefix[] = u"\\\\?\\";
+const char16_t kLongUncPrefix[] = u"\\\\?\\UNC\\";
 constexpr std::int32_t kLongPrefixLength = 4;
 constexpr std::int32_t kLongUncPrefixLength = 8;
 
-WCHAR LastUnit(const CVyrBSTR& text) { return text.GetAt(text.GetLength() - 1); }
+char16_t LastUnit(const CVyrBSTR& text) { return text.GetAt(text.GetLength() - 1); }
 
 bool IsLongUncText(const CVyrBSTR& text) {
   return text.CompareNoCase(kLongUncPrefix, kLongUncPrefixLength) == 0;
@@ -128,7 +128,7 @@ CVyrPathWin32* CVyrPathWin32::CreatePath(const CVyrBSTR& path, bool probe) {
   text.TrimRight();
   text.Replace(u'/', kSeparator);
   if (!probe) {
-    const WCHAR last = LastUnit(text);  // an all-blank text fails here with "nIndex"
+    const char16_t last = LastUnit(text);  // an all-blank text fails here with "nIndex"
     if (last != kSeparator && last != u':') return new CVyrFilePathWin32(text);
     return new CVyrDirectoryPathWin32(text);
   }
@@ -137,7 +137,7 @@ CVyrPathWin32* CVyrPathWin32::CreatePath(const CVyrBSTR& path, bool probe) {
     text.TrimRight(kSeparator);
     return new CVyrFilePathWin32(text);
   }
-  const WCHAR last = LastUnit(text);
+  const char16_t last = LastUnit(text);
   if (last != kSeparator && last != u':') text.Append(kSeparator);
   return new CVyrDirectoryPathWin32(text);
 }

@@ -16,7 +16,7 @@ namespace Vyr {
 namespace {
 
 struct EncodingName {
-  const WCHAR* name;
+  const char16_t* name;
   CVyrStreamEncoder::EKind kind;
   CVyrStreamEncoder::EByteOrder order;
 };

@@ -174,7 +174,7 @@ CVyrBSTR CVyrUTF8String::GetBSTR() const {
                     kToWideChunk);
   Transcode(u"UTF-8", m_pBuffer->GetData(), length, u"UTF-16", output);
   if (output.GetSize() == 0) return CVyrBSTR();
-  return CVyrBSTR(reinterpret_cast<const WCHAR*>(output.GetData()), output.GetSize() / 2);
+  return CVyrBSTR(reinterpret_cast<const char16_t*>(output.GetData()), output.GetSize() / 2);
 }
 
 }  // namespace Vyr

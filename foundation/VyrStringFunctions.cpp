@@ -7,14 +7,14 @@
 
 namespace Vyr {
 
-BSTR AllocString(const WCHAR* source, std::int32_t count) {
+BSTR16 AllocString(const char16_t* source, std::int32_t count) {
   // The platform refuses counts whose byte size does not fit the prefix.
-  BSTR text = count < 0 ? nullptr : SysAllocStringLen(source, static_cast<UINT>(count));
+  BSTR16 text = count < 0 ? nullptr : SysAllocStringLen(source, static_cast<UINT>(count));
   if (text == nullptr) ThrowOutOfMemory();
   return text;
 }
 
-BSTR ReAllocString(BSTR* text, const WCHAR* source, std::int32_t count) {
+BSTR16 ReAllocString(BSTR16* text, const char16_t* source, std::int32_t count) {
   if (text == nullptr) return nullptr;
   if (count < 0 || !SysReAllocStringLen(text, source, static_cast<UINT>(count))) {
     ThrowOutOfMemory();
@@ -22,7 +22,7 @@ BSTR ReAllocString(BSTR* text, const WCHAR* source, std::int32_t count) {
   return *text;
 }
 
-std::int32_t SetStringLength(BSTR text, std::int32_t count) {
+std::int32_t SetStringLength(BSTR16 text, std::int32_t count) {
   if (text == nullptr) ThrowInvalidArgument(u"pString");
   // Growing by rewriting the prefix would expose units past the block.
   if (count < 0 || static_cast<UINT>(count) > SysStringLen(text)) ThrowInvalidArgument(u"iLength");
@@ -32,13 +32,13 @@ std::int32_t SetStringLength(BSTR text, std::int32_t count) {
   return static_cast<std::int32_t>(bytes);
 }
 
-void FreeString(BSTR text) { SysFreeString(text); }
+void FreeString(BSTR16 text) { SysFreeString(text); }
 
-std::int32_t WideStringLength(const WCHAR* text) {
+std::int32_t WideStringLength(const char16_t* text) {
   return text == nullptr ? 0 : static_cast<std::int32_t>(wcslen(text));
 }
 
-int CompareWide(const WCHAR* a, const WCHAR* b) {
+int CompareWide(const char16_t* a, const char16_t* b) {
   if (a == nullptr) a = u"";
   if (b == nullptr) b = u"";
   for (;; ++a, ++b) {

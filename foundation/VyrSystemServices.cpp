@@ -42,7 +42,7 @@ BOOL StartProcess(const CVyrBSTR& line, bool wait, bool hidden, PROCESS_INFORMAT
     startup.dwFlags = startFlags;
     startup.wShowWindow = SW_HIDE;
     if (wait) startup.hStdInput = INVALID_HANDLE_VALUE;
-    std::vector<WCHAR> text(line.GetText(), line.GetText() + line.GetLength() + 1);
+    std::vector<char16_t> text(line.GetText(), line.GetText() + line.GetLength() + 1);
     return CreateProcessW(nullptr, text.data(), nullptr, nullptr, FALSE, flags, nullptr,
                           nullptr, &startup, process);
   }
@@ -96,7 +96,7 @@ std::uint32_t ExecuteProcess(const CVyrBSTR& command, const CVyrBSTR* args, std:
 CVyrBSTR GetEnv(const CVyrBSTR& name) {
   CVyrBSTR empty(u"", 0);
   if (name.IsEmpty()) return empty;
-  std::vector<WCHAR> value(256);
+  std::vector<char16_t> value(256);
   for (;;) {
     const DWORD length =
         GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
@@ -109,7 +109,7 @@ CVyrBSTR GetEnv(const CVyrBSTR& name) {
 CVyrBSTR GetLocalComputerName() {
   DWORD size = kComputerNameBuffer;
   if (IsNT()) {
-    WCHAR name[kComputerNameBuffer] = {};
+    char16_t name[kComputerNameBuffer] = {};
     if (!GetComputerNameW(name, &size)) RaiseLastWin32Error();
     return CVyrBSTR(name, static_cast<std::int32_t>(size));
   }
@@ -125,7 +125,7 @@ CVyrBSTR GetCurrentDir() {
     DWORD result = 0;
     CVyrBSTR folder;
     if (wide) {
-      std::unique_ptr<WCHAR[]> buffer(new (std::nothrow) WCHAR[length]);
+      std::unique_ptr<char16_t[]> buffer(new (std::nothrow) char16_t[length]);
       if (!buffer) throw CVyrOutOfMemoryException();
       result = GetCurrentDirectoryW(length, buffer.get());
       if (result == 0) RaiseLastWin32Error();

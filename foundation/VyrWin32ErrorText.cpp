@@ -17,7 +17,7 @@ constexpr DWORD kUserDefaultLanguage = 0x0400;
 constexpr DWORD kResourceLanguageNotFound = 1815;
 constexpr DWORD kIgnoreInserts = FORMAT_MESSAGE_IGNORE_INSERTS;
 
-using GetLastResponseInfoW = BOOL (*)(LPDWORD error, LPWSTR buffer, LPDWORD length);
+using GetLastResponseInfoW = BOOL (*)(LPDWORD error, char16_t* buffer, LPDWORD length);
 
 // Resolved once and kept for the life of the process; a second resolution from a racing thread
 // is harmless, and the local statics make it a single one anyway.
@@ -32,7 +32,7 @@ GetLastResponseInfoW LastResponseInfo() {
   return function;
 }
 
-DWORD WinINetText(DWORD error, WCHAR* text) {
+DWORD WinINetText(DWORD error, char16_t* text) {
   const HMODULE module = WinINet();
   if (module == nullptr) return 0;
   DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | kIgnoreInserts, module, error, 0,
@@ -48,7 +48,7 @@ DWORD WinINetText(DWORD error, WCHAR* text) {
   return length;
 }
 
-DWORD SystemText(DWORD error, WCHAR* text) {
+DWORD SystemText(DWORD error, char16_t* text) {
   const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | kIgnoreInserts;
   DWORD length =
       FormatMessageW(flags, nullptr, error, kUserDefaultLanguage, text, kTextCapacity, nullptr);
@@ -63,7 +63,7 @@ DWORD SystemText(DWORD error, WCHAR* text) {
 CVyrBSTR GetWin32ErrorText(std::int32_t error) {
   auto code = static_cast<DWORD>(error);
   if ((code & 0x1FFF0000u) == 0x00070000u) code &= 0xFFFFu;
-  WCHAR text[kTextCapacity + 1] = {};
+  char16_t text[kTextCapacity + 1] = {};
   const DWORD length = code >= kWinINetFirst && code <= kWinINetLast ? WinINetText(code, text)
                                                                     : SystemText(code, text);
   if (length == 0) return CVyrBSTR(u"unknown error");

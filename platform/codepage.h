@@ -1,8 +1,32 @@
-// ANSI code page conversions. The system ANSI code page here is Windows-1252; CP_ACP and
+// ANSI code page conversions. On POSIX the system ANSI code page is Windows-1252; CP_ACP and
 // CP_THREAD_ACP name it, 1252 and 28591 (Latin-1) and CP_UTF8 are accepted explicitly.
 #pragma once
 
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+// char16_t forms of the conversions; a null wide buffer asks for the count needed.
+inline int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int cbMultiByte,
+                               char16_t* wideChar, int cchWideChar) {
+  return ::MultiByteToWideChar(codePage, flags, multiByte, cbMultiByte,
+                               zembrix::platform::AsWide(wideChar), cchWideChar);
+}
+inline int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int cbMultiByte,
+                               std::nullptr_t, int cchWideChar) {
+  return ::MultiByteToWideChar(codePage, flags, multiByte, cbMultiByte, static_cast<LPWSTR>(nullptr),
+                               cchWideChar);
+}
+inline int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* wideChar,
+                               int cchWideChar, LPSTR multiByte, int cbMultiByte,
+                               LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar) {
+  return ::WideCharToMultiByte(codePage, flags, zembrix::platform::AsWide(wideChar), cchWideChar,
+                               multiByte, cbMultiByte, lpDefaultChar, lpUsedDefaultChar);
+}
+
+#else  // POSIX
 
 #define CP_ACP 0u
 #define CP_OEMCP 1u
@@ -24,3 +48,5 @@ ZEMBRIX_EXPORT int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideC
                                        int cchWideChar, LPSTR multiByte, int cbMultiByte,
                                        LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar);
 ZEMBRIX_EXPORT UINT GetACP();
+
+#endif  // POSIX

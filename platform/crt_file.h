@@ -6,13 +6,14 @@
 
 #include <cstdio>
 
+#include "platform/export.h"
 #include "platform/win32_types.h"
 
 namespace zembrix::platform {
 
 // Null with errno and the last error set on failure. Modes as fopen ("r", "w", "a", "+", "b");
 // 't' is accepted and means text. Append streams always write at the end, as fopen.
-FILE* OpenCrtFile(const char* winPath, const char* mode);
-FILE* OpenCrtFile(const char16_t* winPath, const char* mode);
+ZEMBRIX_PLATFORM_API FILE* OpenCrtFile(const char* winPath, const char* mode);
+ZEMBRIX_PLATFORM_API FILE* OpenCrtFile(const char16_t* winPath, const char* mode);
 
 }  // namespace zembrix::platform

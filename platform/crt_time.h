@@ -1,11 +1,17 @@
-// The C run-time's 64-bit time functions, with the documented behaviour of the target platform's
-// run-time library: moments before 1970-01-01 00:00:00 UTC or after 3000-12-31 23:59:59 UTC are
+// The C run-time's 64-bit time functions (on Windows the run-time library's own), with the
+// documented behaviour of the target platform's run-time library: moments before 1970-01-01 00:00:00 UTC or after 3000-12-31 23:59:59 UTC are
 // out of range, and the local time zone follows TZ as _tzset reads it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+
+#if defined(_WIN32)
+
+#include <time.h>
+
+#else  // POSIX
 
 typedef std::int64_t __time64_t;
 typedef int errno_t;
@@ -29,3 +35,5 @@ errno_t _localtime64_s(std::tm* result, const __time64_t* moment);
 // the month has two digits). 0 on success; EINVAL for a null argument, a buffer under 26
 // characters or a moment out of range (the buffer then holds the empty text when it can).
 errno_t _ctime64_s(char* buffer, std::size_t size, const __time64_t* moment);
+
+#endif  // POSIX

@@ -1,7 +1,21 @@
-// Dynamic libraries over the system loader, with the Win32 names and error codes.
+// Dynamic libraries: the system loader on Windows; on POSIX over dlopen, with the Win32 names and
+// error codes.
 #pragma once
 
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline HMODULE LoadLibraryW(const char16_t* fileName) {
+  return ::LoadLibraryW(zembrix::platform::AsWide(fileName));
+}
+inline DWORD GetModuleFileNameW(HMODULE module, char16_t* fileName, DWORD size) {
+  return ::GetModuleFileNameW(module, zembrix::platform::AsWide(fileName), size);
+}
+
+#else  // POSIX
 
 #define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001u
 #define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002u
@@ -36,3 +50,5 @@ HMODULE GetModuleHandleA(LPCSTR moduleName);
 // returns size and sets ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+
+#endif  // POSIX

@@ -1,7 +1,10 @@
-// Thread-local last error of the Win32 seam and the one table that maps errno to it.
+// Thread-local last error of the Win32 seam (the system's on Windows) and, on POSIX, the one table
+// that maps errno to it.
 #pragma once
 
 #include "platform/win32_types.h"
+
+#if !defined(_WIN32)
 
 DWORD GetLastError();
 void SetLastError(DWORD code);
@@ -16,3 +19,5 @@ DWORD Win32ErrorFromErrno(int err);
 DWORD SetLastErrorFromErrno(int err);
 
 }  // namespace zembrix::platform
+
+#endif  // !_WIN32

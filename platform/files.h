@@ -1,6 +1,6 @@
-// Files and folders of the Win32 seam. Paths are Windows paths, mapped through platform/paths.h.
-// Sharing modes are enforced between the handles this process holds (by device and inode), as
-// Windows enforces them between all openers.
+// Files and folders of the Win32 seam. Paths are Windows paths; on POSIX they are mapped through
+// platform/paths.h, and sharing modes are enforced between the handles this process holds (by
+// device and inode), as Windows enforces them between all openers.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,40 @@
 #include "platform/handles.h"
 #include "platform/time.h"
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline HANDLE CreateFileW(const char16_t* fileName, DWORD desiredAccess, DWORD shareMode,
+                          LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
+                          DWORD flagsAndAttributes, HANDLE templateFile) {
+  return ::CreateFileW(zembrix::platform::AsWide(fileName), desiredAccess, shareMode, security,
+                       creationDisposition, flagsAndAttributes, templateFile);
+}
+inline BOOL MoveFileW(const char16_t* existingName, const char16_t* newName) {
+  return ::MoveFileW(zembrix::platform::AsWide(existingName), zembrix::platform::AsWide(newName));
+}
+inline BOOL DeleteFileW(const char16_t* fileName) {
+  return ::DeleteFileW(zembrix::platform::AsWide(fileName));
+}
+inline BOOL CreateDirectoryW(const char16_t* pathName, LPSECURITY_ATTRIBUTES security) {
+  return ::CreateDirectoryW(zembrix::platform::AsWide(pathName), security);
+}
+inline BOOL RemoveDirectoryW(const char16_t* pathName) {
+  return ::RemoveDirectoryW(zembrix::platform::AsWide(pathName));
+}
+inline DWORD GetFileAttributesW(const char16_t* fileName) {
+  return ::GetFileAttributesW(zembrix::platform::AsWide(fileName));
+}
+inline BOOL SetFileAttributesW(const char16_t* fileName, DWORD attributes) {
+  return ::SetFileAttributesW(zembrix::platform::AsWide(fileName), attributes);
+}
+inline HANDLE FindFirstFileW(const char16_t* fileName, LPWIN32_FIND_DATAW findData) {
+  return ::FindFirstFileW(zembrix::platform::AsWide(fileName), findData);
+}
+
+#else  // POSIX
 
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
@@ -178,3 +212,5 @@ using FileShareLeasePtr = std::unique_ptr<FileShareLease, FileShareLeaseDeleter>
 FileShareLeasePtr AcquireFileShare(int fd, DWORD desiredAccess, DWORD shareMode);
 
 }  // namespace zembrix::platform
+
+#endif  // POSIX

@@ -4,7 +4,24 @@
 
 #include "platform/files.h"
 #include "platform/time.h"
+#include "platform/export.h"
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline BOOL GetVolumeInformationW(const char16_t* root, char16_t* volumeName,
+                                  DWORD volumeNameSize, LPDWORD serial, LPDWORD maxComponent,
+                                  LPDWORD flags, char16_t* fileSystemName,
+                                  DWORD fileSystemNameSize) {
+  return ::GetVolumeInformationW(zembrix::platform::AsWide(root),
+                                 zembrix::platform::AsWide(volumeName), volumeNameSize, serial,
+                                 maxComponent, flags, zembrix::platform::AsWide(fileSystemName),
+                                 fileSystemNameSize);
+}
+
+#else  // POSIX
 
 #ifndef FILE_ATTRIBUTE_COMPRESSED
 #define FILE_ATTRIBUTE_COMPRESSED 0x00000800u
@@ -45,18 +62,20 @@ DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION info);
 // UTC to local time by the offset that applies at that moment.
 BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local);
 
+#endif  // POSIX
+
 namespace zembrix::platform {
 
 // True when the entry itself (not what it points to) is a symbolic link, which Windows reports
 // with FILE_ATTRIBUTE_REPARSE_POINT; false also when it does not exist.
-bool IsLinkW(LPCWSTR path);
-bool IsLinkA(LPCSTR path);
+ZEMBRIX_PLATFORM_API bool IsLinkW(const char16_t* path);
+ZEMBRIX_PLATFORM_API bool IsLinkA(LPCSTR path);
 
 // Makes newName a symbolic link with the very text of the link existingName (a relative link
 // stays relative), as CopyFileExW with COPY_FILE_COPY_SYMLINK does; an entry at newName that is
 // no folder is replaced. FALSE with the last error: ERROR_INVALID_PARAMETER when existingName
 // is no link, ERROR_ALREADY_EXISTS when newName is a folder.
-BOOL CopyLinkW(LPCWSTR existingName, LPCWSTR newName);
-BOOL CopyLinkA(LPCSTR existingName, LPCSTR newName);
+ZEMBRIX_PLATFORM_API BOOL CopyLinkW(const char16_t* existingName, const char16_t* newName);
+ZEMBRIX_PLATFORM_API BOOL CopyLinkA(LPCSTR existingName, LPCSTR newName);
 
 }  // namespace zembrix::platform

@@ -1,11 +1,23 @@
-// FormatMessageW over the English system texts of the error codes this platform layer produces.
-// A module handle (FORMAT_MESSAGE_FROM_HMODULE) has no message table here: such requests fail with
+// FormatMessageW: the system's on Windows; on POSIX over the English system texts of the error
+// codes this platform layer produces. A module handle (FORMAT_MESSAGE_FROM_HMODULE) has no message table here: such requests fail with
 // ERROR_RESOURCE_TYPE_NOT_FOUND, as a module without one does.
 #pragma once
 
 #include <cstdarg>
 
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
+                            char16_t* buffer, DWORD nSize, va_list* arguments) {
+  return ::FormatMessageW(flags, source, messageId, languageId, zembrix::platform::AsWide(buffer),
+                          nSize, arguments);
+}
+
+#else  // POSIX
 
 #define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100u
 #define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200u
@@ -26,3 +38,5 @@
 // for an unknown code, ERROR_INSUFFICIENT_BUFFER when nSize is too small).
 ZEMBRIX_EXPORT DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
                                     LPWSTR buffer, DWORD nSize, va_list* arguments);
+
+#endif  // POSIX

@@ -8,6 +8,8 @@
 
 #include "platform/win32_types.h"
 
+#if !defined(_WIN32)
+
 BOOL CloseHandle(HANDLE handle);
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
@@ -39,3 +41,5 @@ std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
 }
 
 }  // namespace zembrix::platform
+
+#endif  // !_WIN32

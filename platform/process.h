@@ -1,7 +1,10 @@
-// The current process of the Win32 seam: its pseudo handle, id and priority class.
+// The current process of the Win32 seam (the system's on Windows): its pseudo handle, id and
+// priority class.
 #pragma once
 
 #include "platform/win32_types.h"
+
+#if !defined(_WIN32)
 
 #define IDLE_PRIORITY_CLASS 0x00000040u
 #define BELOW_NORMAL_PRIORITY_CLASS 0x00004000u
@@ -23,3 +26,5 @@ BOOL SetPriorityClass(HANDLE process, DWORD priorityClass);
 DWORD GetPriorityClass(HANDLE process);
 
 [[noreturn]] void ExitProcess(UINT exitCode);
+
+#endif  // !_WIN32

@@ -1,8 +1,9 @@
-// Starting other programs through the Win32 seam. CreateProcessW splits the command line by the
+// Starting other programs through the Win32 seam (the system's on Windows). On POSIX,
+// CreateProcessW splits the command line by the
 // Windows rules into the program and its arguments, exactly as a Windows program would receive
 // them, and starts the program directly (no shell). The program is the line's first word: a
 // path (Windows form, mapped by platform/paths.h) or a bare name looked up in the current
-// directory and then in PATH. On POSIX:
+// directory and then in PATH. Further:
 // - standard input, output and error of the child are the null device;
 // - DETACHED_PROCESS puts the child in a session of its own; without bInheritHandles the child
 //   gets no descriptor of the caller beyond the three standard ones;
@@ -20,6 +21,25 @@
 
 #include "platform/files.h"
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline BOOL CreateProcessW(const char16_t* applicationName, char16_t* commandLine,
+                           LPSECURITY_ATTRIBUTES processAttributes,
+                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
+                           DWORD creationFlags, LPVOID environment,
+                           const char16_t* currentDirectory, LPSTARTUPINFOW startupInfo,
+                           LPPROCESS_INFORMATION processInformation) {
+  return ::CreateProcessW(zembrix::platform::AsWide(applicationName),
+                          zembrix::platform::AsWide(commandLine), processAttributes,
+                          threadAttributes, inheritHandles, creationFlags, environment,
+                          zembrix::platform::AsWide(currentDirectory), startupInfo,
+                          processInformation);
+}
+
+#else  // POSIX
 
 #define DETACHED_PROCESS 0x00000008u
 #define CREATE_NEW_CONSOLE 0x00000010u
@@ -112,3 +132,5 @@ namespace zembrix::platform {
 std::vector<std::u16string> SplitCommandLine(const char16_t* commandLine);
 
 }  // namespace zembrix::platform
+
+#endif  // POSIX

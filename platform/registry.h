@@ -1,13 +1,30 @@
-// The registry of the Win32 seam: a read-only store loaded from a text file in the Windows .reg
-// export format ("REGEDIT4" or "Windows Registry Editor Version 5.00"; UTF-8, or UTF-16LE with a
-// byte-order mark). The setting ZEMBRIX_REGISTRY_FILE names the file, read at first use; without
-// it the store is empty. Key and value names match ignoring case. There is one view: the
-// 32/64-bit view flags are accepted and ignored.
+// The registry: the system's on Windows. On POSIX, the Win32 seam's read-only store loaded from a
+// text file in the Windows .reg export format ("REGEDIT4" or "Windows Registry Editor Version
+// 5.00"; UTF-8, or UTF-16LE with a byte-order mark). The setting ZEMBRIX_REGISTRY_FILE names the
+// file, read at first use; without it the store is empty. Key and value names match ignoring
+// case. There is one view: the 32/64-bit view flags are accepted and ignored.
 #pragma once
 
 #include <string>
 
+#include "platform/export.h"
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline LSTATUS RegOpenKeyExW(HKEY key, const char16_t* subKey, DWORD options, REGSAM desired,
+                             PHKEY result) {
+  return ::RegOpenKeyExW(key, zembrix::platform::AsWide(subKey), options, desired, result);
+}
+inline LSTATUS RegQueryValueExW(HKEY key, const char16_t* valueName, LPDWORD reserved,
+                                LPDWORD type, BYTE* data, LPDWORD dataSize) {
+  return ::RegQueryValueExW(key, zembrix::platform::AsWide(valueName), reserved, type, data,
+                            dataSize);
+}
+
+#else  // POSIX
 
 typedef DWORD REGSAM;
 typedef HKEY* PHKEY;
@@ -47,13 +64,20 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD 
                          LPDWORD dataSize);
 LSTATUS RegCloseKey(HKEY key);
 
+#endif  // POSIX
+
 namespace zembrix::platform {
 
-// Replaces the store with the contents of a .reg file (a POSIX path); false (store left empty)
-// when the file cannot be read or is not a .reg export.
-bool LoadRegistryFile(const char* posixPath);
-// Replaces the store with .reg text already in memory; false when it is not a .reg export.
-bool LoadRegistryText(const std::string& text);
-void ClearRegistry();
+// For tests: replaces what the process reads from the registry with the contents of a .reg file
+// (a path of the system: POSIX or Windows); false (nothing loaded) when the file cannot be read
+// or is not a .reg export. On POSIX this is the store itself; on Windows the keys are written
+// below a private key of the process that then stands in for HKEY_LOCAL_MACHINE,
+// HKEY_CURRENT_USER and HKEY_CLASSES_ROOT (RegOverridePredefKey), so the machine's own registry
+// is neither read nor changed.
+ZEMBRIX_PLATFORM_API bool LoadRegistryFile(const char* path);
+// The same from .reg text already in memory; false when it is not a .reg export.
+ZEMBRIX_PLATFORM_API bool LoadRegistryText(const std::string& text);
+// Back to the process's start: the POSIX store empty, or on Windows the system's keys again.
+ZEMBRIX_PLATFORM_API void ClearRegistry();
 
 }  // namespace zembrix::platform

@@ -1,6 +1,6 @@
-// Mutexes and critical sections of the Win32 seam.
+// Mutexes and critical sections of the Win32 seam (the system's on Windows).
 //
-// A mutex counts recursive ownership by its owning thread; a wait on it (WaitForSingleObject)
+// On POSIX a mutex counts recursive ownership by its owning thread; a wait on it (WaitForSingleObject)
 // returns WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_ABANDONED when the previous owner ended without
 // releasing it (the waiter then owns it). Any thread may own mutexes, not only those made by
 // CreateThread: ownership ends with the thread's exit.
@@ -8,6 +8,17 @@
 
 #include "platform/handles.h"
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner,
+                           const char16_t* name) {
+  return ::CreateMutexW(security, initialOwner, zembrix::platform::AsWide(name));
+}
+
+#else  // POSIX
 
 // Names are accepted but not shared between calls: every call makes a new unnamed mutex (the
 // system only needs unnamed ones within one process). initialOwner gives the caller ownership.
@@ -40,3 +51,5 @@ namespace zembrix::platform {
 void AbandonMutexesOfCurrentThread();
 
 }  // namespace zembrix::platform
+
+#endif  // POSIX

@@ -1,7 +1,24 @@
-// Computer name, current directory and version queries of the Win32 seam.
+// Computer name, current directory and version queries of the Win32 seam (the system's on
+// Windows).
 #pragma once
 
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+#include "platform/text.h"
+
+inline BOOL GetComputerNameW(char16_t* buffer, LPDWORD size) {
+  return ::GetComputerNameW(zembrix::platform::AsWide(buffer), size);
+}
+inline DWORD GetCurrentDirectoryW(DWORD bufferLength, char16_t* buffer) {
+  return ::GetCurrentDirectoryW(bufferLength, zembrix::platform::AsWide(buffer));
+}
+inline BOOL SetCurrentDirectoryW(const char16_t* pathName) {
+  return ::SetCurrentDirectoryW(zembrix::platform::AsWide(pathName));
+}
+
+#else  // POSIX
 
 #define MAX_COMPUTERNAME_LENGTH 15
 #define VER_PLATFORM_WIN32s 0
@@ -50,3 +67,5 @@ DWORD GetCurrentDirectoryW(DWORD bufferLength, LPWSTR buffer);
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 BOOL SetCurrentDirectoryW(LPCWSTR pathName);
 BOOL SetCurrentDirectoryA(LPCSTR pathName);
+
+#endif  // POSIX

@@ -1,10 +1,12 @@
-// Threads of the Win32 seam: created suspended or running, resumed once, waited on through their
+// Threads of the Win32 seam (the system's on Windows): created suspended or running, resumed once, waited on through their
 // handle. A thread whose handle is closed still runs to its end; its record goes when both the
 // handle and the thread are done.
 #pragma once
 
 #include "platform/handles.h"
 #include "platform/win32_types.h"
+
+#if !defined(_WIN32)
 
 typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);
 
@@ -26,3 +28,5 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 
 // The caller's thread id: non-zero, unique within the process and never reused while it runs.
 DWORD GetCurrentThreadId();
+
+#endif  // !_WIN32

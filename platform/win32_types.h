@@ -1,13 +1,35 @@
-// Basic Win32 types and constants of the platform seam. On Windows the real <windows.h> takes the
-// place of platform/; on POSIX these give the code above it the names it is written against.
+// Basic Win32 types and constants of the platform seam. On Windows they are the real
+// <windows.h>'s; on POSIX these give the code above it the names it is written against. WCHAR is
+// the system's wide unit: wchar_t on Windows, char16_t here. The code above platform/ holds its
+// text as char16_t on both (platform/text.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #if defined(_WIN32)
-#error "platform/ is the POSIX stand-in for Win32; a Windows build uses the real headers"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
 #endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+// Winsock 2 before <windows.h>, which would otherwise bring Winsock 1's clashing declarations.
+#include <winsock2.h>
+#include <windows.h>
+
+// <windows.h> maps these generic names to their A or W forms, which would rename the members of
+// ours that carry them; the code above calls the explicit A and W forms of the system's calls.
+#undef CreateDirectory
+#undef GetLongPathName
+#undef GetMessage
+#undef GetObject
+#undef GetShortPathName
+
+#define ZEMBRIX_EXPORT __declspec(dllexport)
+
+#else  // POSIX
 
 #define WINAPI
 #define ZEMBRIX_EXPORT __attribute__((visibility("default")))
@@ -121,3 +143,5 @@ typedef INT_PTR (*FARPROC)();
 #define ERROR_PRIVILEGE_NOT_HELD 1314L
 #define ERROR_NEGATIVE_SEEK 131L
 #define ERROR_NOACCESS 998L
+
+#endif  // POSIX

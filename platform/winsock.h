@@ -1,6 +1,14 @@
 // The Winsock 1.1 subset of the Win32 seam: IPv4 TCP sockets with Winsock's types, constants,
-// error numbers and documented behaviour, over BSD sockets. SOCKET values are the system's
-// descriptors. Differences from the BSD calls that the code above relies on:
+// error numbers and documented behaviour; on Windows the system's Winsock, on POSIX over BSD
+// sockets. In both builds:
+// - the constants (SOL_SOCKET, INVALID_SOCKET, WSAECONNRESET, ...) are global macros, as
+//   Winsock's own are, so the code above uses them unqualified;
+// - types and functions live in namespace zembrix::platform::winsock (using-declarations of the
+//   system's on Windows), since on POSIX the C library's own headers (pulled in by the standard
+//   C++ headers) already claim fd_set, timeval, u_long and select at global scope;
+// - the FD_ macros are functions (FdZero, FdSet, WSAFDIsSet) for the same reason.
+// On POSIX, SOCKET values are the system's descriptors, and the differences from the BSD calls
+// that the code above relies on are:
 // - failures report through WSAGetLastError with Winsock's numbers (10053, 10054, 10060, ...);
 // - select waits with poll, so descriptors of any value work; the sets hold up to FdSetSize (64)
 //   sockets, as Winsock's do, and nfds is ignored;
@@ -8,13 +16,66 @@
 // - calls interrupted by a signal are retried, select with the time that is left;
 // - every call before WSAStartup (or after the matching WSACleanup) fails with
 //   WSANOTINITIALISED.
-// The names live in namespace zembrix::platform::winsock, since the C library's own headers
-// (pulled in by the standard C++ headers) already claim fd_set, timeval, u_long and select at
-// global scope; a Windows build fills the namespace with using-declarations of the real API.
-// The FD_ macros are functions here (FdZero, FdSet, WSAFDIsSet) for the same reason.
 #pragma once
 
 #include "platform/win32_types.h"
+
+#if defined(_WIN32)
+
+namespace zembrix::platform::winsock {
+
+using ::SOCKET;
+using ::u_char;
+using ::u_short;
+using ::u_int;
+using ::u_long;
+using ::in_addr;
+using ::sockaddr;
+using ::sockaddr_in;
+using ::hostent;
+using ::timeval;
+using ::linger;
+using ::fd_set;
+using ::WSADATA;
+using ::LPWSADATA;
+
+using ::WSAStartup;
+using ::WSACleanup;
+using ::WSAGetLastError;
+using ::WSASetLastError;
+using ::socket;
+using ::closesocket;
+using ::connect;
+using ::bind;
+using ::listen;
+using ::accept;
+using ::recv;
+using ::send;
+using ::shutdown;
+using ::select;
+using ::setsockopt;
+using ::getsockopt;
+using ::ioctlsocket;
+using ::getpeername;
+using ::getsockname;
+using ::inet_addr;
+using ::inet_ntoa;
+using ::gethostbyname;
+using ::htons;
+using ::ntohs;
+using ::htonl;
+using ::ntohl;
+
+constexpr int FdSetSize = FD_SETSIZE;
+
+inline int WSAFDIsSet(SOCKET s, fd_set* set) { return ::__WSAFDIsSet(s, set); }
+inline void FdZero(fd_set* set) { FD_ZERO(set); }
+// Adds the socket unless it is there already or the set is full.
+inline void FdSet(SOCKET s, fd_set* set) { FD_SET(s, set); }
+
+}  // namespace zembrix::platform::winsock
+
+#else  // POSIX
 
 namespace zembrix::platform::winsock {
 
@@ -24,85 +85,7 @@ typedef unsigned short u_short;
 typedef unsigned int u_int;
 typedef std::uint32_t u_long;  // 32 bits, as on Win64
 
-constexpr SOCKET INVALID_SOCKET = ~static_cast<SOCKET>(0);
-constexpr int SOCKET_ERROR = -1;
-
-constexpr int AF_INET = 2;
-constexpr int SOCK_STREAM = 1;
-constexpr int IPPROTO_TCP = 6;
-constexpr u_long INADDR_ANY = 0x00000000u;
-constexpr u_long INADDR_LOOPBACK = 0x7f000001u;
-constexpr u_long INADDR_NONE = 0xffffffffu;
-
-constexpr int SOL_SOCKET = 0xffff;
-constexpr int SO_REUSEADDR = 0x0004;
-constexpr int SO_KEEPALIVE = 0x0008;
-constexpr int SO_LINGER = 0x0080;
-constexpr int SO_SNDBUF = 0x1001;
-constexpr int SO_RCVBUF = 0x1002;
-constexpr int SO_SNDTIMEO = 0x1005;  // DWORD milliseconds; 0 waits for ever
-constexpr int SO_RCVTIMEO = 0x1006;
-constexpr int SO_ERROR = 0x1007;
-constexpr int TCP_NODELAY = 0x0001;
-
-constexpr LONG FIONREAD = static_cast<LONG>(0x4004667Fu);
-constexpr LONG FIONBIO = static_cast<LONG>(0x8004667Eu);
-
-constexpr int SD_RECEIVE = 0;
-constexpr int SD_SEND = 1;
-constexpr int SD_BOTH = 2;
-
-constexpr int MSG_PEEK = 0x2;
-
 constexpr int FdSetSize = 64;
-
-// Winsock error numbers.
-constexpr int WSABASEERR = 10000;
-constexpr int WSAEINTR = 10004;
-constexpr int WSAEBADF = 10009;
-constexpr int WSAEACCES = 10013;
-constexpr int WSAEFAULT = 10014;
-constexpr int WSAEINVAL = 10022;
-constexpr int WSAEMFILE = 10024;
-constexpr int WSAEWOULDBLOCK = 10035;
-constexpr int WSAEINPROGRESS = 10036;
-constexpr int WSAEALREADY = 10037;
-constexpr int WSAENOTSOCK = 10038;
-constexpr int WSAEDESTADDRREQ = 10039;
-constexpr int WSAEMSGSIZE = 10040;
-constexpr int WSAEPROTOTYPE = 10041;
-constexpr int WSAENOPROTOOPT = 10042;
-constexpr int WSAEPROTONOSUPPORT = 10043;
-constexpr int WSAESOCKTNOSUPPORT = 10044;
-constexpr int WSAEOPNOTSUPP = 10045;
-constexpr int WSAEPFNOSUPPORT = 10046;
-constexpr int WSAEAFNOSUPPORT = 10047;
-constexpr int WSAEADDRINUSE = 10048;
-constexpr int WSAEADDRNOTAVAIL = 10049;
-constexpr int WSAENETDOWN = 10050;
-constexpr int WSAENETUNREACH = 10051;
-constexpr int WSAENETRESET = 10052;
-constexpr int WSAECONNABORTED = 10053;
-constexpr int WSAECONNRESET = 10054;
-constexpr int WSAENOBUFS = 10055;
-constexpr int WSAEISCONN = 10056;
-constexpr int WSAENOTCONN = 10057;
-constexpr int WSAESHUTDOWN = 10058;
-constexpr int WSAETOOMANYREFS = 10059;
-constexpr int WSAETIMEDOUT = 10060;
-constexpr int WSAECONNREFUSED = 10061;
-constexpr int WSAELOOP = 10062;
-constexpr int WSAENAMETOOLONG = 10063;
-constexpr int WSAEHOSTDOWN = 10064;
-constexpr int WSAEHOSTUNREACH = 10065;
-constexpr int WSASYSNOTREADY = 10091;
-constexpr int WSAVERNOTSUPPORTED = 10092;
-constexpr int WSANOTINITIALISED = 10093;
-constexpr int WSASYSCALLFAILURE = 10107;
-constexpr int WSAHOST_NOT_FOUND = 11001;
-constexpr int WSATRY_AGAIN = 11002;
-constexpr int WSANO_RECOVERY = 11003;
-constexpr int WSANO_DATA = 11004;
 
 constexpr WORD MAKEWORD(int low, int high) {
   return static_cast<WORD>((low & 0xff) | ((high & 0xff) << 8));
@@ -220,3 +203,78 @@ namespace zembrix::platform {
 int WsaErrorFromErrno(int err);
 
 }  // namespace zembrix::platform
+
+// Winsock's constants, global as on Windows.
+#define INVALID_SOCKET (~static_cast<::zembrix::platform::winsock::SOCKET>(0))
+#define SOCKET_ERROR (-1)
+#define AF_INET 2
+#define SOCK_STREAM 1
+#define IPPROTO_TCP 6
+#define INADDR_ANY static_cast<::zembrix::platform::winsock::u_long>(0x00000000u)
+#define INADDR_LOOPBACK static_cast<::zembrix::platform::winsock::u_long>(0x7f000001u)
+#define INADDR_NONE static_cast<::zembrix::platform::winsock::u_long>(0xffffffffu)
+#define SOL_SOCKET 0xffff
+#define SO_REUSEADDR 0x0004
+#define SO_KEEPALIVE 0x0008
+#define SO_LINGER 0x0080
+#define SO_SNDBUF 0x1001
+#define SO_RCVBUF 0x1002
+#define SO_SNDTIMEO 0x1005  // DWORD milliseconds; 0 waits for ever
+#define SO_RCVTIMEO 0x1006
+#define SO_ERROR 0x1007
+#define TCP_NODELAY 0x0001
+#define FIONREAD static_cast<LONG>(0x4004667Fu)
+#define FIONBIO static_cast<LONG>(0x8004667Eu)
+#define SD_RECEIVE 0
+#define SD_SEND 1
+#define SD_BOTH 2
+#define MSG_PEEK 0x2
+// Winsock error numbers.
+#define WSABASEERR 10000
+#define WSAEINTR 10004
+#define WSAEBADF 10009
+#define WSAEACCES 10013
+#define WSAEFAULT 10014
+#define WSAEINVAL 10022
+#define WSAEMFILE 10024
+#define WSAEWOULDBLOCK 10035
+#define WSAEINPROGRESS 10036
+#define WSAEALREADY 10037
+#define WSAENOTSOCK 10038
+#define WSAEDESTADDRREQ 10039
+#define WSAEMSGSIZE 10040
+#define WSAEPROTOTYPE 10041
+#define WSAENOPROTOOPT 10042
+#define WSAEPROTONOSUPPORT 10043
+#define WSAESOCKTNOSUPPORT 10044
+#define WSAEOPNOTSUPP 10045
+#define WSAEPFNOSUPPORT 10046
+#define WSAEAFNOSUPPORT 10047
+#define WSAEADDRINUSE 10048
+#define WSAEADDRNOTAVAIL 10049
+#define WSAENETDOWN 10050
+#define WSAENETUNREACH 10051
+#define WSAENETRESET 10052
+#define WSAECONNABORTED 10053
+#define WSAECONNRESET 10054
+#define WSAENOBUFS 10055
+#define WSAEISCONN 10056
+#define WSAENOTCONN 10057
+#define WSAESHUTDOWN 10058
+#define WSAETOOMANYREFS 10059
+#define WSAETIMEDOUT 10060
+#define WSAECONNREFUSED 10061
+#define WSAELOOP 10062
+#define WSAENAMETOOLONG 10063
+#define WSAEHOSTDOWN 10064
+#define WSAEHOSTUNREACH 10065
+#define WSASYSNOTREADY 10091
+#define WSAVERNOTSUPPORTED 10092
+#define WSANOTINITIALISED 10093
+#define WSASYSCALLFAILURE 10107
+#define WSAHOST_NOT_FOUND 11001
+#define WSATRY_AGAIN 11002
+#define WSANO_RECOVERY 11003
+#define WSANO_DATA 11004
+
+#endif  // POSIX

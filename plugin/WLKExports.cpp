@@ -4,11 +4,12 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/export.h"
 #include "plugin/WLKWrapperAPI.h"
 #include "plugin/WLKCallRecord.h"
 #include "plugin/WLKTranscodeWrapper.h"
 
-#define WLK_EXPORT __attribute__((visibility("default")))
+#define WLK_EXPORT ZEMBRIX_DLL_EXPORT
 
 extern "C" {
 

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#ifdef WLK_SCRIPT_HIDDEN
+#include "platform/export.h"
+
+#if defined(WLK_SCRIPT_HIDDEN)
 #define WLK_SCRIPT_EXPORT
+#elif defined(WLK_BUILDING_PLUGIN)
+#define WLK_SCRIPT_EXPORT ZEMBRIX_DLL_EXPORT
 #else
-#define WLK_SCRIPT_EXPORT __attribute__((visibility("default")))
+#define WLK_SCRIPT_EXPORT ZEMBRIX_DLL_IMPORT
 #endif
 
 struct WLKResultItemScript {

@@ -1,9 +1,31 @@
 #!/usr/bin/env bash
-# Builds the project and runs its tests. Usage: scripts/test.sh [default|asan|tsan]
+# Builds the project and runs its tests. Usage: scripts/test.sh [default|asan|tsan|windows]
+# The build folder is build/<preset>; ZEMBRIX_BUILD_PREFIX puts another text before the preset's
+# name (/tmp/mine- gives /tmp/mine-<preset>). ZEMBRIX_BUILD_JOBS and ZEMBRIX_TEST_JOBS bound the
+# parallel build and test jobs.
+# windows: the mingw-w64 cross build of the Windows x64 libraries, the demo host and the tests,
+# run under wine (prefix in the build folder), then one whole job of the demo host under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
-bash scripts/deps.sh
-cmake --preset "$preset"
-cmake --build --preset "$preset"
-ctest --preset "$preset"
+bash scripts/deps.sh "$preset"
+build=${ZEMBRIX_BUILD_PREFIX:-build/}$preset
+cmake --preset "$preset" -B "$build"
+cmake --build "$build" ${ZEMBRIX_BUILD_JOBS:+-j"$ZEMBRIX_BUILD_JOBS"}
+build=$(cd "$build" && pwd)
+if [ "$preset" = windows ]; then
+  export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
+  # One wine server for the whole run: a server that ends between two test programs can make the
+  # next one fail at its start. It needs the prefix folder; the first wine call fills it.
+  mkdir -p "$WINEPREFIX"
+  wineserver --persistent=60
+  # Windows 10's answers (wine 8 plays Windows 7 unless told otherwise), as on the hosts' machines.
+  wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
+  trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
+fi
+ctest --test-dir "$build" --output-on-failure -j"${ZEMBRIX_TEST_JOBS:-8}"
+if [ "$preset" = windows ]; then
+  demo="$build/demo-run"
+  rm -rf "$demo" && mkdir -p "$demo"
+  (cd "$demo" && wine "../bin/zembrix_demo_host.exe")
+fi

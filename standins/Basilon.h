@@ -1,7 +1,13 @@
 // Stand-in for the maker's hardware/OS information library.
 #pragma once
 
-#define BASILON_EXPORT __attribute__((visibility("default")))
+#include "platform/export.h"
+
+#if defined(Basilon_EXPORTS)
+#define BASILON_EXPORT ZEMBRIX_DLL_EXPORT
+#else
+#define BASILON_EXPORT ZEMBRIX_DLL_IMPORT
+#endif
 
 class BASILON_EXPORT AHwOsInfo {
  public:

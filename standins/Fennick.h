@@ -2,7 +2,13 @@
 // directory locator and the file-system options.
 #pragma once
 
-#define FENNICK_EXPORT __attribute__((visibility("default")))
+#include "platform/export.h"
+
+#if defined(Fennick_EXPORTS)
+#define FENNICK_EXPORT ZEMBRIX_DLL_EXPORT
+#else
+#define FENNICK_EXPORT ZEMBRIX_DLL_IMPORT
+#endif
 
 // Key type 2 names HKEY_LOCAL_MACHINE\SOFTWARE\Korvane; the path given is below it.
 constexpr int kFennickKeyTypeMachineSoftware = 2;

@@ -3,7 +3,13 @@
 
 #include <memory>
 
-#define STRANDEL_EXPORT __attribute__((visibility("default")))
+#include "platform/export.h"
+
+#if defined(Strandel_EXPORTS)
+#define STRANDEL_EXPORT ZEMBRIX_DLL_EXPORT
+#else
+#define STRANDEL_EXPORT ZEMBRIX_DLL_IMPORT
+#endif
 
 namespace Threads {
 

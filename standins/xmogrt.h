@@ -1,7 +1,13 @@
 // Stand-in for the Java VM loader run-time: the engine builds one object of it at load.
 #pragma once
 
-#define XMOGRT_EXPORT __attribute__((visibility("default")))
+#include "platform/export.h"
+
+#if defined(xmogrt_EXPORTS)
+#define XMOGRT_EXPORT ZEMBRIX_DLL_EXPORT
+#else
+#define XMOGRT_EXPORT ZEMBRIX_DLL_IMPORT
+#endif
 
 class XMOGRT_EXPORT xmog_null {
  public:

@@ -4,7 +4,13 @@
 
 #include <string>
 
-#define ZYV_EXPORT __attribute__((visibility("default")))
+#include "platform/export.h"
+
+#if defined(zyvLibrary_EXPORTS)
+#define ZYV_EXPORT ZEMBRIX_DLL_EXPORT
+#else
+#define ZYV_EXPORT ZEMBRIX_DLL_IMPORT
+#endif
 
 // With a product path ("/Korvane/Korvane Vantrel Transcode") selects that product's data folder,
 // creates it when missing and returns it; with null returns the selected folder. The folder is

@@ -33,15 +33,15 @@ void CVyrSocketImpl::RequireOpen() {
   if (!IsOpen()) throw CVyrSocketNotConnectedException();
 }
 
-bool CVyrSocketImpl::IsOpen() { return m_socket != ws::INVALID_SOCKET; }
+bool CVyrSocketImpl::IsOpen() { return m_socket != INVALID_SOCKET; }
 
 void CVyrSocketImpl::ApplyTransferTimeouts() {
   const std::int32_t value = m_timeout;
   const bool sendSet =
-      ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_SNDTIMEO,
+      ws::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO,
                      reinterpret_cast<const char*>(&value), sizeof value) == 0;
   const bool receiveSet =
-      ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_RCVTIMEO,
+      ws::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO,
                      reinterpret_cast<const char*>(&value), sizeof value) == 0;
   m_bTransferTimeoutsSet = sendSet && receiveSet;
 }
@@ -57,11 +57,11 @@ bool CVyrSocketImpl::WaitsInsideCalls() const {
 
 void CVyrSocketImpl::Create() {
   if (IsOpen()) throw CVyrSocketAlreadyConnectedException();
-  const ws::SOCKET made = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-  if (made == ws::INVALID_SOCKET) throw CVyrSocketConnectException(ws::WSAGetLastError());
+  const ws::SOCKET made = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (made == INVALID_SOCKET) throw CVyrSocketConnectException(ws::WSAGetLastError());
   m_socket = made;
   const int noDelay = m_bNoDelay ? 1 : 0;
-  if (ws::setsockopt(m_socket, ws::IPPROTO_TCP, ws::TCP_NODELAY,
+  if (ws::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY,
                      reinterpret_cast<const char*>(&noDelay), sizeof noDelay) != 0) {
     RaiseSocketError();
   }
@@ -74,10 +74,10 @@ void CVyrSocketImpl::Connect(const CVyrBSTR& host, std::int32_t port) {
   const CVyrCString ansiHost = host.GetCString();
   const char* hostText = ansiHost.GetText() != nullptr ? ansiHost.GetText() : "";
   ws::sockaddr_in address{};
-  address.sin_family = ws::AF_INET;
+  address.sin_family = AF_INET;
   address.sin_port = ws::htons(static_cast<ws::u_short>(port));
   address.sin_addr.S_un.S_addr = ws::inet_addr(hostText);
-  if (address.sin_addr.S_un.S_addr == ws::INADDR_NONE) {
+  if (address.sin_addr.S_un.S_addr == INADDR_NONE) {
     const ws::hostent* answer = ws::gethostbyname(hostText);
     if (answer == nullptr || answer->h_addr_list == nullptr || answer->h_addr_list[0] == nullptr) {
       throw CVyrSocketConnectException(ws::WSAGetLastError());
@@ -106,11 +106,11 @@ int CVyrSocketImpl::Wait(bool* readable, bool* writable) {
   const int ready = ws::select(static_cast<int>(m_socket) + 1, &readSet, &writeSet, &exceptSet,
                                m_pWaitTimeout.get());
   if (ready == 0) throw CVyrTimeoutException();
-  if (ready == ws::SOCKET_ERROR) RaiseSocketError();
+  if (ready == SOCKET_ERROR) RaiseSocketError();
   if (ws::WSAFDIsSet(m_socket, &exceptSet) != 0) {
     int pending = 0;
     int length = sizeof pending;
-    if (ws::getsockopt(m_socket, ws::SOL_SOCKET, ws::SO_ERROR, reinterpret_cast<char*>(&pending),
+    if (ws::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&pending),
                        &length) != 0) {
       pending = ws::WSAGetLastError();
     }
@@ -129,8 +129,8 @@ std::int32_t CVyrSocketImpl::Receive(void* buffer, std::int32_t n) {
     n = std::min(n, Available());
   }
   const int count = ws::recv(m_socket, static_cast<char*>(buffer), n, 0);
-  if (count == ws::SOCKET_ERROR) RaiseSocketError();
-  if (count == 0) throw CVyrSocketShutdownException(ws::WSAECONNRESET);
+  if (count == SOCKET_ERROR) RaiseSocketError();
+  if (count == 0) throw CVyrSocketShutdownException(WSAECONNRESET);
   return count;
 }
 
@@ -141,20 +141,20 @@ std::int32_t CVyrSocketImpl::Send(const void* bytes, std::int32_t n) {
     Wait(nullptr, &writable);
   }
   const int count = ws::send(m_socket, static_cast<const char*>(bytes), n, 0);
-  if (count == ws::SOCKET_ERROR) RaiseSocketError();
+  if (count == SOCKET_ERROR) RaiseSocketError();
   return count;
 }
 
 ws::SOCKET CVyrSocketImpl::Accept() {
   RequireOpen();
   const ws::SOCKET accepted = ws::accept(m_socket, nullptr, nullptr);
-  if (accepted == ws::INVALID_SOCKET) RaiseSocketError();
+  if (accepted == INVALID_SOCKET) RaiseSocketError();
   return accepted;
 }
 
 void CVyrSocketImpl::Shutdown() {
   RequireOpen();
-  if (ws::shutdown(m_socket, ws::SD_BOTH) != 0) RaiseSocketError();
+  if (ws::shutdown(m_socket, SD_BOTH) != 0) RaiseSocketError();
 }
 
 void CVyrSocketImpl::Bind(std::int32_t port) {
@@ -162,9 +162,9 @@ void CVyrSocketImpl::Bind(std::int32_t port) {
   RequirePort(port);
   m_port = port;
   ws::sockaddr_in address{};
-  address.sin_family = ws::AF_INET;
+  address.sin_family = AF_INET;
   address.sin_port = ws::htons(static_cast<ws::u_short>(port));
-  address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_ANY);
+  address.sin_addr.S_un.S_addr = ws::htonl(INADDR_ANY);
   if (ws::bind(m_socket, reinterpret_cast<const ws::sockaddr*>(&address), sizeof address) != 0) {
     RaiseSocketError();
   }
@@ -180,7 +180,7 @@ int CVyrSocketImpl::Close() {
   m_host.Free();
   RequireOpen();
   const int result = ws::closesocket(m_socket);
-  m_socket = ws::INVALID_SOCKET;
+  m_socket = INVALID_SOCKET;
   m_bTransferTimeoutsSet = false;
   return result;
 }
@@ -192,7 +192,7 @@ std::int32_t CVyrSocketImpl::GetPort() { return m_port; }
 std::int32_t CVyrSocketImpl::Available() {
   RequireOpen();
   ws::u_long count = 0;
-  if (ws::ioctlsocket(m_socket, ws::FIONREAD, &count) != 0) RaiseSocketError();
+  if (ws::ioctlsocket(m_socket, FIONREAD, &count) != 0) RaiseSocketError();
   return static_cast<std::int32_t>(count);
 }
 
@@ -217,7 +217,7 @@ void CVyrSocketImpl::SetNoDelay(bool noDelay) {
   m_bNoDelay = noDelay;
   if (!IsOpen()) return;
   const int value = noDelay ? 1 : 0;
-  if (ws::setsockopt(m_socket, ws::IPPROTO_TCP, ws::TCP_NODELAY,
+  if (ws::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY,
                      reinterpret_cast<const char*>(&value), sizeof value) != 0) {
     RaiseSocketError();
   }

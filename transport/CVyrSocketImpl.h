@@ -59,7 +59,7 @@ class CVyrSocketImpl {
 
   CVyrBSTR m_host;
   std::int32_t m_port = -1;
-  zembrix::platform::winsock::SOCKET m_socket = zembrix::platform::winsock::INVALID_SOCKET;
+  zembrix::platform::winsock::SOCKET m_socket = INVALID_SOCKET;
   bool m_bBlocking = false;
   bool m_bNoDelay = false;
   std::int32_t m_timeout = -1;

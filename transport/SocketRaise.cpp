@@ -10,10 +10,10 @@ namespace ws = zembrix::platform::winsock;
 void RaiseSocketError() { RaiseSocketError(ws::WSAGetLastError()); }
 
 void RaiseSocketError(std::int32_t socketError) {
-  if (socketError == ws::WSAECONNABORTED || socketError == ws::WSAECONNRESET) {
+  if (socketError == WSAECONNABORTED || socketError == WSAECONNRESET) {
     throw CVyrSocketShutdownException(socketError);
   }
-  if (socketError == ws::WSAETIMEDOUT) throw CVyrTimeoutException();
+  if (socketError == WSAETIMEDOUT) throw CVyrTimeoutException();
   throw CVyrSocketException(socketError);
 }
 

@@ -4,11 +4,11 @@
 
 namespace Vyr {
 
-void RaiseTPInvalidArgument(const WCHAR* argument) {
+void RaiseTPInvalidArgument(const char16_t* argument) {
   throw CVyrInvalidArgumentException(CVyrBSTR(argument));
 }
 
-void RaiseTPException(const WCHAR* argument) {
+void RaiseTPException(const char16_t* argument) {
   CVyrTPException exception;
   exception.AddArg(CVyrBSTR(argument));
   throw exception;

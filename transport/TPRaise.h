@@ -6,8 +6,8 @@
 
 namespace Vyr {
 
-[[noreturn]] void RaiseTPInvalidArgument(const WCHAR* argument);
-[[noreturn]] void RaiseTPException(const WCHAR* argument);
+[[noreturn]] void RaiseTPInvalidArgument(const char16_t* argument);
+[[noreturn]] void RaiseTPException(const char16_t* argument);
 [[noreturn]] void RaiseTPInvalidObject();
 
 }  // namespace Vyr

@@ -10,9 +10,9 @@ namespace ws = platform::winsock;
 
 EchoClient::EchoClient(int port, std::string request)
     : m_request(std::move(request)), m_reply(m_request.size(), '\0') {
-  m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+  m_socket = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   ws::sockaddr_in address{};
-  address.sin_family = ws::AF_INET;
+  address.sin_family = AF_INET;
   address.sin_port = ws::htons(static_cast<ws::u_short>(port));
   address.sin_addr.S_un.S_addr = ws::inet_addr("127.0.0.1");
   m_connected =

@@ -1,5 +1,6 @@
 // Runs one whole transcode job through the engine's C interface and the job object's virtual
-// operations, the way a transcode service would: a local composition in a new folder
+// operations, the way a transcode service would: the engine library is loaded at run time from
+// beside the host and its three functions looked up by name; then a local composition in a new folder
 // out/job-<date-time>/, the remote news-editing host "lumet" (no asset-server log-in, produced
 // files kept, a check-in list written), progress as it goes, then the result and the files.
 // Exit code 0 only when the job completed.
@@ -12,6 +13,8 @@
 #include <system_error>
 
 #include "engine/ZembrixAPI.h"
+#include "platform/dynload.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/time.h"
 #include "standins/zyvLibrary.h"
@@ -24,6 +27,45 @@ constexpr int kStateComplete = 2;
 constexpr int kStateStopped = 4;
 constexpr int kStateError = 6;
 constexpr int kMaxPolls = 600;  // ten minutes at one poll a second
+
+// The engine's file name on this platform (Zembrix.dll, libZembrix.so), given by the build.
+constexpr char kEngineLibrary[] = ZEMBRIX_ENGINE_FILE;
+
+// The C interface as the host finds it in the loaded library.
+struct EngineInterface {
+  int (*checkAPIVersion)(const char* version) = nullptr;
+  ZembrixAPI* (*createAPI)() = nullptr;
+  void (*deleteAPI)(ZembrixAPI* object) = nullptr;
+};
+
+template <typename Function>
+bool Resolve(HMODULE library, const char* name, Function* function) {
+  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+  if (*function == nullptr) std::cerr << "The engine library lacks " << name << std::endl;
+  return *function != nullptr;
+}
+
+// The library in the host's own folder, so that the engine finds its plug-in and stand-ins
+// beside itself.
+HMODULE LoadEngine(EngineInterface* engine) {
+  char self[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string path(self, length);
+  const std::size_t slash = path.find_last_of("\\/");
+  path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kEngineLibrary;
+  HMODULE library = LoadLibraryA(path.c_str());
+  if (library == nullptr) {
+    std::cerr << "Cannot load " << path << ", error " << GetLastError() << std::endl;
+    return nullptr;
+  }
+  if (!Resolve(library, "KvCheckAPIVersion", &engine->checkAPIVersion) ||
+      !Resolve(library, "KvCreateAPI", &engine->createAPI) ||
+      !Resolve(library, "KvDeleteAPI", &engine->deleteAPI)) {
+    FreeLibrary(library);
+    return nullptr;
+  }
+  return library;
+}
 
 bool StdoutIsTerminal() {
 #if defined(__linux__)
@@ -100,11 +142,13 @@ int main() {
   const std::string moniker = zembrix::platform::ToWindowsPath(composition.string());
   std::cout << "Job folder: " << folder.string() << "\nComposition: " << moniker << std::endl;
 
-  if (KvCheckAPIVersion("0.0") != 0) {
+  EngineInterface engine;
+  if (LoadEngine(&engine) == nullptr) return 1;  // stays loaded until the process ends
+  if (engine.checkAPIVersion("0.0") != 0) {
     std::cerr << "The engine library does not offer interface version 0.0" << std::endl;
     return 1;
   }
-  ZembrixAPI* job = KvCreateAPI();
+  ZembrixAPI* job = engine.createAPI();
   if (job == nullptr) {
     std::cerr << "KvCreateAPI failed" << std::endl;
     return 1;
@@ -156,6 +200,6 @@ int main() {
     }
   }
   job->Destroy();
-  KvDeleteAPI(job);
+  engine.deleteAPI(job);
   return exitCode;
 }

@@ -4,7 +4,7 @@ namespace vyrqrk {
 
 std::u16string U16Of(const CStringVariant& text) {
   CStringVariant copy(text);
-  const WCHAR* units = copy.GetBufferUTF16();
+  const char16_t* units = copy.GetBufferUTF16();
   return units == nullptr ? std::u16string() : std::u16string(units);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 struct LanguageText {
   std::int64_t id;
-  const WCHAR* text;
+  const char16_t* text;
 };
 
 // Ids 1-57 are short messages, 58-117 the longer descriptions of the same failures, 118 and 119
@@ -148,7 +148,7 @@ std::atomic<const LanguageText*> g_selected{kEnglish};
 
 }  // namespace
 
-const WCHAR* CLanguage::GetLocalizedString(int id) {
+const char16_t* CLanguage::GetLocalizedString(int id) {
   if (id < 0 || id >= kTextCount) id = 0;
   return g_selected.load(std::memory_order_acquire)[id].text;
 }

@@ -17,7 +17,7 @@ class VYRQRK_EXPORT CLanguage {
 
   // The zero-terminated UTF-16 text of an id of the selected table; an id outside 0-119 gives
   // the text of id 0.
-  static const WCHAR* GetLocalizedString(int id);
+  static const char16_t* GetLocalizedString(int id);
   // Selects the table of a locale; false, leaving the selection alone, for a locale that has no
   // table.
   static bool SetLocale(eLocales locale);

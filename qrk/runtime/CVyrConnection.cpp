@@ -309,7 +309,7 @@ void CVyrConnection::ConvertResult(char returnLetter, const CJQRKResult_Value* r
       if (returnLetter == 'T') {
         *static_cast<CStringVariant*>(out) = std::move(value);
       } else {
-        const WCHAR* units = value.GetBufferUTF16();
+        const char16_t* units = value.GetBufferUTF16();
         *static_cast<char16_t*>(out) = units == nullptr ? u'\0' : units[0];
       }
       return;

@@ -156,7 +156,7 @@ CVyrInternalJavaException::CVyrInternalJavaException(const CStringVariant& name,
 CVyrInternalJavaException::CVyrInternalJavaException(
     const Vyr::CVyrTPParameterCollection* parameters) {
   if (parameters == nullptr) {
-    const WCHAR* notAvailable = CLanguage::GetLocalizedString(kNotAvailableText);
+    const char16_t* notAvailable = CLanguage::GetLocalizedString(kNotAvailableText);
     SetTexts(CStringVariant(notAvailable), CStringVariant(notAvailable),
              Vyr::CVyrBSTR(notAvailable), kNoParametersCode);
     return;

@@ -45,9 +45,9 @@ constexpr int kEncoderChunk = 4096;
 // The trace text of each conversion operation, by target encoding and family.
 struct TraceRow {
   CStringVariant::eEncoding target;
-  const WCHAR* buffer;
-  const WCHAR* copy;
-  const WCHAR* transfer;
+  const char16_t* buffer;
+  const char16_t* copy;
+  const char16_t* transfer;
 };
 
 constexpr TraceRow kTraces[] = {
@@ -74,8 +74,8 @@ enum class Store { kWide, kUTF8, kUTF16 };
 struct TranscodeRow {
   CStringVariant::eEncoding from;
   CStringVariant::eEncoding to;
-  const WCHAR* sourceName;
-  const WCHAR* targetName;
+  const char16_t* sourceName;
+  const char16_t* targetName;
   Extent extent;
   Store store;
 };
@@ -120,12 +120,12 @@ bool IsUnicode(std::int32_t encoding) {
 // ---- construction, assignment, exchange
 
 CStringVariant::CStringVariant(const char* utf8) { SetUTF8(utf8); }
-CStringVariant::CStringVariant(const WCHAR* wide) { SetWide(wide); }
+CStringVariant::CStringVariant(const char16_t* wide) { SetWide(wide); }
 
 CStringVariant::CStringVariant(const CStringVariant& other) {
   switch (other.m_encoding) {
     case eUTF16:
-      SetUTF16(static_cast<const WCHAR*>(other.m_buffer),
+      SetUTF16(static_cast<const char16_t*>(other.m_buffer),
                static_cast<std::int32_t>(other.m_size - 1));
       break;
     case eUTF8:
@@ -135,7 +135,7 @@ CStringVariant::CStringVariant(const CStringVariant& other) {
       SetMBCS(static_cast<const char*>(other.m_buffer));
       break;
     case eWide:
-      SetWide(static_cast<const WCHAR*>(other.m_buffer));
+      SetWide(static_cast<const char16_t*>(other.m_buffer));
       break;
     default:
       break;
@@ -234,7 +234,7 @@ void CStringVariant::SetUTF8(const CStringUTF8& text) {
   SetUTF8(text.GetString(nullptr), static_cast<std::int32_t>(text.GetLength()));
 }
 
-void CStringVariant::SetUTF16(const WCHAR* text, std::int32_t length) {
+void CStringVariant::SetUTF16(const char16_t* text, std::int32_t length) {
   if (length < 1) {
     Adopt(nullptr, eUTF16, 0);
     return;
@@ -246,7 +246,7 @@ void CStringVariant::SetUTF16(const CStringUTF16& text) {
   SetUTF16(text.GetString(nullptr), static_cast<std::int32_t>(text.GetLength()));
 }
 
-void CStringVariant::SetWide(const WCHAR* text) {
+void CStringVariant::SetWide(const char16_t* text) {
   const std::int32_t length = ToLength(textblock::Measure(text));
   if (length == 0) {
     Adopt(nullptr, eWide, 0);
@@ -257,7 +257,7 @@ void CStringVariant::SetWide(const WCHAR* text) {
 
 void CStringVariant::SetWide(const CStringWide& text) { SetWide(text.GetString(nullptr)); }
 
-void CStringVariant::SetWideWithin(const WCHAR* text, std::size_t limit) {
+void CStringVariant::SetWideWithin(const char16_t* text, std::size_t limit) {
   const std::int32_t length = ToLength(textblock::MeasureWithin(text, limit));
   if (length == 0) {
     Adopt(nullptr, eWide, 0);
@@ -309,7 +309,7 @@ void CStringVariant::TranscodeInPlace(eEncoding target) {
         units = m_size - 1;
         break;
       case Extent::kUntilZero:
-        units = textblock::Measure(static_cast<const WCHAR*>(m_buffer));
+        units = textblock::Measure(static_cast<const char16_t*>(m_buffer));
         break;
     }
     if (units > static_cast<std::size_t>(INT32_MAX) / unit) Vyr::ThrowInvalidArgument(u"length");
@@ -326,13 +326,13 @@ void CStringVariant::TranscodeInPlace(eEncoding target) {
     const std::size_t count = static_cast<std::size_t>(collected.GetSize());
     switch (row->store) {
       case Store::kWide:
-        SetWideWithin(reinterpret_cast<const WCHAR*>(bytes), count / 2);
+        SetWideWithin(reinterpret_cast<const char16_t*>(bytes), count / 2);
         break;
       case Store::kUTF8:
         SetUTF8(reinterpret_cast<const char*>(bytes), ToLength(count));
         break;
       case Store::kUTF16:
-        SetUTF16(reinterpret_cast<const WCHAR*>(bytes), ToLength(count / 2));
+        SetUTF16(reinterpret_cast<const char16_t*>(bytes), ToLength(count / 2));
         break;
     }
     return;
@@ -341,12 +341,12 @@ void CStringVariant::TranscodeInPlace(eEncoding target) {
     const Vyr::CVyrBSTR wide(static_cast<const char*>(m_buffer));
     SetWide(wide.GetText());
   } else if (m_encoding == eWide && target == eMBCS) {
-    const Vyr::CVyrBSTR wide(static_cast<const WCHAR*>(m_buffer));
+    const Vyr::CVyrBSTR wide(static_cast<const char16_t*>(m_buffer));
     SetMBCS(&wide);
   }
 }
 
-void CStringVariant::ConvertChecked(eEncoding target, const WCHAR* trace) {
+void CStringVariant::ConvertChecked(eEncoding target, const char16_t* trace) {
   try {
     TranscodeInPlace(target);
   } catch (const Vyr::CVyrException& failure) {
@@ -388,16 +388,16 @@ const char* CStringVariant::GetBufferMBCS(std::uint32_t* size) {
   return static_cast<const char*>(m_buffer);
 }
 
-const WCHAR* CStringVariant::GetBufferUTF16() {
+const char16_t* CStringVariant::GetBufferUTF16() {
   if (!IsValid()) return kSharedEmpty;
   ConvertTo(eUTF16, Family::kBuffer);
-  return static_cast<const WCHAR*>(m_buffer);
+  return static_cast<const char16_t*>(m_buffer);
 }
 
-const WCHAR* CStringVariant::GetBufferWide() {
+const char16_t* CStringVariant::GetBufferWide() {
   if (!IsValid()) return kSharedEmpty;
   ConvertTo(eWide, Family::kBuffer);
-  return static_cast<const WCHAR*>(m_buffer);
+  return static_cast<const char16_t*>(m_buffer);
 }
 
 namespace {
@@ -430,18 +430,20 @@ char* CStringVariant::GetCopyMBCS(std::uint32_t* size) {
   return NarrowCopy(m_buffer, m_size, size);
 }
 
-WCHAR* CStringVariant::GetCopyUTF16(std::uint32_t* size) {
-  if (!IsValid()) return EmptyCopy<WCHAR>(size);
+char16_t* CStringVariant::GetCopyUTF16(std::uint32_t* size) {
+  if (!IsValid()) return EmptyCopy<char16_t>(size);
   ConvertTo(eUTF16, Family::kCopy);
-  WCHAR* copy = Required(textblock::CopyExact(static_cast<const WCHAR*>(m_buffer), m_size - 1));
+  char16_t* copy =
+      Required(textblock::CopyExact(static_cast<const char16_t*>(m_buffer), m_size - 1));
   if (size != nullptr) *size = m_size * 2;
   return copy;
 }
 
-WCHAR* CStringVariant::GetCopyWide(std::uint32_t* size) {
-  if (!IsValid()) return EmptyCopy<WCHAR>(size);
+char16_t* CStringVariant::GetCopyWide(std::uint32_t* size) {
+  if (!IsValid()) return EmptyCopy<char16_t>(size);
   ConvertTo(eWide, Family::kCopy);
-  WCHAR* copy = Required(textblock::CopyBounded(static_cast<const WCHAR*>(m_buffer), m_size - 1));
+  char16_t* copy =
+      Required(textblock::CopyBounded(static_cast<const char16_t*>(m_buffer), m_size - 1));
   if (size != nullptr) *size = m_size * 2;
   return copy;
 }
@@ -461,13 +463,13 @@ CStringMBCS CStringVariant::GetMBCS() {
 CStringUTF16 CStringVariant::GetUTF16() {
   if (!IsValid()) return CStringUTF16();
   ConvertTo(eUTF16, Family::kTransfer);
-  return CStringUTF16(static_cast<const WCHAR*>(m_buffer), static_cast<std::uint32_t>(m_length));
+  return CStringUTF16(static_cast<const char16_t*>(m_buffer), static_cast<std::uint32_t>(m_length));
 }
 
 CStringWide CStringVariant::GetWide() {
   if (!IsValid()) return CStringWide();
   ConvertTo(eWide, Family::kTransfer);
-  return CStringWide(static_cast<const WCHAR*>(m_buffer));
+  return CStringWide(static_cast<const char16_t*>(m_buffer));
 }
 
 // ---- static creators and numbers
@@ -484,13 +486,13 @@ CStringVariant CStringVariant::FromMBCS(const char* text) {
   return s;
 }
 
-CStringVariant CStringVariant::FromWide(const WCHAR* text) {
+CStringVariant CStringVariant::FromWide(const char16_t* text) {
   CStringVariant s;
   s.SetWide(text);
   return s;
 }
 
-CStringVariant CStringVariant::FromUTF16(const WCHAR* text, std::int32_t length) {
+CStringVariant CStringVariant::FromUTF16(const char16_t* text, std::int32_t length) {
   CStringVariant s;
   if (text == nullptr) {
     s.SetUTF16(nullptr, 0);
@@ -511,7 +513,7 @@ Vyr::CVyrBSTR CStringVariant::WideCopy() const {
   CStringVariant copy(*this);
   if (!copy.IsValid()) return Vyr::CVyrBSTR(kSharedEmpty);
   copy.ConvertTo(eWide, Family::kTransfer);
-  return Vyr::CVyrBSTR(static_cast<const WCHAR*>(copy.m_buffer));
+  return Vyr::CVyrBSTR(static_cast<const char16_t*>(copy.m_buffer));
 }
 
 std::int64_t CStringVariant::ToInt64(const CStringVariant& text) { return text.WideCopy().ToInt64(); }

@@ -35,7 +35,7 @@ class VYRQRK_EXPORT CStringVariant {
   CStringVariant() noexcept = default;
   // Null texts give the valid empty string of the encoding.
   CStringVariant(const char* utf8);      // NOLINT: strings convert implicitly
-  CStringVariant(const WCHAR* wide);     // NOLINT
+  CStringVariant(const char16_t* wide);     // NOLINT
   CStringVariant(const CStringVariant& other);
   // Takes the buffer over and leaves the other string invalid; lets arrays of strings grow
   // without copying every text.
@@ -60,10 +60,10 @@ class VYRQRK_EXPORT CStringVariant {
   void SetUTF8(const char* text);
   void SetUTF8(const CStringUTF8& text);
   void Set(const CStringUTF8& text) { SetUTF8(text); }
-  void SetUTF16(const WCHAR* text, std::int32_t length);
+  void SetUTF16(const char16_t* text, std::int32_t length);
   void SetUTF16(const CStringUTF16& text);
   void Set(const CStringUTF16& text) { SetUTF16(text); }
-  void SetWide(const WCHAR* text);
+  void SetWide(const char16_t* text);
   void SetWide(const CStringWide& text);
   void Set(const CStringWide& text) { SetWide(text); }
   void SetMBCS(const char* text);
@@ -83,14 +83,14 @@ class VYRQRK_EXPORT CStringVariant {
   // buffer and leaves them alone.
   const char* GetBufferUTF8(std::uint32_t* size);
   const char* GetBufferMBCS(std::uint32_t* size);
-  const WCHAR* GetBufferUTF16();
-  const WCHAR* GetBufferWide();
+  const char16_t* GetBufferUTF16();
+  const char16_t* GetBufferWide();
   // A new run-time-heap copy after conversion; the caller frees it with free. The size outputs
   // receive the bytes of the copy including the terminator (0 for an invalid string).
   char* GetCopyUTF8(std::uint32_t* size);
   char* GetCopyMBCS(std::uint32_t* size);
-  WCHAR* GetCopyUTF16(std::uint32_t* size);
-  WCHAR* GetCopyWide(std::uint32_t* size);
+  char16_t* GetCopyUTF16(std::uint32_t* size);
+  char16_t* GetCopyWide(std::uint32_t* size);
   // A transfer string holding a copy after conversion; empty (no buffer) for an invalid string.
   CStringUTF8 GetUTF8();
   CStringMBCS GetMBCS();
@@ -99,8 +99,8 @@ class VYRQRK_EXPORT CStringVariant {
 
   static CStringVariant FromUTF8(const char* text);
   static CStringVariant FromMBCS(const char* text);
-  static CStringVariant FromWide(const WCHAR* text);
-  static CStringVariant FromUTF16(const WCHAR* text, std::int32_t length);
+  static CStringVariant FromWide(const char16_t* text);
+  static CStringVariant FromUTF16(const char16_t* text, std::int32_t length);
   static CStringVariant FromInt64(std::int64_t value);
   static std::int64_t ToInt64(const CStringVariant& text);
   static std::int64_t ToInt64(const CStringUTF8& text);
@@ -121,11 +121,11 @@ class VYRQRK_EXPORT CStringVariant {
   void SetMBCS(const Vyr::CVyrBSTR* text);
   // Takes a finished block (or the shared empty buffer for length 0) and frees the old one.
   void Adopt(void* block, std::int32_t encoding, std::int32_t length) noexcept;
-  void SetWideWithin(const WCHAR* text, std::size_t limit);
+  void SetWideWithin(const char16_t* text, std::size_t limit);
   // Re-encodes the string in place; illegal Unicode input clears it and raises
   // CIllegalUTFSourceException with the operation's trace text.
   void ConvertTo(eEncoding target, Family family);
-  void ConvertChecked(eEncoding target, const WCHAR* trace);
+  void ConvertChecked(eEncoding target, const char16_t* trace);
   void TranscodeInPlace(eEncoding target);
   // A copy in wide form, for the comparisons and numbers.
   Vyr::CVyrBSTR WideCopy() const;

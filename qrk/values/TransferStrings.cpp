@@ -87,7 +87,7 @@ void CStringMBCS::SetMBCS(const char* text, std::uint32_t length) {
 
 // ---- CStringUTF16
 
-CStringUTF16::CStringUTF16(const WCHAR* text, std::uint32_t length) { SetUTF16(text, length); }
+CStringUTF16::CStringUTF16(const char16_t* text, std::uint32_t length) { SetUTF16(text, length); }
 CStringUTF16::CStringUTF16(const CStringUTF16& other) {
   SetUTF16(other.m_text.buffer, other.GetLength());
 }
@@ -95,29 +95,29 @@ CStringUTF16& CStringUTF16::operator=(const CStringUTF16& other) {
   return textblock::AssignByCopy(*this, other);
 }
 CStringUTF16::~CStringUTF16() { Clear(); }
-const WCHAR* CStringUTF16::GetString(std::uint32_t* size) const {
+const char16_t* CStringUTF16::GetString(std::uint32_t* size) const {
   return m_text.Get(size);
 }
 void CStringUTF16::Swap(CStringUTF16& other) noexcept { m_text.Swap(other.m_text); }
 void CStringUTF16::Clear() noexcept { m_text.Clear(); }
-void CStringUTF16::SetUTF16(const WCHAR* text, std::uint32_t length) {
+void CStringUTF16::SetUTF16(const char16_t* text, std::uint32_t length) {
   m_text.Store(textblock::CopyExact(text, length), length);
 }
 
 // ---- CStringWide
 
-CStringWide::CStringWide(const WCHAR* text) { SetWide(text); }
+CStringWide::CStringWide(const char16_t* text) { SetWide(text); }
 CStringWide::CStringWide(const CStringWide& other) { SetWide(other.m_text.buffer); }
 CStringWide& CStringWide::operator=(const CStringWide& other) {
   return textblock::AssignByCopy(*this, other);
 }
 CStringWide::~CStringWide() { Clear(); }
-const WCHAR* CStringWide::GetString(std::uint32_t* size) const {
+const char16_t* CStringWide::GetString(std::uint32_t* size) const {
   return m_text.Get(size);
 }
 void CStringWide::Swap(CStringWide& other) noexcept { m_text.Swap(other.m_text); }
 void CStringWide::Clear() noexcept { m_text.Clear(); }
-void CStringWide::SetWide(const WCHAR* text) {
+void CStringWide::SetWide(const char16_t* text) {
   const std::size_t length = textblock::Measure(text);
   m_text.Store(textblock::CopyExact(text, length), static_cast<std::uint32_t>(length));
 }

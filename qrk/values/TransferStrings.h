@@ -108,15 +108,15 @@ class VYRQRK_EXPORT CStringUTF16 {
   std::uint32_t GetLength() const { return m_text.length; }
   std::uint32_t GetSize() const { return m_text.length; }
   bool IsEmpty() const { return m_text.IsEmpty(); }
-  const WCHAR* GetString(std::uint32_t* size) const;
+  const char16_t* GetString(std::uint32_t* size) const;
   void Swap(CStringUTF16& other) noexcept;
 
  private:
   friend class CStringVariant;
   CStringUTF16() noexcept = default;
-  CStringUTF16(const WCHAR* text, std::uint32_t length);
+  CStringUTF16(const char16_t* text, std::uint32_t length);
   void Clear() noexcept;
-  void SetUTF16(const WCHAR* text, std::uint32_t length);
+  void SetUTF16(const char16_t* text, std::uint32_t length);
 
   textblock::TransferText<char16_t> m_text;
 };
@@ -131,15 +131,15 @@ class VYRQRK_EXPORT CStringWide {
   std::uint32_t GetLength() const { return m_text.length; }
   std::uint32_t GetSize() const { return m_text.length; }
   bool IsEmpty() const { return m_text.IsEmpty(); }
-  const WCHAR* GetString(std::uint32_t* size) const;
+  const char16_t* GetString(std::uint32_t* size) const;
   void Swap(CStringWide& other) noexcept;
 
  private:
   friend class CStringVariant;
   CStringWide() noexcept = default;
-  explicit CStringWide(const WCHAR* text);
+  explicit CStringWide(const char16_t* text);
   void Clear() noexcept;
-  void SetWide(const WCHAR* text);
+  void SetWide(const char16_t* text);
 
   textblock::TransferText<char16_t> m_text;
 };

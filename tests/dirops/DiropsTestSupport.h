@@ -12,6 +12,7 @@
 #include "foundation/CVyrPathBase.h"
 #include "foundation/CVyrPathWin32.h"
 #include "tests/paths/PathsTestSupport.h"
+#include "tests/platform/wine.h"
 
 namespace Vyr::testing {
 
@@ -51,6 +52,16 @@ inline bool Record(CVyrPathProgress* progress) {
        progress->destination ? Units(progress->destination->GetPath()) : std::u16string(),
        progress->context});
   return recorder->reports.size() != recorder->cancelAt;
+}
+
+// Windows marks each new file for archiving, and wine every file whatever it is told: there the
+// archive mark is left out when attributes are compared. The POSIX layer keeps it as set.
+inline std::uint32_t Compared(std::uint32_t attributes) {
+#if defined(_WIN32)
+  return attributes & ~static_cast<std::uint32_t>(ePathAttrArchive);
+#else
+  return attributes;
+#endif
 }
 
 inline void MakeFolder(const TempDrive& drive, const std::string& relative) {

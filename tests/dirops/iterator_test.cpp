@@ -28,12 +28,15 @@ std::vector<Listed> ListAll(CVyrPathIteratorBase& iterator) {
 
 class PathIterator : public ::testing::Test {
  protected:
-  TempDrive drive_{'T'};
+  std::string T(const std::string& relative) const { return drive_.Win(relative); }
+  std::u16string TU(const std::string& relative) const { return drive_.WinW(relative); }
+
+  TempDrive drive_;
 };
 
 TEST_F(PathIterator, EmptyAndMissingDirectoriesAreDoneAtOnce) {
   MakeFolder(drive_, "empty");
-  for (const char* directory : {"T:\\empty\\", "T:\\missing\\", "T:\\missing\\deeper\\"}) {
+  for (const std::string& directory : {T("empty\\"), T("missing\\"), T("missing\\deeper\\")}) {
     SCOPED_TRACE(directory);
     CVyrPathIteratorWin32 iterator(Bstr(directory));
     EXPECT_NO_THROW(iterator.First());
@@ -42,7 +45,7 @@ TEST_F(PathIterator, EmptyAndMissingDirectoriesAreDoneAtOnce) {
 }
 
 TEST_F(PathIterator, NextBeforeFirstIsNotInitialized) {
-  CVyrPathIteratorWin32 iterator(Bstr("T:\\"));
+  CVyrPathIteratorWin32 iterator(Bstr(T("")));
   EXPECT_TRUE(iterator.IsDone());
   EXPECT_THROW(iterator.Next(), CVyrNotInitializedException);
 }
@@ -51,9 +54,9 @@ TEST_F(PathIterator, EntriesComeOutByKindWithoutDotEntries) {
   MakeFolder(drive_, "d/sub");
   drive_.Write("d/f.txt", "x");
   drive_.Write("d/g.dat", "y");
-  CVyrPathIteratorWin32 iterator(Bstr("T:\\d\\"));
+  CVyrPathIteratorWin32 iterator(Bstr(T("d\\")));
   const std::vector<Listed> expected = {
-      {u"T:\\d\\f.txt", false}, {u"T:\\d\\g.dat", false}, {u"T:\\d\\sub\\", true}};
+      {TU("d\\f.txt"), false}, {TU("d\\g.dat"), false}, {TU("d\\sub\\"), true}};
   EXPECT_EQ(ListAll(iterator), expected);
   // First starts over.
   EXPECT_EQ(ListAll(iterator), expected);
@@ -63,12 +66,12 @@ TEST_F(PathIterator, FilterSelectsAndSetFilterTakesEffectAtFirst) {
   MakeFolder(drive_, "d");
   for (const char* name : {"a.txt", "b.TXT", "c.log", "txt"})
     drive_.Write(std::string("d/") + name, "");
-  PathPtr directory = MakePath("T:\\d\\");
+  PathPtr directory = MakePath(T("d\\"));
   std::unique_ptr<CVyrPathIteratorBase> iterator(directory->GetIterator(Bstr("*.txt")));
   EXPECT_EQ(ListAll(*iterator),
-            (std::vector<Listed>{{u"T:\\d\\a.txt", false}, {u"T:\\d\\b.TXT", false}}));
+            (std::vector<Listed>{{TU("d\\a.txt"), false}, {TU("d\\b.TXT"), false}}));
   iterator->SetFilter(Bstr("*.log"));
-  EXPECT_EQ(ListAll(*iterator), (std::vector<Listed>{{u"T:\\d\\c.log", false}}));
+  EXPECT_EQ(ListAll(*iterator), (std::vector<Listed>{{TU("d\\c.log"), false}}));
   iterator->SetFilter(Bstr("*.none"));
   iterator->First();
   EXPECT_TRUE(iterator->IsDone());
@@ -77,7 +80,7 @@ TEST_F(PathIterator, FilterSelectsAndSetFilterTakesEffectAtFirst) {
 TEST_F(PathIterator, ParentStepsInTheDirectoryTextAreResolved) {
   MakeFolder(drive_, "d/sub");
   drive_.Write("d/f.txt", "");
-  CVyrPathIteratorWin32 iterator(Bstr("T:\\d\\sub\\..\\"));
+  CVyrPathIteratorWin32 iterator(Bstr(T("d\\sub\\..\\")));
   iterator.First();
   ASSERT_FALSE(iterator.IsDone());
   std::set<std::u16string> names;
@@ -90,12 +93,12 @@ TEST_F(PathIterator, ParentStepsInTheDirectoryTextAreResolved) {
 
 TEST_F(PathIterator, ListingAFileIsAnInvalidPath) {
   drive_.Write("f.txt", "");
-  PathPtr file = MakePath("T:\\f.txt");
+  PathPtr file = MakePath(T("f.txt"));
   try {
     delete file->GetIterator(Bstr("*.*"));
     FAIL() << "no exception";
   } catch (const CVyrInvalidPathException& e) {
-    EXPECT_EQ(FirstArg(e), u"T:\\f.txt");
+    EXPECT_EQ(FirstArg(e), TU("f.txt"));
   }
 }
 

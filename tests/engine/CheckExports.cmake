@@ -10,7 +10,7 @@ cmake_minimum_required(VERSION 3.20)
 # A shared object's exports are its defined dynamic symbols (nm -D); a DLL's, its export table
 # (objdump -p), where the dllexport marks alone decide.
 #   -DLIBRARY=<file> -DREQUIRED=<a;b;c> -DALLOWED=<regex> and -DNM=<nm> or -DOBJDUMP=<objdump>
-#   [-DQRK_DIR=<folder> -DQRK_REQUIRED=<classes> -DQRK_RENAMED=<names>]
+#   [-DQRK_DIR=<folder> -DQRK_REQUIRED=<classes> -DQRK_RENAMED=<names>] [-DCAUGHT_TYPES=ON]
 if(OBJDUMP)
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -64,6 +64,7 @@ if(QRK_DIR)
 endif()
 
 set(found)
+set(caught)
 set(classes_found)
 foreach(name IN LISTS names)
   if(name IN_LIST REQUIRED)
@@ -73,16 +74,23 @@ foreach(name IN LISTS names)
   # length.
   elseif(QRK_DIR AND name MATCHES "^_Z(TI|TS|TV|Thn[0-9]+_|Tv[0-9n_]+_)?NK?6vyrqrk([0-9]+)(.*)$")
     string(SUBSTRING "${CMAKE_MATCH_3}" 0 ${CMAKE_MATCH_2} class)
-    if(NOT class IN_LIST public)
+    if(class IN_LIST public)
+      list(APPEND classes_found ${class})
+    elseif(CAUGHT_TYPES AND name MATCHES "^_ZTI")
+      list(APPEND caught ${name})
+    else()
       message(FATAL_ERROR "exported symbol outside the public classes (${class}): ${name}")
     endif()
-    list(APPEND classes_found ${class})
     foreach(renamed IN LISTS QRK_RENAMED)
       string(LENGTH "${renamed}" length)
       if(name MATCHES "${length}${renamed}E")
         message(FATAL_ERROR "${renamed} is exported under its own name, not as ${renamed}A: ${name}")
       endif()
     endforeach()
+  # With CAUGHT_TYPES (mingw-w64's g++): the type information alone of a class of ours that an
+  # exported member throws or catches, which that compiler exports with the member.
+  elseif(CAUGHT_TYPES AND name MATCHES "^_ZTIN3Vyr[0-9]+[A-Za-z0-9_]+E$")
+    list(APPEND caught ${name})
   elseif(NOT ALLOWED OR NOT name MATCHES "${ALLOWED}")
     message(FATAL_ERROR "unexpected exported symbol: ${name}")
   endif()
@@ -102,3 +110,6 @@ list(REMOVE_DUPLICATES classes_found)
 list(LENGTH classes_found class_count)
 message(STATUS "exports of ${LIBRARY}: ${count} symbols, among them ${found} and those of "
                "${class_count} public client-library classes")
+if(caught)
+  message(STATUS "type information of thrown or caught classes: ${caught}")
+endif()

@@ -345,10 +345,13 @@ TEST_F(JobTest, BackgroundJobDeletesItsLocalFilesAtTheEnd) {
   ASSERT_EQ(0, job->InitAPI_2("bg", "GH", CapturedLog::Callback(), false));
   ASSERT_TRUE(WaitUntil([&] { return Controller()->EngineInitialised(); }));
   // A copy of the composition: background mode deletes it at the end.
-  // Field 5 is the upper-cased output moniker: a drive of its own keeps its path exact.
-  zembrix::platform::MapDrive('Q', temp.Posix());
+  // Field 5 is the upper-cased output moniker. The POSIX layer's file names keep their case, so
+  // there a drive of its own keeps the path exact; Windows has no drive table and ignores case.
+  const std::string moniker = zembrix::platform::MapDrive('Q', temp.Posix())
+                                  ? std::string("q:\\bgout.aaf")
+                                  : temp.Windows() + "\\bgout.aaf";
   WriteFile(temp.Posix() + "/BGOUT.AAF", "left by the job");
-  SetLocalJob("Whole", "DV 50", "q:\\bgout.aaf");
+  SetLocalJob("Whole", "DV 50", moniker.c_str());
   ASSERT_EQ(0, job->Start());
   EXPECT_EQ(2, WaitForEnd());
   EXPECT_FALSE(std::ifstream(CompositionPosix()).good());

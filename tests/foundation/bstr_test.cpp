@@ -37,17 +37,17 @@ TEST(CVyrBSTRConstruction, NullAndEmptyAreDifferentValues) {
     CVyrBSTR value;
     std::u16string units;
   };
-  const WCHAR withZero[] = {u'a', 0, u'b', 0};
+  const char16_t withZero[] = {u'a', 0, u'b', 0};
   const Case cases[] = {
       {"default", CVyrBSTR(), kNull},
-      {"null wide", CVyrBSTR(static_cast<const WCHAR*>(nullptr)), kNull},
+      {"null wide", CVyrBSTR(static_cast<const char16_t*>(nullptr)), kNull},
       {"empty wide", CVyrBSTR(u""), u""},
       {"wide", CVyrBSTR(u"abc"), u"abc"},
-      {"unit 0", CVyrBSTR(WCHAR(0)), std::u16string(1, u'\0')},
+      {"unit 0", CVyrBSTR(char16_t(0)), std::u16string(1, u'\0')},
       {"counted -1", CVyrBSTR(u"abc", -1), u"abc"},
       {"counted 0", CVyrBSTR(u"abc", 0), u""},
       {"counted keeps zeros", CVyrBSTR(withZero, 3), std::u16string(u"a\0b", 3)},
-      {"counted null", CVyrBSTR(static_cast<const WCHAR*>(nullptr), 3), kNull},
+      {"counted null", CVyrBSTR(static_cast<const char16_t*>(nullptr), 3), kNull},
       {"narrow null", CVyrBSTR(static_cast<const char*>(nullptr)), kNull},
       {"narrow empty", CVyrBSTR(""), u""},
       {"narrow 1252", CVyrBSTR("caf\xE9 \x80"), u"caf\u00E9 \u20AC"},
@@ -161,7 +161,7 @@ TEST(CVyrBSTRSearch, FindsWithStartsAndNullRules) {
       {"text from 3", abc.Find(u"abc", 3), 3},
       {"text at length", abc.Find(u"a", 6), -1},
       {"empty text", abc.Find(u""), -1},
-      {"null text", abc.Find(static_cast<const WCHAR*>(nullptr)), -1},
+      {"null text", abc.Find(static_cast<const char16_t*>(nullptr)), -1},
       {"in null string", CVyrBSTR().Find(u"a"), -1},
       {"one of", abc.FindOneOf(u"xc"), 2},
       {"one of none", abc.FindOneOf(u"xyz"), -1},
@@ -183,8 +183,8 @@ TEST(CVyrBSTRSearch, FindsWithStartsAndNullRules) {
 TEST(CVyrBSTRCompare, OrdinalUnsignedWithNullAsEmpty) {
   const CVyrBSTR null;
   const CVyrBSTR a(u"a");
-  const WCHAR high[] = {0xE000, 0};
-  const WCHAR surrogate[] = {0xD800, 0};
+  const char16_t high[] = {0xE000, 0};
+  const char16_t surrogate[] = {0xD800, 0};
   EXPECT_EQ(null.Compare(u""), 0);
   EXPECT_EQ(null.Compare(u"a"), -1);
   EXPECT_EQ(a.Compare(nullptr), 1);
@@ -250,7 +250,7 @@ TEST(CVyrBSTRAppend, FormsAndTheirArgumentErrors) {
   EXPECT_EQ(Units(self), u"xyxyyx");
 
   // Counted: the length comes from the text's own prefix, zeros kept.
-  const WCHAR withZero[] = {u'1', 0, u'2'};
+  const char16_t withZero[] = {u'1', 0, u'2'};
   const CVyrBSTR counted(withZero, 3);
   CVyrBSTR target(u">");
   target.Append(counted.GetText(), true);
@@ -262,9 +262,9 @@ TEST(CVyrBSTRAppend, FormsAndTheirArgumentErrors) {
   nullTarget.Append(u"made");
   EXPECT_EQ(Units(nullTarget), u"made");
 
-  EXPECT_EQ(ArgumentErrorOf([&] { s.Append(WCHAR(0)); }), u"c");
+  EXPECT_EQ(ArgumentErrorOf([&] { s.Append(char16_t(0)); }), u"c");
   EXPECT_EQ(ArgumentErrorOf([&] { s.Append(CVyrBSTR()); }), u"lpsz");
-  EXPECT_EQ(ArgumentErrorOf([&] { s.Append(static_cast<const WCHAR*>(nullptr)); }), u"lpsz");
+  EXPECT_EQ(ArgumentErrorOf([&] { s.Append(static_cast<const char16_t*>(nullptr)); }), u"lpsz");
   EXPECT_EQ(ArgumentErrorOf([&] { s.Append(static_cast<const char*>(nullptr), 3); }), u"lpsz");
   EXPECT_EQ(ArgumentErrorOf([&] { s.Append("abc", std::int64_t{0}); }), u"lpsz");
   EXPECT_THROW(s.Append(u"abc", -2), CVyrOutOfMemoryException);
@@ -276,10 +276,10 @@ TEST(CVyrBSTRAppend, ConcatenationAcceptsANullRightSideOnlyAsAString) {
   EXPECT_EQ(Units(left + CVyrBSTR()), u"left");
   EXPECT_EQ(Units(left + CVyrBSTR(u"+")), u"left+");
   EXPECT_EQ(Units(u"pre-" + left), u"pre-left");
-  EXPECT_EQ(Units(static_cast<const WCHAR*>(nullptr) + CVyrBSTR()), kNull);
+  EXPECT_EQ(Units(static_cast<const char16_t*>(nullptr) + CVyrBSTR()), kNull);
   EXPECT_EQ(Units(left + u'!'), u"left!");
-  EXPECT_EQ(ArgumentErrorOf([&] { left + static_cast<const WCHAR*>(nullptr); }), u"lpsz");
-  EXPECT_EQ(ArgumentErrorOf([&] { left + WCHAR(0); }), u"c");
+  EXPECT_EQ(ArgumentErrorOf([&] { left + static_cast<const char16_t*>(nullptr); }), u"lpsz");
+  EXPECT_EQ(ArgumentErrorOf([&] { left + char16_t(0); }), u"c");
 }
 
 TEST(CVyrBSTREdits, TrimDeleteReplaceAndCase) {
@@ -347,7 +347,7 @@ TEST(CVyrBSTRAllocation, CountsWhoseByteSizeOverflowAreRefused) {
   EXPECT_THROW(AllocString(nullptr, -1), CVyrOutOfMemoryException);
   EXPECT_THROW(AllocString(nullptr, 0x7FFFFFFF), CVyrOutOfMemoryException);
   CVyrBSTR s(u"kept");
-  BSTR text = s.Detach();
+  BSTR16 text = s.Detach();
   EXPECT_THROW(ReAllocString(&text, nullptr, 0x7FFFFFFE), CVyrOutOfMemoryException);
   s.Attach(text);
   EXPECT_EQ(Units(s), u"kept");
@@ -425,7 +425,7 @@ TEST(CVyrBSTRNarrow, CopyToMultiByteCutsAndTerminates) {
   };
   const Case cases[] = {
       {u"uvwxyz", 3, "uv"},   {u"uvwxyz", 7, "uvwxyz"}, {u"uvwxyz", 100, "uvwxyz"},
-      {u"uvwxyz", 1, ""},     {u"", 4, ""},             {u"\u20AC\u0100", 8, "\x80?"},
+      {u"uvwxyz", 1, ""},     {u"", 4, ""},             {u"\u20AC\u6F22", 8, "\x80?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -445,7 +445,8 @@ TEST(CVyrBSTRNarrow, GetMultiByteAndGetCString) {
   char* bytes = reinterpret_cast<char*>(1);
   CVyrBSTR().GetMultiByte(&bytes);
   EXPECT_EQ(bytes, nullptr);
-  CVyrBSTR(u"caf\u00E9 \U0001F600").GetMultiByte(&bytes);
+  // A character outside the code page has no look-alike there either (bstr_posix_test: more).
+  CVyrBSTR(u"caf\u00E9 \u6F22").GetMultiByte(&bytes);
   EXPECT_STREQ(bytes, "caf\xE9 ?");
   delete[] bytes;
   EXPECT_EQ(ArgumentErrorOf([] { CVyrBSTR(u"x").GetMultiByte(nullptr); }), u"ppstr");

@@ -9,10 +9,10 @@
 namespace Vyr {
 
 // Shown as UTF-8-ish text in failure messages; units outside ASCII as \uXXXX.
-inline std::string Printable(const WCHAR* text, std::int32_t length) {
+inline std::string Printable(const char16_t* text, std::int32_t length) {
   std::string out;
   for (std::int32_t i = 0; i < length; ++i) {
-    const WCHAR c = text[i];
+    const char16_t c = text[i];
     if (c >= 0x20 && c < 0x7F) {
       out += static_cast<char>(c);
     } else {

@@ -1,5 +1,5 @@
 // Shared helpers of the path and file tests: texts as std::u16string for readable comparisons,
-// and a temporary folder of the test's own mapped as a drive letter.
+// and the temporary folder of the test's own, named in Windows form.
 #pragma once
 
 #include <gtest/gtest.h>

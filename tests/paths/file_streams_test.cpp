@@ -23,11 +23,14 @@ class FileStreams : public ::testing::Test {
 };
 
 TEST_F(FileStreams, WriteLineWritesRawUnitsAndALineFeed) {
-  CVyrFileWin32 file(Win("lines.txt"), kReadWrite, 0, true);
-  CVyrNewPointer<CVyrFileOutputStream> out(file.GetOutputStream());
-  EXPECT_EQ(out->WriteLine(CVyrBSTR(u"xy")), 6);
-  EXPECT_EQ(out->WriteLine(CVyrBSTR()), 2);  // a null text gives the line feed alone
-  out->Close();
+  {
+    // Shared with no one: the file is read back once its handle is closed.
+    CVyrFileWin32 file(Win("lines.txt"), kReadWrite, 0, true);
+    CVyrNewPointer<CVyrFileOutputStream> out(file.GetOutputStream());
+    EXPECT_EQ(out->WriteLine(CVyrBSTR(u"xy")), 6);
+    EXPECT_EQ(out->WriteLine(CVyrBSTR()), 2);  // a null text gives the line feed alone
+    out->Close();
+  }
   const std::string bytes = drive_.Read("lines.txt");
   EXPECT_EQ(bytes, std::string("\x78\x00\x79\x00\x0A\x00\x0A\x00", 8));
 }

@@ -11,9 +11,26 @@
 #include "foundation/CVyrSmartPointer.h"
 #include "foundation/VyrSystemServices.h"
 #include "platform/files.h"
+#include "platform/longpath.h"
+#include "tests/platform/wine.h"
 
 namespace Vyr::testing {
 namespace {
+
+using zembrix::platform::testing::UnderWine;
+
+// A short name is made of 8.3 components where the volume has them (Windows, wine) and leads
+// back to the long one; the POSIX layer makes none, so there it is the long name itself. Wine's
+// short names are hashes of the long ones that may also fit a sibling of a similar name.
+void ExpectShortFormOf(const std::u16string& shortForm, const std::u16string& longForm) {
+#if !defined(_WIN32)
+  EXPECT_EQ(shortForm, longForm);
+#endif
+  if (UnderWine()) return;
+  std::u16string back(4096, u'\0');
+  back.resize(GetLongPathNameW(shortForm.c_str(), &back[0], static_cast<DWORD>(back.size())));
+  EXPECT_EQ(back, longForm);
+}
 
 class PathProbe : public ::testing::Test {
  protected:
@@ -32,9 +49,10 @@ TEST_F(PathProbe, TheFileSystemDecidesTheKind) {
   EXPECT_TRUE(directory->IsDirectory());
   EXPECT_EQ(Units(directory->GetPath()), WinUnits("dir\\"));
 
-  CVyrNewPointer<CVyrPathWin32> root(CVyrPathWin32::CreatePath(Bstr(std::string("T:")), true));
+  const std::string drive = drive_.Win().substr(0, 2);  // the folder's drive, "T:" or "C:"
+  CVyrNewPointer<CVyrPathWin32> root(CVyrPathWin32::CreatePath(Bstr(drive), true));
   EXPECT_TRUE(root->IsDirectory());
-  EXPECT_EQ(Units(root->GetPath()), u"T:\\");
+  EXPECT_EQ(Units(root->GetPath()), Wide(drive + "\\"));
 
   CVyrNewPointer<CVyrPathWin32> file(CVyrPathWin32::CreatePath(Win("dir/x.txt"), true));
   EXPECT_TRUE(file->IsFile());
@@ -119,12 +137,14 @@ TEST_F(PathProbe, SizeOfAFile) {
 TEST_F(PathProbe, LongAndShortNamesAreTheNamesAsWritten) {
   CVyrNewPointer<CVyrPathWin32> file(CVyrPathWin32::CreatePath(Win("dir\\x.txt"), false));
   EXPECT_EQ(Units(file->GetLongPathName()), WinUnits("dir\\x.txt"));
-  EXPECT_EQ(Units(file->GetShortPathName()), WinUnits("dir\\x.txt"));
+  ExpectShortFormOf(Units(file->GetShortPathName()), WinUnits("dir\\x.txt"));
   CVyrNewPointer<CVyrPathBase> longPath(file->GetLongPath());
   EXPECT_EQ(Units(longPath->GetPath()), WinUnits("dir\\x.txt"));
   CVyrNewPointer<CVyrPathBase> shortPath(file->GetShortPath());
   EXPECT_TRUE(shortPath->IsFile());
 
+  // Wine gives any \\?\ path back as its long name, whether it exists or not.
+  if (UnderWine()) return;
   CVyrNewPointer<CVyrPathWin32> missing(CVyrPathWin32::CreatePath(Win("none"), false));
   try {
     missing->GetLongPathName();
@@ -146,7 +166,7 @@ TEST_F(PathProbe, LongNamesBeyondTheFirstBufferAreReadWhole) {
   CVyrNewPointer<CVyrPathWin32> file(CVyrPathWin32::CreatePath(Win(relative), false));
   ASSERT_GT(file->GetPath().GetLength(), 2048);
   EXPECT_EQ(Units(file->GetLongPathName()), WinUnits(relative));
-  EXPECT_EQ(Units(file->GetShortPathName()), WinUnits(relative));
+  ExpectShortFormOf(Units(file->GetShortPathName()), WinUnits(relative));
 }
 
 TEST(PathCurrentDirectory, RelativeTextsResolveAgainstIt) {

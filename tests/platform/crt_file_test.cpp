@@ -116,7 +116,7 @@ TEST(CrtFile, TakesPartInTheSharingTable) {
   EXPECT_EQ(drive.Read("held.log"), "x");  // the refused "w" did not empty it
 
   // A stream shares reading and writing: the rotation's open for both works beside it.
-  FILE* log = OpenCrtFile(u"T:\\held.log", "a");
+  FILE* log = OpenCrtFile(drive.WinW("held.log").c_str(), "a");
   ASSERT_NE(log, nullptr);
   HANDLE rotation = CreateFileA(drive.Win("held.log").c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

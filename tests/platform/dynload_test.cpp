@@ -7,14 +7,18 @@
 #include "platform/paths.h"
 #include "platform/sync.h"
 #include "temp_drive.h"
+#include "wine.h"
 
 namespace {
 
 using AnswerFn = int (*)();
 using SelfFn = HMODULE (*)();
 
+// The file name extension of libraries on this platform (".so", ".dll").
+const std::string kExtension = ZEMBRIX_TEST_LIBRARY_SUFFIX;
+
 // The tests run in the folder of the test program, beside the fixture library.
-TEST(LoadLibrary, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
+TEST(DynamicLoad, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
   HMODULE module = LoadLibraryA("PlatformTestModule");
   ASSERT_NE(module, nullptr) << GetLastError();
   auto answer = reinterpret_cast<AnswerFn>(reinterpret_cast<void*>(GetProcAddress(module, "TestModuleAnswer")));
@@ -22,18 +26,18 @@ TEST(LoadLibrary, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
   EXPECT_EQ(answer(), 42);
 
   // A second load gives the same module; each load needs its FreeLibrary.
-  HMODULE again = LoadLibraryA("PlatformTestModule.so");
+  HMODULE again = LoadLibraryA(("PlatformTestModule" + kExtension).c_str());
   EXPECT_EQ(again, module);
   EXPECT_TRUE(FreeLibrary(again));
   EXPECT_TRUE(FreeLibrary(module));
 }
 
-TEST(LoadLibrary, MissingLibrariesAndFunctionsGiveTheirCodes) {
+TEST(DynamicLoad, MissingLibrariesAndFunctionsGiveTheirCodes) {
   SetLastError(0);
-  EXPECT_EQ(LoadLibraryA("wininet"), nullptr);
+  EXPECT_EQ(LoadLibraryA("NoSuchLibraryHere"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   SetLastError(0);
-  EXPECT_EQ(LoadLibraryA("C:\\no\\such\\folder\\Library.so"), nullptr);
+  EXPECT_EQ(LoadLibraryA(("C:\\no\\such\\folder\\Library" + kExtension).c_str()), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   SetLastError(0);
   EXPECT_EQ(LoadLibraryW(u"NoSuchLibrary"), nullptr);
@@ -50,19 +54,22 @@ TEST(LoadLibrary, MissingLibrariesAndFunctionsGiveTheirCodes) {
   EXPECT_TRUE(FreeLibrary(module));
 
   EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(0x1234), "x"), nullptr);
+#if !defined(_WIN32)
+  // The POSIX layer's own code for a handle it never gave out (Windows looks for no module there).
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+#endif
   EXPECT_FALSE(FreeLibrary(reinterpret_cast<HMODULE>(0x1234)));
 }
 
-TEST(LoadLibrary, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
+TEST(DynamicLoad, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
   HMODULE module = LoadLibraryA("PlatformTestModule");
   ASSERT_NE(module, nullptr);
   char name[1024];
   DWORD length = GetModuleFileNameA(module, name, sizeof name);
   ASSERT_GT(length, 0u);
   std::string windowsPath(name, length);
-  EXPECT_EQ(windowsPath.rfind("C:\\", 0), 0u) << windowsPath;
-  EXPECT_NE(windowsPath.find("\\PlatformTestModule.so"), std::string::npos) << windowsPath;
+  EXPECT_EQ(windowsPath.find(":\\"), 1u) << windowsPath;  // a drive letter
+  EXPECT_NE(windowsPath.find("\\PlatformTestModule" + kExtension), std::string::npos) << windowsPath;
 
   // Loading by that Windows path finds the same module.
   HMODULE byPath = LoadLibraryA(windowsPath.c_str());
@@ -72,8 +79,10 @@ TEST(LoadLibrary, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
   // A short buffer: truncated, terminated, the size returned, ERROR_INSUFFICIENT_BUFFER.
   char small[8];
   EXPECT_EQ(GetModuleFileNameA(module, small, sizeof small), 8u);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-  EXPECT_EQ(std::string(small), windowsPath.substr(0, 7));
+  if (!zembrix::platform::testing::UnderWine()) {  // wine neither terminates nor says why
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(std::string(small), windowsPath.substr(0, 7));
+  }
 
   char16_t wide[1024];
   DWORD wideLength = GetModuleFileNameW(module, wide, 1024);
@@ -81,7 +90,7 @@ TEST(LoadLibrary, WindowsPathIsMappedAndFileNameComesBackInWindowsForm) {
   FreeLibrary(module);
 }
 
-TEST(GetModuleHandleEx, ALibraryFindsItselfFromAnAddressInside) {
+TEST(ModuleFromAddress, ALibraryFindsItselfFromAnAddressInside) {
   HMODULE module = LoadLibraryA("PlatformTestModule");
   ASSERT_NE(module, nullptr);
   auto self = reinterpret_cast<SelfFn>(reinterpret_cast<void*>(GetProcAddress(module, "TestModuleSelf")));
@@ -116,7 +125,7 @@ namespace {
 using InitFn = BOOL (*)(CRITICAL_SECTION*, DWORD);
 
 // The seam stands where kernel32 stands: the system's by-name lookups there are answered.
-TEST(LoadLibrary, Kernel32IsThePlatformItself) {
+TEST(DynamicLoad, Kernel32IsThePlatformItself) {
   HMODULE kernel = LoadLibraryA("KERNEL32.DLL");
   ASSERT_NE(kernel, nullptr);
   EXPECT_EQ(GetModuleHandleA("kernel32"), kernel);
@@ -137,13 +146,9 @@ TEST(LoadLibrary, Kernel32IsThePlatformItself) {
 
 namespace {
 
-TEST(LoadLibrary, BrokenLibrariesGiveTheCodesWindowsGives) {
-  SetLastError(0);
-  EXPECT_EQ(LoadLibraryA("PlatformTestMissingImport"), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
-
+TEST(DynamicLoad, AFileThatIsNoLibraryGivesTheCodeWindowsGives) {
   zembrix::platform::testing::TempDrive drive;
-  drive.Write("NotALibrary.so", "just text, no library");
+  drive.Write("NotALibrary" + kExtension, "just text, no library");
   SetLastError(0);
   EXPECT_EQ(LoadLibraryA(drive.Win("NotALibrary").c_str()), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));

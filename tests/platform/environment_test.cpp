@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,7 +32,6 @@ TEST(EnvironmentVariable, SetGetAndRemoveWithWin32Codes) {
   SetLastError(0);
   EXPECT_EQ(GetEnvironmentVariableA(kName, buffer, sizeof buffer), 0u);
   EXPECT_EQ(GetLastError(), 203u);
-  EXPECT_EQ(std::getenv(kName), nullptr);
 
   EXPECT_FALSE(SetEnvironmentVariableA("A=B", "x"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
@@ -45,7 +43,6 @@ TEST(EnvironmentVariable, WideFormsCountCharacters) {
   EXPECT_EQ(GetEnvironmentVariableW(u"ZEMBRIX_PLATFORM_TEST_WIDE", buffer, 16), 4u);
   EXPECT_EQ(std::u16string(buffer), u"caf\u00e9");
   EXPECT_EQ(GetEnvironmentVariableW(u"ZEMBRIX_PLATFORM_TEST_WIDE", buffer, 4), 5u);
-  EXPECT_STREQ(std::getenv("ZEMBRIX_PLATFORM_TEST_WIDE"), "caf\xc3\xa9");
   ASSERT_TRUE(SetEnvironmentVariableW(u"ZEMBRIX_PLATFORM_TEST_WIDE", nullptr));
   EXPECT_EQ(GetEnvironmentVariableW(u"ZEMBRIX_PLATFORM_TEST_WIDE", buffer, 16), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));

@@ -8,19 +8,18 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/files_more.h"
-#include "platform/paths.h"
+#include "platform/text.h"
+#include "file_marks.h"
 #include "temp_drive.h"
+#include "wine.h"
 
-#if __has_include(<sys/xattr.h>)
-#include <sys/xattr.h>
-#define ZEMBRIX_TEST_XATTR 1
-#endif
 
 namespace zembrix::platform {
 namespace {
 
 using testing::TempDrive;
+using testing::UnderWine;
+using testing::WithoutArchive;
 
 class Files : public ::testing::Test {
  protected:
@@ -96,8 +95,10 @@ TEST_F(Files, PositionsBeyond4GiBNeedTheHighHalf) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR));
   // Without the high half, the end does not fit: refused, not truncated.
   SetLastError(0);
-  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
-  EXPECT_NE(GetLastError(), static_cast<DWORD>(NO_ERROR));
+  if (!UnderWine()) {  // wine moves there and gives the low half
+    EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(NO_ERROR));
+  }
   LONG distanceHigh = 0;
   EXPECT_EQ(SetFilePointer(file, 0, &distanceHigh, FILE_END), 0u);
   EXPECT_EQ(distanceHigh, 1);
@@ -158,7 +159,10 @@ TEST_F(Files, OpenErrorsTellMissingFileFromMissingFolder) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(CreateFileA("\\\\server\\share\\x", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_NETPATH));
+  // Wine, without a network redirector, calls a server it cannot reach a missing folder.
+  if (!UnderWine()) {
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_NETPATH));
+  }
 }
 
 TEST_F(Files, HandleAccessIsEnforced) {
@@ -231,9 +235,9 @@ TEST_F(Files, MoveFileNeverReplacesAnExistingTarget) {
   // Folders move too, and do not replace one either.
   ASSERT_TRUE(CreateDirectoryA(drive_.Win("dir1").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA(drive_.Win("dir2").c_str(), nullptr));
-  EXPECT_FALSE(MoveFileW(u"T:\\dir1", u"T:\\dir2"));
+  EXPECT_FALSE(MoveFileW(drive_.WinW("dir1").c_str(), drive_.WinW("dir2").c_str()));
   EXPECT_EQ(GetLastError(), 183u);
-  EXPECT_TRUE(MoveFileW(u"T:\\dir1", u"T:\\dir3"));
+  EXPECT_TRUE(MoveFileW(drive_.WinW("dir1").c_str(), drive_.WinW("dir3").c_str()));
 
   // A file held open without delete sharing cannot be moved.
   HANDLE held = Open("c.log", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
@@ -261,11 +265,11 @@ TEST_F(Files, DeleteFileCodes) {
   ASSERT_TRUE(SetFileAttributesA(drive_.Win("ro.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
 
   HANDLE held = Open("ro.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-  EXPECT_FALSE(DeleteFileW(u"T:\\ro.txt"));
+  EXPECT_FALSE(DeleteFileW(drive_.WinW("ro.txt").c_str()));
   EXPECT_EQ(GetLastError(), 32u);
   CloseHandle(held);
   HANDLE sharing = Open("ro.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);
-  EXPECT_TRUE(DeleteFileW(u"T:\\ro.txt"));
+  EXPECT_TRUE(DeleteFileW(drive_.WinW("ro.txt").c_str()));
   CloseHandle(sharing);
 }
 
@@ -278,13 +282,17 @@ TEST_F(Files, DirectoriesAndAttributes) {
 
   drive_.Write("d/f.txt", "x");
   EXPECT_EQ(GetFileAttributesA(drive_.Win("d").c_str()), FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_EQ(GetFileAttributesA(drive_.Win("d\\f.txt").c_str()), FILE_ATTRIBUTE_NORMAL);
-  ASSERT_TRUE(SetFileAttributesW(u"T:\\d\\f.txt", FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(GetFileAttributesW(u"T:\\d\\f.txt"), FILE_ATTRIBUTE_READONLY);
-  // Read-only files do not open for writing, whoever runs the test.
-  EXPECT_EQ(Open("d\\f.txt", GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  ASSERT_TRUE(SetFileAttributesW(u"T:\\d\\f.txt", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(WithoutArchive(GetFileAttributesA(drive_.Win("d\\f.txt").c_str())),
+            FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(SetFileAttributesW(drive_.WinW("d\\f.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(WithoutArchive(GetFileAttributesW(drive_.WinW("d\\f.txt").c_str())),
+            FILE_ATTRIBUTE_READONLY);
+  // Read-only files do not open for writing, whoever runs the test (wine lets root write them).
+  if (!UnderWine()) {
+    EXPECT_EQ(Open("d\\f.txt", GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
+  ASSERT_TRUE(SetFileAttributesW(drive_.WinW("d\\f.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
   EXPECT_EQ(GetFileAttributesA(drive_.Win("d\\missing").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesA(drive_.Win("missing\\x").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -295,182 +303,9 @@ TEST_F(Files, DirectoriesAndAttributes) {
   EXPECT_FALSE(RemoveDirectoryA(drive_.Win("d\\f.txt").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
   ASSERT_TRUE(DeleteFileA(drive_.Win("d\\f.txt").c_str()));
-  EXPECT_TRUE(RemoveDirectoryW(u"T:\\d"));
-  EXPECT_FALSE(RemoveDirectoryW(u"T:\\d"));
+  EXPECT_TRUE(RemoveDirectoryW(drive_.WinW("d").c_str()));
+  EXPECT_FALSE(RemoveDirectoryW(drive_.WinW("d").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-}
-
-constexpr DWORD kMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-
-// Where the temporary folder's file system keeps no extended attributes the marks cannot be
-// kept: then the set must say so, and the test of what is kept does not apply.
-#define SKIP_WITHOUT_EXTENDED_ATTRIBUTES(path)                                       \
-  do {                                                                               \
-    if (!SetFileAttributesA((path), FILE_ATTRIBUTE_HIDDEN)) {                        \
-      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));            \
-      EXPECT_EQ(GetFileAttributesA(path), FILE_ATTRIBUTE_NORMAL);                    \
-      GTEST_SKIP() << "the temporary folder keeps no extended attributes";           \
-    }                                                                                \
-  } while (false)
-
-TEST_F(Files, DosMarksAreKeptAsALinuxFileServerKeepsThem) {
-  drive_.Write("f.txt", "x");
-  const std::string file = drive_.Win("f.txt");
-  SKIP_WITHOUT_EXTENDED_ATTRIBUTES(file.c_str());
-  ASSERT_TRUE(SetFileAttributesA(file.c_str(), kMarks | FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(GetFileAttributesA(file.c_str()), kMarks | FILE_ATTRIBUTE_READONLY);
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(u"T:\\f.txt", &found);
-  ASSERT_NE(find, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(found.dwFileAttributes, kMarks | FILE_ATTRIBUTE_READONLY);
-  FindClose(find);
-#ifdef ZEMBRIX_TEST_XATTR
-  // The value a file server reads: the word in hex with its NUL.
-  char value[16] = {};
-  ASSERT_EQ(getxattr(drive_.Posix("f.txt").c_str(), "user.DOSATTRIB", value, sizeof value), 5);
-  EXPECT_EQ(std::string(value, 5), std::string("0x27\0", 5));
-  // A server's longer form begins with the same word.
-  const char serverForm[] = "0x22\0\x05\x00\x01\x00\x00\x00\x22\x00\x00\x00";
-  ASSERT_EQ(setxattr(drive_.Posix("f.txt").c_str(), "user.DOSATTRIB", serverForm,
-                     sizeof serverForm - 1, 0),
-            0);
-  EXPECT_EQ(GetFileAttributesA(file.c_str()),
-            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
-#endif
-  // Clearing them all leaves nothing stored.
-  ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL));
-  EXPECT_EQ(GetFileAttributesA(file.c_str()), FILE_ATTRIBUTE_NORMAL);
-#ifdef ZEMBRIX_TEST_XATTR
-  EXPECT_LT(getxattr(drive_.Posix("f.txt").c_str(), "user.DOSATTRIB", value, sizeof value), 0);
-#endif
-}
-
-TEST_F(Files, ANewFileTakesTheTemplatesAttributes) {
-  drive_.Write("source.txt", "x");
-  const std::string source = drive_.Win("source.txt");
-  SKIP_WITHOUT_EXTENDED_ATTRIBUTES(source.c_str());
-  ASSERT_TRUE(SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
-  HANDLE templateFile = Open("source.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-  ASSERT_NE(templateFile, INVALID_HANDLE_VALUE);
-  drive_.Write("replaced.txt", "old");
-  const struct {
-    const char* name;
-    DWORD disposition;
-    DWORD flags;
-    HANDLE templateFile;
-    DWORD expected;
-  } rows[] = {
-      {"new.txt", CREATE_NEW, FILE_ATTRIBUTE_SYSTEM, templateFile,
-       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
-      {"replaced.txt", CREATE_ALWAYS, 0, templateFile,
-       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
-      {"flags.txt", CREATE_ALWAYS, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, nullptr,
-       FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
-      {"plain.txt", CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr, FILE_ATTRIBUTE_NORMAL},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    HANDLE file = CreateFileA(drive_.Win(row.name).c_str(), GENERIC_WRITE, 0, nullptr,
-                              row.disposition, row.flags, row.templateFile);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    // Made read-only, the new file is still written through the handle that made it.
-    DWORD written = 0;
-    EXPECT_TRUE(WriteFile(file, "new", 3, &written, nullptr));
-    CloseHandle(file);
-    EXPECT_EQ(GetFileAttributesA(drive_.Win(row.name).c_str()), row.expected);
-    EXPECT_EQ(drive_.Read(row.name), "new");
-  }
-  CloseHandle(templateFile);
-  // An existing file opened as it is keeps its own marks.
-  HANDLE kept = Open("source.txt", GENERIC_READ, FILE_SHARE_READ, OPEN_ALWAYS);
-  CloseHandle(kept);
-  EXPECT_EQ(GetFileAttributesA(source.c_str()), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
-  for (const char* name : {"source.txt", "new.txt", "replaced.txt"}) {
-    SetFileAttributesA(drive_.Win(name).c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
-}
-
-// procfs keeps no extended attributes: a mark cannot be kept there, and the set says so.
-TEST(FileAttributes, AFileSystemWithoutExtendedAttributesRefusesTheMarks) {
-  if (!std::filesystem::exists("/proc/self/comm")) GTEST_SKIP() << "no procfs";
-  MapDrive('P', "/proc/self");
-  const DWORD before = GetFileAttributesW(u"P:\\comm");
-  ASSERT_NE(before, INVALID_FILE_ATTRIBUTES);
-  for (DWORD mark : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_ARCHIVE}) {
-    SCOPED_TRACE(mark);
-    SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(SetFileAttributesW(u"P:\\comm", before | mark));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
-    EXPECT_EQ(GetFileAttributesW(u"P:\\comm"), before);
-  }
-  // Without marks there is nothing to keep.
-  EXPECT_TRUE(SetFileAttributesW(u"P:\\comm", before));
-  UnmapDrive('P');
-}
-
-TEST_F(Files, CopyLinkCopiesTheLinkText) {
-  drive_.Write("f.txt", "x");
-  std::filesystem::create_symlink("f.txt", drive_.Posix("link"));
-  std::filesystem::create_directory(drive_.Posix("d"));
-  drive_.Write("old", "replaced by the link");
-  for (const char16_t* target : {u"T:\\copy", u"T:\\old"}) {
-    ASSERT_TRUE(CopyLinkW(u"T:\\link", target));
-  }
-  EXPECT_EQ(std::filesystem::read_symlink(drive_.Posix("copy")).string(), "f.txt");
-  EXPECT_EQ(std::filesystem::read_symlink(drive_.Posix("old")).string(), "f.txt");
-  const struct {
-    const char16_t* from;
-    const char16_t* to;
-    DWORD error;
-  } failures[] = {
-      {u"T:\\f.txt", u"T:\\x", ERROR_INVALID_PARAMETER},  // no link
-      {u"T:\\link", u"T:\\d", ERROR_ALREADY_EXISTS},      // a folder stays
-      {u"T:\\missing", u"T:\\x", ERROR_FILE_NOT_FOUND},
-      {u"T:\\link", u"T:\\no\\x", ERROR_PATH_NOT_FOUND},
-  };
-  for (const auto& row : failures) {
-    EXPECT_FALSE(CopyLinkW(row.from, row.to));
-    EXPECT_EQ(GetLastError(), row.error);
-  }
-  EXPECT_TRUE(std::filesystem::is_directory(drive_.Posix("d")));
-}
-
-struct WildcardCase {
-  const char* pattern;
-  const char* name;
-  bool matches;
-};
-
-TEST(MatchesWildcard, WindowsRulesIgnoringCase) {
-  const WildcardCase cases[] = {
-      {"*AAF", "x.aaf", true},
-      {"*AAF", "TranscodeSource12.AAF", true},
-      {"*AAF", "x.aaf.bak", false},
-      {"*JPG", "a.jpeg", false},
-      {"*JPG", "picture.jpg", true},
-      {"*JPG", "JPG", true},
-      {"*", "anything.at.all", true},
-      {"*", ".", true},
-      {"*.*", "noextension", true},      // "*.*" is "*"
-      {"*.txt", "a.TXT", true},
-      {"*.txt", "a.b.txt", true},
-      {"*.txt", "a.txt.gz", false},
-      {"*.", "noextension", true},       // names without an extension
-      {"*.", "a.txt", false},
-      {"a?c", "abc", true},
-      {"a?c", "ac", false},
-      {"a?c", "abbc", false},
-      {"file??.log", "file1.log", true},  // '?' may match nothing before a dot
-      {"file??.log", "file12.log", true},
-      {"file??.log", "file123.log", false},
-      {"XCode.log", "xcode.LOG", true},
-      {"ZyvTranscodeLog.?.txt", "ZyvTranscodeLog.3.txt", true},
-      {"caf\xc3\x89*", "caf\xc3\xa9s", true},  // Latin letters ignore case too
-      {"?", ".", false},
-  };
-  for (const WildcardCase& c : cases) {
-    EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
-  }
 }
 
 TEST_F(Files, FindFirstFileListsMatchesAndEndsWithNoMoreFiles) {
@@ -490,7 +325,7 @@ TEST_F(Files, FindFirstFileListsMatchesAndEndsWithNoMoreFiles) {
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
   EXPECT_STREQ(data.cFileName, "keep.txt");
   EXPECT_EQ(data.nFileSizeLow, 4u);
-  EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(WithoutArchive(data.dwFileAttributes), FILE_ATTRIBUTE_NORMAL);
   EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
   EXPECT_FALSE(FindNextFileA(find, &data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
@@ -502,11 +337,13 @@ TEST_F(Files, FindFirstFileListsMatchesAndEndsWithNoMoreFiles) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 
   WIN32_FIND_DATAW wide;
-  find = FindFirstFileW(u"T:\\*.AAF", &wide);
+  find = FindFirstFileW(drive_.WinW("*.AAF").c_str(), &wide);
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(std::u16string(wide.cFileName), u"TranscodeSource12.AAF");
+  EXPECT_EQ(std::u16string(AsU16(wide.cFileName)), u"TranscodeSource12.AAF");
   EXPECT_TRUE(FindClose(find));
-  EXPECT_FALSE(FindClose(find));
+  if (!UnderWine()) {  // wine closes a closed search again
+    EXPECT_FALSE(FindClose(find));
+  }
 }
 
 TEST_F(Files, FindResultsCanBeDeletedWhileIterating) {

@@ -1,63 +1,41 @@
-// A temporary folder of the test's own, mapped as a drive letter so that tests use Windows paths
-// ("T:\name") as the code above the platform does.
+// A temporary folder of the test's own, named in Windows form so that tests use Windows paths
+// as the code above the platform does. On POSIX the folder is mapped as a drive letter
+// ("T:\name") through the platform layer's drive table; Windows has no such table, so there the
+// Windows form is the folder's own path. The build picks the body (temp_drive_posix.cpp or
+// temp_drive_win.cpp).
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-
-#include "platform/paths.h"
 
 namespace zembrix::platform::testing {
 
 class TempDrive {
  public:
-  explicit TempDrive(char letter = 'T') : letter_(letter) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
-      std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                        ("zembrix-platform-" + std::to_string(random()));
-      std::error_code error;
-      if (std::filesystem::create_directory(candidate, error)) root_ = candidate.string();
-    }
-    MapDrive(letter_, root_);
-  }
-  ~TempDrive() {
-    UnmapDrive(letter_);
-    std::error_code ignored;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(root_, ignored);
-  }
+  explicit TempDrive(char letter = 'T');
+  ~TempDrive();
   TempDrive(const TempDrive&) = delete;
   TempDrive& operator=(const TempDrive&) = delete;
 
-  // "T:\relative" with backslashes.
-  std::string Win(const std::string& relative = "") const {
-    std::string path = std::string(1, letter_) + ":\\" + relative;
-    for (char& c : path) {
-      if (c == '/') c = '\\';
-    }
-    return path;
-  }
+  // The Windows form of a path in the folder, with backslashes ("T:\relative" on POSIX).
+  std::string Win(const std::string& relative = "") const;
+  std::u16string WinW(const std::string& relative = "") const;
+  // The path in the form the standard library opens.
   std::string Posix(const std::string& relative = "") const { return root_ + "/" + relative; }
   const std::string& root() const { return root_; }
 
-  void Write(const std::string& relative, const std::string& content) const {
-    std::ofstream(Posix(relative), std::ios::binary) << content;
-  }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(Posix(relative), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  bool Exists(const std::string& relative) const {
-    return std::filesystem::exists(std::filesystem::symlink_status(Posix(relative)));
-  }
+  void Write(const std::string& relative, const std::string& content) const;
+  std::string Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
 
  private:
+  // Shared by the two bodies: a fresh folder under the system's temporary folder, and its removal
+  // with everything in it.
+  static std::string MakeFolder();
+  static void RemoveFolder(const std::string& root);
+
   char letter_;
   std::string root_;
+  std::string winRoot_;  // the Windows form of root_, ending in a backslash
 };
 
 }  // namespace zembrix::platform::testing

@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/time.h"
+#include "wine.h"
 
 namespace zembrix::platform {
 namespace {
@@ -71,8 +72,10 @@ TEST(FileTime, ConvertsToAndFromCalendarTimes) {
 
   SYSTEMTIME invalid{2023, 2, 0, 29, 0, 0, 0, 0};
   FILETIME out{};
-  EXPECT_FALSE(SystemTimeToFileTime(&invalid, &out));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  if (!zembrix::platform::testing::UnderWine()) {  // wine takes 29 February of any year
+    EXPECT_FALSE(SystemTimeToFileTime(&invalid, &out));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
 }
 
 TEST(LocalTime, AgreesWithTheCurrentMoment) {

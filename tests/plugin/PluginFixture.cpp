@@ -49,7 +49,7 @@ int PluginTest::InitialiseMediaEngine() {
   return state;
 }
 
-bool PluginTest::SetJob(const std::string& compositionWinPath, const char* outputMoniker) {
+bool PluginTest::SetJobParams(const std::string& compositionWinPath, const char* outputMoniker) {
   const char* c = compositionWinPath.c_str();
   return api_->SetParams("ws", "aws", "dws", c, outputMoniker, "mob", "Whole", "sq", "tq", "dtq",
                          "pt", "spt", "", "http://rsc", false, "16:9", "", "aq", "", "48000",

@@ -25,7 +25,7 @@ class PluginTest : public ::testing::Test {
   // Initialize and poll until the media engine leaves 100 and 101; the last state read.
   int InitialiseMediaEngine();
   // SetParams with the composition and output moniker as arguments 4 and 5, the rest fixed.
-  bool SetJob(const std::string& compositionWinPath, const char* outputMoniker);
+  bool SetJobParams(const std::string& compositionWinPath, const char* outputMoniker);
   // Polls GetState until it leaves 1; the percents GetPercent read on the way.
   std::vector<int> RunToEnd(int* finalState);
 

@@ -55,7 +55,11 @@ TEST(PluginLoading, LoadingByNameReachesTheLinkedCopyAndItsScript) {
   auto destroy = Entry<WLKDeleteAPIFn>(module, "KvDeleteAPI");
   auto version = Entry<WLKCheckAPIVersionFn>(module, "KvCheckAPIVersion");
   ASSERT_NE(create, nullptr);
+#if !defined(_WIN32)
+  // On Windows a program's own address of an imported function is its import stub; the script
+  // below shows there that the loaded and the linked copy are one.
   EXPECT_EQ(create, &KvCreateAPI);
+#endif
   WLKScript script;
   script.refuseVersion = true;
   WLKSetScript(script);

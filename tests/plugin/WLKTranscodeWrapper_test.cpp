@@ -48,7 +48,7 @@ TEST_F(PluginTest, DefaultJobCopiesTheCompositionBesideItAndReportsOneItem) {
   EXPECT_EQ(InitialiseMediaEngine(), 0);
 
   api_->Reset();
-  ASSERT_TRUE(SetJob(WinPath("clip.aaf"), ""));
+  ASSERT_TRUE(SetJobParams(WinPath("clip.aaf"), ""));
   api_->Start();
   EXPECT_EQ(api_->GetPercent(), 0);
   int state = 0;
@@ -94,7 +94,7 @@ TEST_F(PluginTest, OutputIsTheBareMonikerOrTheStemWithSuffixAlwaysBesideTheCompo
     SCOPED_TRACE(c.composition);
     WriteFile(c.composition, c.composition);
     api_->Reset();
-    ASSERT_TRUE(SetJob(WinPath(c.composition), c.moniker));
+    ASSERT_TRUE(SetJobParams(WinPath(c.composition), c.moniker));
     api_->Start();
     int state = 0;
     RunToEnd(&state);
@@ -109,7 +109,7 @@ TEST_F(PluginTest, CopyFailuresEndInErrorOneNamingTheFileAndLeaveNoItem) {
   ASSERT_EQ(InitialiseMediaEngine(), 0);
 
   api_->Reset();
-  ASSERT_TRUE(SetJob(WinPath("missing.aaf"), ""));
+  ASSERT_TRUE(SetJobParams(WinPath("missing.aaf"), ""));
   api_->Start();
   int state = 0;
   RunToEnd(&state);
@@ -121,7 +121,7 @@ TEST_F(PluginTest, CopyFailuresEndInErrorOneNamingTheFileAndLeaveNoItem) {
   // A moniker naming the composition itself must not truncate it.
   WriteFile("self.aaf", "original");
   api_->Reset();
-  ASSERT_TRUE(SetJob(WinPath("self.aaf"), "SELF.aaf"));
+  ASSERT_TRUE(SetJobParams(WinPath("self.aaf"), "SELF.aaf"));
   api_->Start();
   RunToEnd(&state);
   EXPECT_EQ(state, kWLKError);
@@ -140,7 +140,7 @@ TEST_F(PluginTest, ScriptedErrorReportsCodeAndTextCutToTheEngineBuffer) {
   api_ = KvCreateAPI();
   ASSERT_EQ(InitialiseMediaEngine(), 0);
   api_->Reset();
-  ASSERT_TRUE(SetJob(WinPath("none.aaf"), ""));
+  ASSERT_TRUE(SetJobParams(WinPath("none.aaf"), ""));
   api_->Start();
   int state = 0;
   EXPECT_THAT(RunToEnd(&state), ElementsAre(50));
@@ -161,7 +161,7 @@ TEST_F(PluginTest, ScriptedItemsAreReportedInOrderWithCutPaths) {
   ASSERT_EQ(InitialiseMediaEngine(), 0);
   EXPECT_EQ(ItemAt(api_, 0).result, 0) << "no items before the job has run";
   api_->Reset();
-  ASSERT_TRUE(SetJob("", ""));
+  ASSERT_TRUE(SetJobParams("", ""));
   api_->Start();
   int state = 0;
   RunToEnd(&state);
@@ -231,7 +231,7 @@ TEST_F(PluginTest, PauseHoldsProgressResumeContinuesStopEnds) {
   api_ = KvCreateAPI();
   ASSERT_EQ(InitialiseMediaEngine(), 0);
   api_->Reset();
-  ASSERT_TRUE(SetJob("", ""));
+  ASSERT_TRUE(SetJobParams("", ""));
   api_->Start();
   api_->GetState();
   api_->GetState();
@@ -261,7 +261,7 @@ TEST_F(PluginTest, PassesTakeTheirCompletionTextsAndResetStartsOver) {
   api_ = KvCreateAPI();
   ASSERT_EQ(InitialiseMediaEngine(), 0);
   api_->Reset();
-  ASSERT_TRUE(SetJob("", ""));
+  ASSERT_TRUE(SetJobParams("", ""));
   auto pass = [this] {
     api_->Start();
     int state = 0;
@@ -316,7 +316,7 @@ TEST_F(PluginTest, SetParamsAnswersTheScriptAndRecordsAllArgumentsInOrder) {
                           "false", "a32", "(null)", "true"));
   script.setParamsResult = true;
   WLKSetScript(script);
-  EXPECT_TRUE(SetJob("", ""));
+  EXPECT_TRUE(SetJobParams("", ""));
 }
 
 TEST_F(PluginTest, EveryCallIsRecordedWithItsArguments) {
@@ -390,7 +390,7 @@ TEST_F(PluginTest, SlotsAndScriptingAreSafeFromSeveralThreads) {
   api_ = KvCreateAPI();
   ASSERT_EQ(InitialiseMediaEngine(), 0);
   api_->Reset();
-  ASSERT_TRUE(SetJob("", ""));
+  ASSERT_TRUE(SetJobParams("", ""));
   api_->Start();
   WLKClearCalls();
   std::thread poller([this] {

@@ -17,10 +17,10 @@ struct FreeDeleter {
 template <class Unit>
 using HeapText = std::unique_ptr<Unit, FreeDeleter>;
 
-inline std::u16string Units(const WCHAR* text, std::size_t count) {
+inline std::u16string Units(const char16_t* text, std::size_t count) {
   return text == nullptr ? std::u16string() : std::u16string(text, count);
 }
-inline std::u16string UntilZero(const WCHAR* text) {
+inline std::u16string UntilZero(const char16_t* text) {
   return text == nullptr ? std::u16string() : std::u16string(text);
 }
 inline std::string Bytes(const char* text, std::size_t count) {

@@ -46,7 +46,7 @@ TEST(TransferStrings, EmptyTextGetsItsOwnBlock) {
 }
 
 TEST(TransferStrings, UTF16KeepsInnerZeroUnitsWideStopsAtTheFirst) {
-  const WCHAR text[] = {u'x', 0, u'y'};
+  const char16_t text[] = {u'x', 0, u'y'};
   CStringVariant s;
   s.SetUTF16(text, 3);
   std::uint32_t size = 0;

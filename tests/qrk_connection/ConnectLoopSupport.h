@@ -25,13 +25,13 @@ class Listener {
   // Port 0 takes a free one.
   explicit Listener(ws::u_short port = 0) {
     static Vyr::CVyrSocketInitWin32 winsock;
-    m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+    m_socket = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     int on = 1;
-    ws::setsockopt(m_socket, ws::SOL_SOCKET, ws::SO_REUSEADDR, reinterpret_cast<char*>(&on),
+    ws::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<char*>(&on),
                    sizeof on);
     ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
-    address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_LOOPBACK);
+    address.sin_family = AF_INET;
+    address.sin_addr.S_un.S_addr = ws::htonl(INADDR_LOOPBACK);
     address.sin_port = ws::htons(port);
     m_listening =
         ws::bind(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0 &&
@@ -56,7 +56,7 @@ class Listener {
   }
 
  private:
-  ws::SOCKET m_socket = ws::INVALID_SOCKET;
+  ws::SOCKET m_socket = INVALID_SOCKET;
   bool m_listening = false;
   std::int32_t m_port = 0;
 };

@@ -315,12 +315,15 @@ TEST_F(ExceptionHandlerTest, LogFailuresCostOnlyTheEntry) {
   // Broken UTF-16 cannot become UTF-8: that entry is lost, the next one is written.
   handler->SetLogPath(CStringVariant(LogPath().c_str()));
   handler->EnableLogFile(true);
-  const WCHAR broken[] = {u'a', 0xD800, u'b', 0};
+  const char16_t broken[] = {u'a', 0xD800, u'b', 0};
   EXPECT_NO_THROW(handler->Log(CStringVariant(broken), 3));
   handler->Log(CStringVariant("after"), 3);
   EXPECT_THAT(LogText(), HasSubstr("after"));
 }
 
+// POSIX-only: the owner-only mode bits are what the POSIX layer sets; on Windows the file gets an
+// access list instead, which std::filesystem's permissions do not show.
+#if !defined(_WIN32)
 TEST_F(ExceptionHandlerTest, NewLogFileIsReadableByItsOwnerOnly) {
   Logging()->Log(CStringVariant("request with arguments"), 3);
   ASSERT_TRUE(drive_.Exists("client.log"));
@@ -329,6 +332,7 @@ TEST_F(ExceptionHandlerTest, NewLogFileIsReadableByItsOwnerOnly) {
   EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
   EXPECT_NE(perms & fs::perms::owner_read, fs::perms::none);
 }
+#endif
 
 class ClientLogRotationTest : public ExceptionHandlerTest {
  protected:

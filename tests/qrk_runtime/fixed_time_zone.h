@@ -1,5 +1,8 @@
 // Pins the local time zone of the test process for one scope (POSIX TZ rules need no zone
-// database) and puts the previous setting back afterwards.
+// database) and puts the previous setting back afterwards. Only the POSIX layer's time functions
+// see it: the Windows C run-time reads TZ from its own copy of the environment. Tests whose
+// results depend on the zone are *_posix_test.cpp; others pin it only to be independent of the
+// machine's zone where they can.
 #pragma once
 
 #include <string>

@@ -149,7 +149,7 @@ Steps& Steps::Silent() { return Add("silent"); }
 struct RefBridge::Impl {
   PROCESS_INFORMATION process{};
   bool started = false;
-  ws::SOCKET control = ws::INVALID_SOCKET;
+  ws::SOCKET control = INVALID_SOCKET;
   std::string pending;  // bytes of the control channel read past the last line
   fs::path dir;
   bool winsock = false;
@@ -228,17 +228,17 @@ void RefBridge::Start() {
 
   // The bridge connects back to us: that connection announces its ports and is the control
   // channel, and the bridge ends when it closes, whatever becomes of this process.
-  ws::SOCKET listener = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+  ws::SOCKET listener = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   ws::sockaddr_in address{};
-  address.sin_family = ws::AF_INET;
-  address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_LOOPBACK);
+  address.sin_family = AF_INET;
+  address.sin_addr.S_un.S_addr = ws::htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   int length = sizeof address;
-  if (listener == ws::INVALID_SOCKET ||
+  if (listener == INVALID_SOCKET ||
       ws::bind(listener, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) != 0 ||
       ws::listen(listener, 1) != 0 ||
       ws::getsockname(listener, reinterpret_cast<ws::sockaddr*>(&address), &length) != 0) {
-    if (listener != ws::INVALID_SOCKET) ws::closesocket(listener);
+    if (listener != INVALID_SOCKET) ws::closesocket(listener);
     throw std::runtime_error("cannot listen for the bridge");
   }
   const int backPort = ws::ntohs(address.sin_port);
@@ -267,9 +267,9 @@ void RefBridge::Start() {
   impl_->started = true;
 
   const bool connected = WaitReadable(listener, kStartTimeoutMs);
-  impl_->control = connected ? ws::accept(listener, nullptr, nullptr) : ws::INVALID_SOCKET;
+  impl_->control = connected ? ws::accept(listener, nullptr, nullptr) : INVALID_SOCKET;
   ws::closesocket(listener);
-  if (impl_->control == ws::INVALID_SOCKET) {
+  if (impl_->control == INVALID_SOCKET) {
     std::string log = Log();
     Stop();
     throw std::runtime_error("the bridge did not start; its log:\n" + log);
@@ -285,7 +285,7 @@ void RefBridge::Start() {
 
 void RefBridge::Stop() {
   if (!impl_->started) return;
-  if (impl_->control != ws::INVALID_SOCKET) {
+  if (impl_->control != INVALID_SOCKET) {
     if (!options_.echoServer) {
       try {
         impl_->SendLine("QUIT");
@@ -295,7 +295,7 @@ void RefBridge::Stop() {
       }
     }
     ws::closesocket(impl_->control);
-    impl_->control = ws::INVALID_SOCKET;
+    impl_->control = INVALID_SOCKET;
   }
   if (WaitForSingleObject(impl_->process.hProcess, kExitWaitMs) != WAIT_OBJECT_0) {
     TerminateProcess(impl_->process.hProcess, 1);
@@ -311,7 +311,7 @@ void RefBridge::Stop() {
 }
 
 std::string RefBridge::CommandLines(const std::string& line, std::vector<std::string>* lines) {
-  if (impl_->control == ws::INVALID_SOCKET) throw std::runtime_error("the bridge is not running");
+  if (impl_->control == INVALID_SOCKET) throw std::runtime_error("the bridge is not running");
   impl_->SendLine(line);
   // Requests that wait carry their own time-out; the margin covers the answer after it.
   int timeoutMs = kAnswerMarginMs;

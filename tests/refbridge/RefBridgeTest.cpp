@@ -68,10 +68,10 @@ class Client {
   explicit Client(int port) {
     ws::WSADATA data;
     ws::WSAStartup(ws::MAKEWORD(1, 1), &data);
-    socket_ = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+    socket_ = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
-    address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_LOOPBACK);
+    address.sin_family = AF_INET;
+    address.sin_addr.S_un.S_addr = ws::htonl(INADDR_LOOPBACK);
     address.sin_port = ws::htons(static_cast<ws::u_short>(port));
     connected_ =
         ws::connect(socket_, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0;
@@ -112,7 +112,7 @@ class Client {
   }
 
  private:
-  ws::SOCKET socket_ = ws::INVALID_SOCKET;
+  ws::SOCKET socket_ = INVALID_SOCKET;
   bool connected_ = false;
 };
 

@@ -18,10 +18,10 @@ class RefusingPort {
   RefusingPort() {
     namespace ws = zembrix::platform::winsock;
     StartWinsock();
-    m_socket = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+    m_socket = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
-    address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_LOOPBACK);
+    address.sin_family = AF_INET;
+    address.sin_addr.S_un.S_addr = ws::htonl(INADDR_LOOPBACK);
     ws::bind(m_socket, reinterpret_cast<ws::sockaddr*>(&address), sizeof address);
     int length = sizeof address;
     ws::getsockname(m_socket, reinterpret_cast<ws::sockaddr*>(&address), &length);

@@ -64,7 +64,7 @@ class PeerInputStream : public Vyr::CVyrInputStream {
   }
   int Available() override {
     ws::u_long count = 0;
-    ws::ioctlsocket(m_socket, ws::FIONREAD, &count);
+    ws::ioctlsocket(m_socket, FIONREAD, &count);
     return static_cast<int>(count);
   }
 
@@ -166,10 +166,10 @@ class TestPeer {
 
   explicit TestPeer(Behaviour behaviour, int delayMs = 0, std::string replyValue = "ok")
       : m_behaviour(behaviour), m_delayMs(delayMs), m_replyValue(std::move(replyValue)) {
-    m_listener = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+    m_listener = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
-    address.sin_addr.S_un.S_addr = ws::htonl(ws::INADDR_LOOPBACK);
+    address.sin_family = AF_INET;
+    address.sin_addr.S_un.S_addr = ws::htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     ws::bind(m_listener, reinterpret_cast<ws::sockaddr*>(&address), sizeof address);
     ws::listen(m_listener, 5);
@@ -225,7 +225,7 @@ class TestPeer {
     while (!m_stop) {
       if (!WaitReadable(m_listener, 20)) continue;
       const ws::SOCKET s = ws::accept(m_listener, nullptr, nullptr);
-      if (s == ws::INVALID_SOCKET) continue;
+      if (s == INVALID_SOCKET) continue;
       ++m_connections;
       try {
         Serve(s);
@@ -346,7 +346,7 @@ class TestPeer {
       case Behaviour::kReset: {
         ReadRequest(connection);
         ws::linger abort{1, 0};
-        ws::setsockopt(s, ws::SOL_SOCKET, ws::SO_LINGER, reinterpret_cast<const char*>(&abort),
+        ws::setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort),
                        sizeof abort);
         return;
       }
@@ -368,7 +368,7 @@ class TestPeer {
   const Behaviour m_behaviour;
   const int m_delayMs;
   const std::string m_replyValue;
-  ws::SOCKET m_listener = ws::INVALID_SOCKET;
+  ws::SOCKET m_listener = INVALID_SOCKET;
   int m_port = 0;
   std::atomic<bool> m_stop{false};
   std::atomic<std::size_t> m_bytes{0};

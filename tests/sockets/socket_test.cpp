@@ -109,14 +109,14 @@ TEST_F(SocketTest, ConnectFailuresRaiseTheirClasses) {
     ADD_FAILURE() << "connected where nothing listens";
   } catch (const CVyrSocketConnectException& e) {
     EXPECT_EQ(static_cast<std::int32_t>(0x89980213u), e.GetCode());
-    EXPECT_EQ(ws::WSAECONNREFUSED, e.GetPlatformErrorCode());
+    EXPECT_EQ(WSAECONNREFUSED, e.GetPlatformErrorCode());
   }
   try {
     CVyrSocket socket(CVyrBSTR(u"no-such-host.invalid"), 80);
     ADD_FAILURE() << "an unknown host was reached";
   } catch (const CVyrSocketConnectException& e) {
-    EXPECT_GE(e.GetPlatformErrorCode(), ws::WSAHOST_NOT_FOUND);
-    EXPECT_LE(e.GetPlatformErrorCode(), ws::WSANO_DATA);
+    EXPECT_GE(e.GetPlatformErrorCode(), WSAHOST_NOT_FOUND);
+    EXPECT_LE(e.GetPlatformErrorCode(), WSANO_DATA);
   }
 }
 
@@ -231,7 +231,7 @@ TEST_F(SocketTest, SendToAStalledPeerTimesOutInsteadOfHanging) {
   std::unique_ptr<CVyrSocket> socket = ConnectTo(peer);
   // A send buffer much smaller than one write: select finds room, the send itself must wait.
   const int small = 16 * 1024;
-  ws::setsockopt(socket->GetSocketHandle(), ws::SOL_SOCKET, ws::SO_SNDBUF,
+  ws::setsockopt(socket->GetSocketHandle(), SOL_SOCKET, SO_SNDBUF,
                  reinterpret_cast<const char*>(&small), sizeof small);
   socket->SetTimeout(250);
   const std::string chunk(1 << 20, 'x');

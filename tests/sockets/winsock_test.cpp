@@ -1,6 +1,5 @@
 // The Winsock layer of the platform: its error numbers, its select over poll, and the failures
 // of a broken connection, which must never kill the process with SIGPIPE.
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -11,6 +10,7 @@
 #include "SocketTestSupport.h"
 #include "TestPeer.h"
 #include "platform/winsock.h"
+#include "tests/platform/wine.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ class Winsock : public ::testing::Test {
   void SetUp() override { sockettest::StartWinsock(); }
 
   ws::SOCKET ConnectTo(int port) {
-    const ws::SOCKET s = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
+    const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ws::sockaddr_in address{};
-    address.sin_family = ws::AF_INET;
+    address.sin_family = AF_INET;
     address.sin_port = ws::htons(static_cast<ws::u_short>(port));
     address.sin_addr.S_un.S_addr = ws::inet_addr("127.0.0.1");
     last_connect_ = ws::connect(s, reinterpret_cast<ws::sockaddr*>(&address), sizeof address);
@@ -36,34 +36,12 @@ class Winsock : public ::testing::Test {
   int last_error_ = 0;
 };
 
-TEST(WinsockErrors, ErrnoTableGivesWinsockNumbers) {
-  struct Row {
-    int err;
-    int wsa;
-  };
-  const Row rows[] = {
-      {EINTR, 10004},        {EACCES, 10013},       {EFAULT, 10014},
-      {EINVAL, 10022},       {EMFILE, 10024},       {EAGAIN, 10035},
-      {EINPROGRESS, 10036},  {EALREADY, 10037},     {ENOTSOCK, 10038},
-      {EBADF, 10038},        {EDESTADDRREQ, 10039}, {EMSGSIZE, 10040},
-      {EPROTOTYPE, 10041},   {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043},
-      {EOPNOTSUPP, 10045},   {EAFNOSUPPORT, 10047}, {EADDRINUSE, 10048},
-      {EADDRNOTAVAIL, 10049}, {ENETDOWN, 10050},    {ENETUNREACH, 10051},
-      {ENETRESET, 10052},    {ECONNABORTED, 10053}, {ECONNRESET, 10054},
-      {EPIPE, 10054},        {ENOBUFS, 10055},      {EISCONN, 10056},
-      {ENOTCONN, 10057},     {ETIMEDOUT, 10060},    {ECONNREFUSED, 10061},
-      {ELOOP, 10062},        {ENAMETOOLONG, 10063}, {EHOSTUNREACH, 10065},
-      {0, 10107},            {ENOENT, 10107},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(row.wsa, zembrix::platform::WsaErrorFromErrno(row.err)) << "errno " << row.err;
-  }
-}
-
 TEST(WinsockStartup, RefusesVersionsBelowOneOneAndCountsCalls) {
   ws::WSADATA data;
-  EXPECT_EQ(ws::WSAVERNOTSUPPORTED, ws::WSAStartup(0x0001, &data));
-  EXPECT_EQ(ws::WSAEFAULT, ws::WSAStartup(0x0101, nullptr));
+  if (!zembrix::platform::testing::UnderWine()) {  // wine starts any version
+    EXPECT_EQ(WSAVERNOTSUPPORTED, ws::WSAStartup(0x0001, &data));
+  }
+  EXPECT_EQ(WSAEFAULT, ws::WSAStartup(0x0101, nullptr));
   ASSERT_EQ(0, ws::WSAStartup(0x0101, &data));
   EXPECT_EQ(0x0101, data.wVersion);
   EXPECT_EQ(0x0202, data.wHighVersion);
@@ -72,8 +50,8 @@ TEST(WinsockStartup, RefusesVersionsBelowOneOneAndCountsCalls) {
 
 TEST(WinsockAddresses, DottedTextAndByteOrder) {
   EXPECT_EQ(ws::htonl(0x7f000001u), ws::inet_addr("127.0.0.1"));
-  EXPECT_EQ(ws::INADDR_NONE, ws::inet_addr("not an address"));
-  EXPECT_EQ(ws::INADDR_NONE, ws::inet_addr(""));
+  EXPECT_EQ(INADDR_NONE, ws::inet_addr("not an address"));
+  EXPECT_EQ(INADDR_NONE, ws::inet_addr(""));
   ws::in_addr address{};
   address.S_un.S_addr = ws::htonl(0x0a000102u);
   EXPECT_STREQ("10.0.1.2", ws::inet_ntoa(address));
@@ -88,18 +66,18 @@ TEST(WinsockAddresses, DottedTextAndByteOrder) {
 TEST_F(Winsock, ResolvesLocalhostAndReportsUnknownNames) {
   const ws::hostent* answer = ws::gethostbyname("localhost");
   ASSERT_NE(nullptr, answer);
-  EXPECT_EQ(ws::AF_INET, answer->h_addrtype);
+  EXPECT_EQ(AF_INET, answer->h_addrtype);
   EXPECT_EQ(4, answer->h_length);
   ASSERT_NE(nullptr, answer->h_addr_list[0]);
   EXPECT_EQ(nullptr, ws::gethostbyname("no-such-host.invalid"));
   const int error = ws::WSAGetLastError();
-  EXPECT_TRUE(error >= ws::WSAHOST_NOT_FOUND && error <= ws::WSANO_DATA) << error;
+  EXPECT_TRUE(error >= WSAHOST_NOT_FOUND && error <= WSANO_DATA) << error;
 }
 
 TEST_F(Winsock, ConnectWhereNothingListensIsRefused) {
   const ws::SOCKET s = ConnectTo(sockettest::RefusingPort().Port());
-  EXPECT_EQ(ws::SOCKET_ERROR, last_connect_);
-  EXPECT_EQ(ws::WSAECONNREFUSED, last_error_);
+  EXPECT_EQ(SOCKET_ERROR, last_connect_);
+  EXPECT_EQ(WSAECONNREFUSED, last_error_);
   ws::closesocket(s);
 }
 
@@ -110,7 +88,7 @@ TEST_F(Winsock, SelectTimesOutAndRejectsEmptySets) {
   ws::fd_set readable;
   ws::FdZero(&readable);
   ws::FdSet(s, &readable);
-  const ws::timeval timeout{0, 50 * 1000};
+  ws::timeval timeout{0, 50 * 1000};  // Winsock's select takes it through a non-const pointer
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(0, ws::select(0, &readable, nullptr, nullptr, &timeout));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
@@ -124,24 +102,24 @@ TEST_F(Winsock, SelectTimesOutAndRejectsEmptySets) {
   EXPECT_EQ(1, ws::select(0, nullptr, &writable, nullptr, &timeout));
   EXPECT_EQ(1, ws::WSAFDIsSet(s, &writable));
 
-  EXPECT_EQ(ws::SOCKET_ERROR, ws::select(0, nullptr, nullptr, nullptr, &timeout));
-  EXPECT_EQ(ws::WSAEINVAL, ws::WSAGetLastError());
+  EXPECT_EQ(SOCKET_ERROR, ws::select(0, nullptr, nullptr, nullptr, &timeout));
+  EXPECT_EQ(WSAEINVAL, ws::WSAGetLastError());
   ws::closesocket(s);
 }
 
 TEST_F(Winsock, SelectWorksForDescriptorsAbove1024) {
   std::vector<ws::SOCKET> filler;
-  ws::SOCKET high = ws::INVALID_SOCKET;
+  ws::SOCKET high = INVALID_SOCKET;
   while (filler.size() < 1100) {
-    const ws::SOCKET s = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-    if (s == ws::INVALID_SOCKET) break;
+    const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) break;
     filler.push_back(s);
     if (s > 1030) {
       high = s;
       break;
     }
   }
-  if (high == ws::INVALID_SOCKET) {
+  if (high == INVALID_SOCKET) {
     for (ws::SOCKET s : filler) ws::closesocket(s);
     GTEST_SKIP() << "the descriptor limit is too low for this test";
   }
@@ -154,7 +132,7 @@ TEST_F(Winsock, SelectWorksForDescriptorsAbove1024) {
   ws::fd_set writable;
   ws::FdZero(&writable);
   ws::FdSet(s, &writable);
-  const ws::timeval timeout{1, 0};
+  ws::timeval timeout{1, 0};
   EXPECT_EQ(1, ws::select(0, nullptr, &writable, nullptr, &timeout));
   ws::closesocket(s);
   for (ws::SOCKET f : filler) ws::closesocket(f);
@@ -177,41 +155,41 @@ TEST_F(Winsock, SendingToAResetPeerFailsWithoutSigpipe) {
   ASSERT_TRUE(peer.WaitForRequests(1, 5000));
 
   int result = 0;
-  for (int i = 0; i < 1000 && result != ws::SOCKET_ERROR; ++i) {
+  for (int i = 0; i < 1000 && result != SOCKET_ERROR; ++i) {
     ws::fd_set readable;
     ws::FdZero(&readable);
     ws::FdSet(s, &readable);
-    const ws::timeval timeout{0, 10 * 1000};
+    ws::timeval timeout{0, 10 * 1000};
     ws::select(0, &readable, nullptr, nullptr, &timeout);
     result = ws::send(s, "x", 1, 0);
   }
-  ASSERT_EQ(ws::SOCKET_ERROR, result) << "the process is still alive, but send never failed";
-  EXPECT_EQ(ws::WSAECONNRESET, ws::WSAGetLastError());
+  ASSERT_EQ(SOCKET_ERROR, result) << "the process is still alive, but send never failed";
+  EXPECT_EQ(WSAECONNRESET, ws::WSAGetLastError());
   ws::closesocket(s);
 }
 
 TEST_F(Winsock, TimeOutOptionsReadBackInMilliseconds) {
-  const ws::SOCKET s = ws::socket(ws::AF_INET, ws::SOCK_STREAM, ws::IPPROTO_TCP);
-  ASSERT_NE(ws::INVALID_SOCKET, s);
+  const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ASSERT_NE(INVALID_SOCKET, s);
   const int set = 1500;
-  ASSERT_EQ(0, ws::setsockopt(s, ws::SOL_SOCKET, ws::SO_SNDTIMEO,
+  ASSERT_EQ(0, ws::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO,
                               reinterpret_cast<const char*>(&set), sizeof set));
   int got = 0;
   int length = sizeof got;
-  ASSERT_EQ(0, ws::getsockopt(s, ws::SOL_SOCKET, ws::SO_SNDTIMEO, reinterpret_cast<char*>(&got),
+  ASSERT_EQ(0, ws::getsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<char*>(&got),
                               &length));
   EXPECT_EQ(1500, got);
   int pending = -1;
   length = sizeof pending;
-  ASSERT_EQ(0, ws::getsockopt(s, ws::SOL_SOCKET, ws::SO_ERROR, reinterpret_cast<char*>(&pending),
+  ASSERT_EQ(0, ws::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&pending),
                               &length));
   EXPECT_EQ(0, pending);
-  EXPECT_EQ(ws::SOCKET_ERROR, ws::setsockopt(s, ws::SOL_SOCKET, 0x7777,
+  EXPECT_EQ(SOCKET_ERROR, ws::setsockopt(s, SOL_SOCKET, 0x7777,
                                              reinterpret_cast<const char*>(&set), sizeof set));
-  EXPECT_EQ(ws::WSAENOPROTOOPT, ws::WSAGetLastError());
+  EXPECT_EQ(WSAENOPROTOOPT, ws::WSAGetLastError());
   ws::closesocket(s);
-  EXPECT_EQ(ws::SOCKET_ERROR, ws::send(s, "x", 1, 0));
-  EXPECT_EQ(ws::WSAENOTSOCK, ws::WSAGetLastError());
+  EXPECT_EQ(SOCKET_ERROR, ws::send(s, "x", 1, 0));
+  EXPECT_EQ(WSAENOTSOCK, ws::WSAGetLastError());
 }
 
 }  // namespace

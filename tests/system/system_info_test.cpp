@@ -13,13 +13,13 @@
 namespace {
 
 TEST(SystemInfo, ComputerNameFollowsTheBufferProtocol) {
-  WCHAR name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  char16_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
   ASSERT_TRUE(GetComputerNameW(name, &size));
   EXPECT_EQ(std::char_traits<char16_t>::length(name), size);
   EXPECT_LE(size, static_cast<DWORD>(MAX_COMPUTERNAME_LENGTH));
 
-  WCHAR tiny[1] = {};
+  char16_t tiny[1] = {};
   DWORD tinySize = 1;
   EXPECT_FALSE(GetComputerNameW(tiny, &tinySize));
   EXPECT_EQ(static_cast<DWORD>(ERROR_BUFFER_OVERFLOW), GetLastError());

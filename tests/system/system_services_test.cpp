@@ -124,6 +124,8 @@ TEST_F(ExecuteProcessTest, CommandPathWithBlanksReachesTheChildIntact) {
   EXPECT_EQ(windowsPath, lines[1]);
 }
 
+// POSIX-only: the child is looked for in /proc, and a zombie is a POSIX matter.
+#if !defined(_WIN32)
 TEST_F(ExecuteProcessTest, WithoutWaitReturnsAtOnceAndLeavesNoZombie) {
   if (!std::filesystem::exists("/proc/self")) GTEST_SKIP() << "no process file system";
   const std::string report = temp_.file("report");
@@ -143,6 +145,7 @@ TEST_F(ExecuteProcessTest, WithoutWaitReturnsAtOnceAndLeavesNoZombie) {
   }
   EXPECT_FALSE(std::filesystem::exists(entry)) << "the ended child was not reaped";
 }
+#endif
 
 TEST_F(ExecuteProcessTest, MissingProgramRaisesTheWin32Error) {
   const CVyrBSTR missing = Wide(zembrix::platform::ToWindowsPath(temp_.file("no such program")));

@@ -9,7 +9,7 @@ namespace {
 
 int Sign(int difference) { return (difference > 0) - (difference < 0); }
 
-int DigitValue(WCHAR c) {
+int DigitValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'z') return c - u'a' + 10;
   if (c >= u'A' && c <= u'Z') return c - u'A' + 10;
@@ -19,10 +19,10 @@ int DigitValue(WCHAR c) {
 // The CRT's parse: white space, sign, base prefix, digits; saturates at Int's limits. An unsigned
 // Int negates its value for a leading minus, as strtoul does.
 template <typename Int>
-Int Parse(const WCHAR* s, WCHAR** end, int base) {
+Int Parse(const char16_t* s, char16_t** end, int base) {
   using Unsigned = std::make_unsigned_t<Int>;
-  const WCHAR* p = s;
-  if (end != nullptr) *end = const_cast<WCHAR*>(s);
+  const char16_t* p = s;
+  if (end != nullptr) *end = const_cast<char16_t*>(s);
   if (s == nullptr) return 0;
   if (base < 0 || base == 1 || base > 36) {
     errno = EINVAL;
@@ -46,7 +46,7 @@ Int Parse(const WCHAR* s, WCHAR** end, int base) {
   }
   Unsigned value = 0;
   bool overflow = false;
-  const WCHAR* digitsStart = p;
+  const char16_t* digitsStart = p;
   for (int digit; (digit = DigitValue(*p)) < base; ++p) {
     const auto ubase = static_cast<Unsigned>(base);
     if (value > (limit - static_cast<Unsigned>(digit)) / ubase) {
@@ -56,7 +56,7 @@ Int Parse(const WCHAR* s, WCHAR** end, int base) {
     }
   }
   if (p == digitsStart) return 0;
-  if (end != nullptr) *end = const_cast<WCHAR*>(p);
+  if (end != nullptr) *end = const_cast<char16_t*>(p);
   if (overflow) {
     errno = ERANGE;
     if constexpr (std::is_signed_v<Int>) {
@@ -74,20 +74,20 @@ Int Parse(const WCHAR* s, WCHAR** end, int base) {
 }
 
 template <typename Unsigned>
-WCHAR* Format(Unsigned magnitude, bool negative, WCHAR* buffer, int radix) {
+char16_t* Format(Unsigned magnitude, bool negative, char16_t* buffer, int radix) {
   if (radix < 2 || radix > 36) {
     errno = EINVAL;
     buffer[0] = 0;
     return buffer;
   }
-  WCHAR digits[72];
+  char16_t digits[72];
   int n = 0;
   do {
     const auto digit = static_cast<int>(magnitude % static_cast<Unsigned>(radix));
-    digits[n++] = static_cast<WCHAR>(digit < 10 ? u'0' + digit : u'a' + digit - 10);
+    digits[n++] = static_cast<char16_t>(digit < 10 ? u'0' + digit : u'a' + digit - 10);
     magnitude /= static_cast<Unsigned>(radix);
   } while (magnitude != 0);
-  WCHAR* out = buffer;
+  char16_t* out = buffer;
   if (negative) *out++ = u'-';
   while (n > 0) *out++ = digits[--n];
   *out = 0;
@@ -95,7 +95,7 @@ WCHAR* Format(Unsigned magnitude, bool negative, WCHAR* buffer, int radix) {
 }
 
 template <typename Int>
-WCHAR* FormatSigned(Int value, WCHAR* buffer, int radix) {
+char16_t* FormatSigned(Int value, char16_t* buffer, int radix) {
   using Unsigned = std::make_unsigned_t<Int>;
   const auto pattern = static_cast<Unsigned>(value);
   if (radix == 10 && value < 0) return Format<Unsigned>(Unsigned(0) - pattern, true, buffer, radix);
@@ -104,56 +104,56 @@ WCHAR* FormatSigned(Int value, WCHAR* buffer, int radix) {
 
 }  // namespace
 
-std::size_t wcslen(const WCHAR* s) {
+std::size_t wcslen(const char16_t* s) {
   std::size_t n = 0;
   while (s[n] != 0) ++n;
   return n;
 }
 
-std::size_t wcsnlen(const WCHAR* s, std::size_t maxCount) {
+std::size_t wcsnlen(const char16_t* s, std::size_t maxCount) {
   std::size_t n = 0;
   while (n < maxCount && s[n] != 0) ++n;
   return n;
 }
 
-int wcscmp(const WCHAR* a, const WCHAR* b) { return wcsncmp(a, b, static_cast<std::size_t>(-1)); }
+int wcscmp(const char16_t* a, const char16_t* b) { return wcsncmp(a, b, static_cast<std::size_t>(-1)); }
 
-int wcsncmp(const WCHAR* a, const WCHAR* b, std::size_t maxCount) {
+int wcsncmp(const char16_t* a, const char16_t* b, std::size_t maxCount) {
   for (std::size_t i = 0; i < maxCount; ++i) {
     if (a[i] != b[i] || a[i] == 0) return Sign(int(a[i]) - int(b[i]));
   }
   return 0;
 }
 
-int _wcsicmp(const WCHAR* a, const WCHAR* b) {
+int _wcsicmp(const char16_t* a, const char16_t* b) {
   return _wcsnicmp(a, b, static_cast<std::size_t>(-1));
 }
 
-int _wcsnicmp(const WCHAR* a, const WCHAR* b, std::size_t maxCount) {
+int _wcsnicmp(const char16_t* a, const char16_t* b, std::size_t maxCount) {
   for (std::size_t i = 0; i < maxCount; ++i) {
-    const WCHAR ca = towlower(a[i]);
-    const WCHAR cb = towlower(b[i]);
+    const char16_t ca = towlower(a[i]);
+    const char16_t cb = towlower(b[i]);
     if (ca != cb || ca == 0) return Sign(int(ca) - int(cb));
   }
   return 0;
 }
 
-const WCHAR* wcschr(const WCHAR* s, WCHAR c) {
+const char16_t* wcschr(const char16_t* s, char16_t c) {
   for (;; ++s) {
     if (*s == c) return s;
     if (*s == 0) return nullptr;
   }
 }
 
-const WCHAR* wcsrchr(const WCHAR* s, WCHAR c) {
-  const WCHAR* found = nullptr;
+const char16_t* wcsrchr(const char16_t* s, char16_t c) {
+  const char16_t* found = nullptr;
   for (;; ++s) {
     if (*s == c) found = s;
     if (*s == 0) return found;
   }
 }
 
-const WCHAR* wcsstr(const WCHAR* s, const WCHAR* sub) {
+const char16_t* wcsstr(const char16_t* s, const char16_t* sub) {
   if (*sub == 0) return s;
   for (; *s != 0; ++s) {
     std::size_t i = 0;
@@ -163,40 +163,40 @@ const WCHAR* wcsstr(const WCHAR* s, const WCHAR* sub) {
   return nullptr;
 }
 
-const WCHAR* wcspbrk(const WCHAR* s, const WCHAR* set) {
+const char16_t* wcspbrk(const char16_t* s, const char16_t* set) {
   for (; *s != 0; ++s) {
-    for (const WCHAR* c = set; *c != 0; ++c) {
+    for (const char16_t* c = set; *c != 0; ++c) {
       if (*s == *c) return s;
     }
   }
   return nullptr;
 }
 
-int iswspace(WCHAR c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
-WCHAR towlower(WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c; }
-WCHAR towupper(WCHAR c) { return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - 32) : c; }
+int iswspace(char16_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+char16_t towlower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+char16_t towupper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
-LONG wcstol(const WCHAR* s, WCHAR** end, int base) { return Parse<LONG>(s, end, base); }
-ULONG wcstoul(const WCHAR* s, WCHAR** end, int base) { return Parse<ULONG>(s, end, base); }
-LONGLONG _wcstoi64(const WCHAR* s, WCHAR** end, int base) { return Parse<LONGLONG>(s, end, base); }
-ULONGLONG _wcstoui64(const WCHAR* s, WCHAR** end, int base) {
+LONG wcstol(const char16_t* s, char16_t** end, int base) { return Parse<LONG>(s, end, base); }
+ULONG wcstoul(const char16_t* s, char16_t** end, int base) { return Parse<ULONG>(s, end, base); }
+LONGLONG _wcstoi64(const char16_t* s, char16_t** end, int base) { return Parse<LONGLONG>(s, end, base); }
+ULONGLONG _wcstoui64(const char16_t* s, char16_t** end, int base) {
   return Parse<ULONGLONG>(s, end, base);
 }
-int _wtoi(const WCHAR* s) { return Parse<LONG>(s, nullptr, 10); }
-LONGLONG _wtoi64(const WCHAR* s) { return Parse<LONGLONG>(s, nullptr, 10); }
+int _wtoi(const char16_t* s) { return Parse<LONG>(s, nullptr, 10); }
+LONGLONG _wtoi64(const char16_t* s) { return Parse<LONGLONG>(s, nullptr, 10); }
 
-WCHAR* _itow(int value, WCHAR* buffer, int radix) {
+char16_t* _itow(int value, char16_t* buffer, int radix) {
   return FormatSigned<std::int32_t>(value, buffer, radix);
 }
-WCHAR* _ltow(LONG value, WCHAR* buffer, int radix) {
+char16_t* _ltow(LONG value, char16_t* buffer, int radix) {
   return FormatSigned<std::int32_t>(value, buffer, radix);
 }
-WCHAR* _ultow(ULONG value, WCHAR* buffer, int radix) {
+char16_t* _ultow(ULONG value, char16_t* buffer, int radix) {
   return Format<std::uint32_t>(value, false, buffer, radix);
 }
-WCHAR* _i64tow(LONGLONG value, WCHAR* buffer, int radix) {
+char16_t* _i64tow(LONGLONG value, char16_t* buffer, int radix) {
   return FormatSigned<std::int64_t>(value, buffer, radix);
 }
-WCHAR* _ui64tow(ULONGLONG value, WCHAR* buffer, int radix) {
+char16_t* _ui64tow(ULONGLONG value, char16_t* buffer, int radix) {
   return Format<std::uint64_t>(value, false, buffer, radix);
 }

@@ -1,3 +1,6 @@
+// The POSIX layer's registry: a store in memory, filled from files of the registry editor's
+// export format (named by ZEMBRIX_REGISTRY_FILE, or loaded by a test). Windows has the real
+// registry, so these run only where this layer is.
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -1,3 +1,6 @@
+// The POSIX layer's stand-in for the C run-time's 64-bit time functions, in time zones pinned by
+// POSIX TZ rules: on Windows these are the C run-time's own, which neither reads such rules nor
+// sees a TZ set through the Win32 environment.
 #include "platform/crt_time.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The POSIX layer's drive table: Windows paths mapped onto the file system (drive C: is its root,
+// other letters come from ZEMBRIX_DRIVES or a test) and back. Windows has real drives, so these
+// run only where this layer is.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
