@@ -191,8 +191,12 @@ TEST(Variant, EveryCodeIsHeldCopiedAssignedComparedAndNamed) {
         break;
     }
     // Different codes order by code alone.
-    if (row.code > 0) EXPECT_TRUE(CVariant() < low);
-    if (row.code < 26) EXPECT_TRUE(low < OfType(eReserved));
+    if (row.code > 0) {
+      EXPECT_TRUE(CVariant() < low);
+    }
+    if (row.code < 26) {
+      EXPECT_TRUE(low < OfType(eReserved));
+    }
   }
 }
 
