@@ -3,15 +3,24 @@
 #pragma push_macro("GetMessage")
 #undef GetMessage
 
+#include <memory>
+#include <string>
+
+#include "qrk/bridge/CHPPVariantObjects.h"
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/CVyrJniVariant.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/proxies/ContextText.h"
 #include "qrk/proxies/ProxyResultExecutors.h"
 #include "qrk/proxies/TolvexExecutors.h"
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrInternalException.h"
+#include "qrk/values/CVariant.h"
+#include "qrk/values/CVariantArray.h"
+#include "qrk/values/QRKObjectType.h"
 
 namespace vyrqrk {
 
@@ -172,6 +181,62 @@ class CNodeEventIsAffectedNodeExecutor : public CEventExecutorBoolResult {
   const CTolvexBaseObject& m_node;
 };
 
+// The source object as the variant of its most specific kind, by its class names.
+class CBaseEventGetSourceExecutor : public CEventExecutor {
+ public:
+  void Execute(CVyrConnection* connection, CTolvexBaseObject* event) override {
+    static const CVyrJniMethod<CJObjectPtr> getSource("getSource", "");
+    static const CVyrJniMethod<bool> isConnected("isConnected", "");
+    const CJObjectPtr source = EventOf(event)->CallMethod(connection, getSource);
+    if (!source.IsValid()) return;
+    const std::u16string hierarchy = U16Of(connection->GetClassHierarchy(source));
+    struct Kind {
+      JavaClass::eJavaClass javaClass;
+      QRKObjectType::eQRKObjectType type;
+    };
+    static constexpr Kind kKinds[] = {
+        {JavaClass::eProjectNode, QRKObjectType::eProjectNode},
+        {JavaClass::eObjectMoniker, QRKObjectType::eObjectMoniker},
+        {JavaClass::eUserAuthentification, QRKObjectType::eUserAuthentication},
+        {JavaClass::eNode, QRKObjectType::eNode},
+    };
+    for (const Kind& kind : kKinds) {
+      if (hierarchy.find(U16Of(JavaClassName(kind.javaClass))) == std::u16string::npos) continue;
+      // A project is asked whether it is connected before it is handed out.
+      if (kind.type == QRKObjectType::eProjectNode) source->CallMethod(connection, isConnected);
+      VariantAccess::SetHandle(m_result, kind.type, source);
+      return;
+    }
+    VariantAccess::SetHandle(m_result, QRKObjectType::eBaseObject, source);
+  }
+  const CVariant& GetResult() const { return m_result; }
+
+ private:
+  CVariant m_result;
+};
+
+// On the event's own connection, as every accessor.
+class CNodeEventGetNodeListExecutor : public CEventExecutor {
+ public:
+  void Execute(CVyrConnection* connection, CTolvexBaseObject* event) override {
+    static const CVyrJniMethod<CJObjectPtr> getNodeList("getNodeList", "");
+    static const CVyrJniMethod<CHPPVariantArrayObject*> toVariantArray("javaListToVariantArray",
+                                                                       "ILjava.util.List;");
+    const CJObjectPtr list = EventOf(event)->CallMethod(connection, getNodeList);
+    if (!list.IsValid()) return;
+    CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
+    const std::int32_t sessionId = manager == nullptr ? -1 : manager->GetSessionId();
+    const std::unique_ptr<CHPPVariantArrayObject> answer(
+        CallStaticMethod(connection, toVariantArray, JavaClassName(JavaClass::eQRKHelper),
+                         CVyrJniVariant(sessionId), CVyrJniVariant(list)));
+    if (answer) VariantArrayAccess::Attach(m_result, answer->Detach());
+  }
+  const CVariantArray& GetResult() const { return m_result; }
+
+ private:
+  CVariantArray m_result;
+};
+
 }  // namespace
 
 // ---- base
@@ -196,6 +261,12 @@ void CBaseEvent::RunAccessor(const CStringVariant& context,
     static const CStringVariant context(contextText); \
     RunAccessor(context, &(executor));               \
   } while (false)
+
+CVariant CBaseEvent::GetSource() {
+  CBaseEventGetSourceExecutor executor;
+  VYRQRK_EVENT_ACCESSOR("CBaseEvent::GetSource()\n", executor);
+  return executor.GetResult();
+}
 
 // ---- operation event
 
@@ -310,6 +381,12 @@ std::int32_t CNodeEvent::GetFlags() const {
   static const CVyrJniMethod<std::int32_t> method("getFlags", "");
   CNodeEventGetFlagsExecutor executor(method);
   VYRQRK_EVENT_ACCESSOR("CNodeEvent::GetFlags\n", executor);
+  return executor.GetResult();
+}
+
+CVariantArray CNodeEvent::GetNodeList() {
+  CNodeEventGetNodeListExecutor executor;
+  VYRQRK_EVENT_ACCESSOR("CNodeEvent::GetNodeList\n", executor);
   return executor.GetResult();
 }
 

@@ -18,6 +18,8 @@
 
 namespace vyrqrk {
 
+class CVariant;
+class CVariantArray;
 class CVyrConnection;
 
 class VYRQRK_EXPORT CBaseEvent : public CTolvexBaseObject {
@@ -28,6 +30,10 @@ class VYRQRK_EXPORT CBaseEvent : public CTolvexBaseObject {
   CBaseEvent(const CBaseEvent&) = delete;
   CBaseEvent& operator=(const CBaseEvent&) = delete;
   ~CBaseEvent() override;
+
+  // The object the event comes from, as a variant of its kind (project node, moniker, user
+  // authentication, node, or a plain remote object); an empty variant when it has none.
+  CVariant GetSource();
 
  protected:
   CVyrConnection* GetConnection() const { return m_connection; }
@@ -90,6 +96,8 @@ class VYRQRK_EXPORT CNodeEvent : public CBaseEvent {
   ~CNodeEvent() override;
 
   std::int32_t GetFlags() const;
+  // The nodes the event concerns.
+  CVariantArray GetNodeList();
   // A node without a Java object is refused with 308 before any bridge call.
   bool IsAffectedNode(const CTolvexBaseObject& node) const;
 };

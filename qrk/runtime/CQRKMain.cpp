@@ -17,6 +17,7 @@
 #include "qrk/runtime/CGlobalsBookKeeper.h"
 #include "qrk/runtime/CLanguage.h"
 #include "qrk/runtime/CPerformanceCounters.h"
+#include "qrk/runtime/CQRKMainClientArgument.h"
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrExceptionHandler.h"
@@ -67,8 +68,10 @@ std::u16string U16(const char* utf8) { return U16Of(CStringVariant(utf8)); }
 
 class CQRKMainOpenClientExecutor : public IQRKMainExecutor {
  public:
-  explicit CQRKMainOpenClientExecutor(const CStringVariant& clientPath)
-      : m_clientPath(clientPath) {}
+  // A moniker argument of null or the empty text adds no argument.
+  CQRKMainOpenClientExecutor(const CStringVariant& clientPath,
+                             const Vyr::CVyrBSTR* monikerArgument = nullptr)
+      : m_clientPath(clientPath), m_monikerArgument(monikerArgument) {}
 
   // The client, like the bridge, starts only from an absolute path to an existing file: a name
   // that the search path or the current folder would complete is taken from the client
@@ -91,7 +94,9 @@ class CQRKMainOpenClientExecutor : public IQRKMainExecutor {
       RaiseClientStartup(kMsgClientPathNotFound, kDescClientPathNotFound);
     }
     try {
-      Vyr::ExecuteProcess(executable, nullptr, 0, false, true);
+      const bool withMoniker = m_monikerArgument != nullptr && !m_monikerArgument->IsEmpty();
+      Vyr::ExecuteProcess(executable, withMoniker ? m_monikerArgument : nullptr,
+                          withMoniker ? 1 : 0, false, true);
     } catch (const Vyr::CVyrException&) {
       RaiseClientStartup(kMsgClientNotStarted, kDescClientNotStarted);
     }
@@ -99,6 +104,7 @@ class CQRKMainOpenClientExecutor : public IQRKMainExecutor {
 
  private:
   const CStringVariant& m_clientPath;
+  const Vyr::CVyrBSTR* m_monikerArgument;
 };
 
 constexpr char kReconnectTimeoutName[] = "net.vyr.Tolvex.GenericProjectConnection.ReconnectTimeout";
@@ -267,6 +273,16 @@ CStringVariant CQRKMain::GetJQRKProductVersion() {
 void CQRKMain::OpenClient(const CStringVariant& clientPath) {
   CAutoLock lock(this);
   CQRKMainOpenClientExecutor executor(clientPath);
+  static const CStringVariant context("CQRKMain::OpenClient()\n");
+  ExceptionFrameworkConnection(context, &executor);
+}
+
+void CQRKMain::OpenClient(const CNode& node, const CStringVariant& clientPath) {
+  // The moniker is asked for before the main object's lock: building it takes the node's lock
+  // and then the main object's, and the reverse order here could deadlock with another thread.
+  const Vyr::CVyrBSTR argument = ClientMonikerArgument(node);
+  CAutoLock lock(this);
+  CQRKMainOpenClientExecutor executor(clientPath, &argument);
   static const CStringVariant context("CQRKMain::OpenClient()\n");
   ExceptionFrameworkConnection(context, &executor);
 }

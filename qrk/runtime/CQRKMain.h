@@ -16,6 +16,7 @@
 namespace vyrqrk {
 
 class CConnectionListener;
+class CNode;
 class CNodeListener;
 class CTolvexBaseObject;
 class CVyrConnection;
@@ -39,6 +40,9 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   // Starts the desktop client from the given path, else from the client's installation folder
   // or VYR_GH_CLIENT_PATH; only an absolute path to an existing file is started.
   void OpenClient(const CStringVariant& clientPath);
+  // The same, opening the node: its moniker goes to the client as one argument "-moniker=...",
+  // quoted so that no text of the moniker adds or splits arguments. An invalid node adds none.
+  void OpenClient(const CNode& node, const CStringVariant& clientPath);
 
   // The bridge's log of the server's activity, into the given file.
   void LogServerActivity(bool enable, const CStringVariant& file);
