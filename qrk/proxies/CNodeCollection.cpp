@@ -1,4 +1,5 @@
 #include "qrk/proxies/CNodeCollection.h"
+#include "qrk/proxies/CNodeExecutors.h"
 
 #include <memory>
 
@@ -190,7 +191,7 @@ class CNodeCollectionResolveExecutor : public CNodeCollectionBaseInitExecutor {
   CJObjectPtr m_keys;
 };
 
-class CNodeCollectionBeginExecutor : public CTolvexBaseObjectBaseExecutor {
+class CNodeCollectionBeginExecutor : public CNodeBaseExecutor {
  public:
   explicit CNodeCollectionBeginExecutor(std::int32_t mode) : m_mode(mode) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {

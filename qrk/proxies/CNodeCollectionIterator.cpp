@@ -5,6 +5,8 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/proxies/CNodeCollection.h"
+#include "qrk/proxies/CNodeExecutors.h"
+#include "qrk/proxies/CNodeExecutors.h"
 #include "qrk/proxies/CProjectNode.h"
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/runtime/CVyrConnection.h"
@@ -43,7 +45,7 @@ bool Beyond(std::int32_t index, std::int32_t count) {
   return static_cast<std::uint32_t>(index) > static_cast<std::uint32_t>(count);
 }
 
-class CNodeCollectionIteratorGetNextElements : public CTolvexBaseObjectBaseExecutor {
+class CNodeCollectionIteratorGetNextElements : public CNodeBaseExecutor {
  public:
   explicit CNodeCollectionIteratorGetNextElements(std::vector<CJObjectPtr>& handles)
       : m_handles(handles) {}
@@ -70,7 +72,7 @@ class CNodeCollectionIteratorGetNextElements : public CTolvexBaseObjectBaseExecu
   bool m_lastBatch = true;
 };
 
-class CNodeCollectionIteratorClose : public CTolvexBaseObjectBaseExecutor {
+class CNodeCollectionIteratorClose : public CNodeBaseExecutor {
  public:
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
     const CJObjectPtr& iterator = ProxyAccess::Handle(*proxy);

@@ -7,9 +7,9 @@
 #include "qrk/proxies/CNode.h"
 #include "qrk/proxies/CNodeCollection.h"
 #include "qrk/proxies/CObjectMoniker.h"
+#include "qrk/proxies/CNodeExecutors.h"
 #include "qrk/proxies/JavaListOfObjects.h"
 #include "qrk/proxies/ProxyLocks.h"
-#include "qrk/proxies/ProxyResultExecutors.h"
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/values/CObjectArray.h"
 #include "qrk/values/QRKObjectType.h"
@@ -58,14 +58,6 @@ struct Query {
     }
     return list;
   }
-};
-
-class CNodeBaseExecutorBooleanResult : public CTolvexBaseObjectBaseExecutorBooleanResult {};
-
-class CNodeBaseExecutorObjectArrayResult
-    : public CTolvexBaseObjectBaseExecutorResult<CObjectArray> {
- public:
-  CNodeBaseExecutorObjectArrayResult() : CTolvexBaseObjectBaseExecutorResult<CObjectArray>({}) {}
 };
 
 class CNodeAddDependencyExecutor : public CNodeBaseExecutorBooleanResult {
@@ -166,8 +158,7 @@ class CNodeGetDependenciesExecutor : public CNodeBaseExecutorObjectArrayResult {
   const Query& m_query;
 };
 
-class CNodeGetDependenciesResolvedExecutor
-    : public CTolvexBaseObjectBaseExecutorNodeCollectionResult {
+class CNodeGetDependenciesResolvedExecutor : public CNodeBaseExecutorNodeCollectionResult {
  public:
   explicit CNodeGetDependenciesResolvedExecutor(const Query& query) : m_query(query) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* node) override {
