@@ -17,6 +17,8 @@ public class Node {
   private Node parent;
   private final List<Node> children = new ArrayList<>();
   private final NodeProperties properties = new NodeProperties(this);
+  private final net.vyr.Tolvex.ref.DependencyList dependencies =
+      new net.vyr.Tolvex.ref.DependencyList();
   private int flags;
   private String displayName;
   private PlatformFile localFile;
@@ -86,6 +88,11 @@ public class Node {
 
   public NodeProperties properties() {
     return properties;
+  }
+
+  /** The node's dependencies on other nodes. */
+  public net.vyr.Tolvex.ref.DependencyList dependencies() {
+    return dependencies;
   }
 
   /** The node's content in the storage folder; null for a node without one. */

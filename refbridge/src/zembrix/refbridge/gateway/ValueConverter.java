@@ -5,6 +5,7 @@ import java.util.List;
 import java.util.function.IntSupplier;
 import net.vyr.console.qrk.hppObjects.QRKHPPObjectInfoArray;
 import net.vyr.console.qrk.hppObjects.QRKHPPVariantArrayObject;
+import net.vyr.console.qrk.hppObjects.QRKHPPVariantPairList;
 import net.vyr.console.qrk.hppObjects.QRKHPPVariantPairObject;
 import zembrix.refbridge.codec.Hpp;
 import zembrix.refbridge.codec.HppVariant;
@@ -254,6 +255,13 @@ public final class ValueConverter {
     } else if (value instanceof QRKHPPVariantArrayObject array) {
       result = TpValue.object(Protocol.HPP_VARIANT_ARRAY,
           toVariants(array.getValues(), projectId));
+    } else if (value instanceof QRKHPPVariantPairList list) {
+      List<HppVariant[]> pairs = new ArrayList<>(list.getPairs().size());
+      for (QRKHPPVariantPairObject pair : list.getPairs()) {
+        pairs.add(new HppVariant[] {
+            toVariant(pair.getFirst(), projectId), toVariant(pair.getSecond(), projectId)});
+      }
+      result = TpValue.object(Protocol.HPP_VARIANT_PAIR_ARRAY, pairs);
     } else {
       long id = 0;
       long project = 0;

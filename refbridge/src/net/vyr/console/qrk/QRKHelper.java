@@ -25,7 +25,7 @@ public final class QRKHelper {
   /** Value type codes of the client, by the Java class an object is, most specific first. */
   private static final String[][] TYPE_CODES = {
       {"net.vyr.Tolvex.ProjectNode", "15"}, {"net.vyr.Tolvex.ref.ObjectMoniker", "14"},
-      {"net.vyr.Tolvex.ServerNode", "18"}, {"net.vyr.Tolvex.UserAuthentification", "21"},
+      {"net.vyr.Tolvex.ServerNode", "18"}, {"net.vyr.Tolvex.ref.Dependency", "6"}, {"net.vyr.Tolvex.UserAuthentification", "21"},
       {"net.vyr.Tolvex.collections.NodeCollection", "11"},
       {"net.vyr.Tolvex.collections.NodeGenerator", "12"}, {"net.vyr.Tolvex.Node", "5"},
       {"net.vyr.Tolvex.PropertyKey", "16"}, {"net.vyr.Tolvex.PropertyMap", "17"},
@@ -236,5 +236,44 @@ public final class QRKHelper {
 
   public static String getServerActivityLog() {
     return serverActivityLog;
+  }
+
+  // ---- node collections, their walks and monikers
+
+  public static net.vyr.Tolvex.collections.NodeCollection createNodeCollection(int sessionId,
+      QRKHPPObjectInfoArray nodes) throws Exception {
+    return NodeCollections.fromObjects(nodes);
+  }
+
+  public static net.vyr.Tolvex.collections.NodeCollection createNodeCollectionFromMonikers(
+      int sessionId, QRKHPPVariantArrayObject monikers)
+      throws net.vyr.Tolvex.MonikerNotFoundException {
+    return NodeCollections.fromMonikers(monikers);
+  }
+
+  public static long[] nextIteratorElements(int sessionId, long projectId,
+      net.vyr.Tolvex.collections.NodeIterator iterator, int count) {
+    return NodeCollections.next(sessionId, projectId, iterator, count);
+  }
+
+  /** The flags have no meaning for the simulated server. */
+  public static NodePropertiesResult nodeCollectionGetProperties(
+      net.vyr.Tolvex.collections.NodeCollection collection, List<?> keys, boolean first,
+      boolean second) {
+    return NodeCollections.properties(collection.nodes(), keys);
+  }
+
+  public static NodePropertiesResult nodeCollectionGetNextProperties(int sessionId,
+      long projectId, net.vyr.Tolvex.collections.NodeIterator cursor, int count, List<?> keys,
+      boolean first, boolean second) {
+    return NodeCollections.properties(cursor.next(count), keys);
+  }
+
+  /** The node of the moniker; the node, text and flag are the client's and change nothing. */
+  public static net.vyr.Tolvex.Node resolveMoniker(int sessionId,
+      net.vyr.Tolvex.ref.ObjectMoniker moniker, net.vyr.Tolvex.Node node, String text,
+      boolean flag, net.vyr.Tolvex.UserAuthentification user)
+      throws net.vyr.Tolvex.MonikerNotFoundException {
+    return moniker.resolve();
   }
 }

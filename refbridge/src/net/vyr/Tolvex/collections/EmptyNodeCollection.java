@@ -1,0 +1,4 @@
+package net.vyr.Tolvex.collections;
+
+/** A collection without nodes. */
+public class EmptyNodeCollection extends NodeCollection {}
