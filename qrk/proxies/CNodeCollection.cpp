@@ -462,7 +462,7 @@ bool CNodeCollection::operator==(const CNodeCollection& other) const {
   CNodeCollectionIterator theirs = other.begin();
   const CNodeCollectionIterator theirEnd = other.end();
   while (mine != myEnd && theirs != theirEnd) {
-    if (ProxyAccess::Handle(mine.GetNode())->GetObjectId() != ProxyAccess::Handle(theirs.GetNode())->GetObjectId()) return false;
+    if (mine.GetNode() != theirs.GetNode()) return false;
     mine.GotoNext();
     theirs.GotoNext();
   }
