@@ -188,8 +188,8 @@ class CDependencyGetPropertyDefaultExecutor : public CDependencyStringResultExec
                                         const CStringVariant& defaultValue)
       : m_node(node), m_key(key), m_default(defaultValue) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
-    const CJObjectPtr text = NewJavaString(connection, m_default);
     const CJObjectPtr list = PropertyList(connection, proxy, m_node);
+    const CJObjectPtr text = NewJavaString(connection, m_default);
     m_result = TextOf(connection,
                       list->CallMethod(connection, SharedJniMethod<JniMethod::eGetByKeyOrDefault>(),
                                        CVyrJniVariant(ProxyAccess::Handle(m_key)),
@@ -208,8 +208,8 @@ class CDependencyGetPropertiesExecutor : public CDependencyExecutor {
       : m_node(node), m_keys(keys) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
     if (m_keys.GetType() != QRKObjectType::ePropertyKey) return;
-    const CJObjectPtr keys = NewJavaListOf(connection, m_keys, JavaListCapacity::eDefault);
     const CJObjectPtr list = PropertyList(connection, proxy, m_node);
+    const CJObjectPtr keys = NewJavaListOf(connection, m_keys, JavaListCapacity::eDefault);
     const CJObjectPtr map =
         list->CallMethod(connection, SharedJniMethod<JniMethod::eGetAll>(), CVyrJniVariant(keys));
     RemoteValue::BindOrRaise(
@@ -230,8 +230,8 @@ class CDependencySetPropertyExecutor : public CDependencyExecutor {
                                  const CStringVariant& value)
       : m_node(node), m_key(key), m_value(value) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
-    const CJObjectPtr text = NewJavaString(connection, m_value);
     const CJObjectPtr list = PropertyList(connection, proxy, m_node);
+    const CJObjectPtr text = NewJavaString(connection, m_value);
     list->CallMethod(connection, SharedJniMethod<JniMethod::eSetByKey>(),
                      CVyrJniVariant(ProxyAccess::Handle(m_key)), CVyrJniVariant(text));
   }
@@ -276,8 +276,8 @@ class CDependencyRemoveAllPropertiesExecutor : public CDependencyExecutor {
   CDependencyRemoveAllPropertiesExecutor(const CNode& node, const CObjectArray& keys)
       : m_node(node), m_keys(keys) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
-    const CJObjectPtr keys = NewJavaListOf(connection, m_keys, JavaListCapacity::eDefault);
     const CJObjectPtr list = PropertyList(connection, proxy, m_node);
+    const CJObjectPtr keys = NewJavaListOf(connection, m_keys, JavaListCapacity::eDefault);
     list->CallMethod(connection, SharedJniMethod<JniMethod::eRemoveAll>(), CVyrJniVariant(keys));
   }
 

@@ -322,12 +322,10 @@ CNodeCollection::CNodeCollection() {
 
 CNodeCollection::CNodeCollection(const CVariantArray& nodes) {
   CAutoLock arrayLock(LockOf(nodes));
+  // Without a main object there is no bridge to make even an empty collection on: the
+  // collection stays without remote object and nothing is reported, as for every proxy.
   CQRKMain* main = CQRKFactory::GetQRKMain();
-  if (main == nullptr) {
-    CNodeCollectionConstructorEmptyCollectionExecutor executor;
-    ExceptionFrameworkConnectionObjectCreate(ConstructorContext(), &executor);
-    return;
-  }
+  if (main == nullptr) return;
   CAutoLock mainLock(main);
   const std::int32_t sessionId = SessionId();
   m_type = 0;

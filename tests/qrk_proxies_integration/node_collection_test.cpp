@@ -278,5 +278,13 @@ TEST_F(NodeCollections, AnArrayOfOtherValuesMakesNoCollection) {
   EXPECT_EQ(0, Calls(mark, "createNodeCollection"));
 }
 
+TEST_F(NodeCollections, WithoutAMainObjectACollectionHasNoRemoteObject) {
+  StopMainObject();
+  CNodeCollection empty;
+  CNodeCollection fromArray{CVariantArray()};
+  EXPECT_FALSE(empty.IsValid());
+  EXPECT_FALSE(fromArray.IsValid());
+}
+
 }  // namespace
 }  // namespace vyrqrk::testing
