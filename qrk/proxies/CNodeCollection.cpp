@@ -416,7 +416,8 @@ CVariantArray CNodeCollection::GetProperties(const CVariantArray& keys, bool fir
                                              bool second) {
   CAutoLock lock(this);
   CAutoLock keysLock(LockOf(keys));
-  const CJObjectPtr javaKeys = m_iterationMode == eByIterator ? CJObjectPtr() : JavaListOfKeys(keys);
+  const CJObjectPtr javaKeys =
+      m_iterationMode == eByIterator ? CJObjectPtr() : JavaListOfKeys(keys);
   CNodeCollectionGetPropertiesExecutor executor(javaKeys, first, second, m_iterationMode);
   static const CStringVariant context("CNodeCollection::GetProperties()\n");
   ExceptionFrameworkConnection(context, &executor);
@@ -441,7 +442,8 @@ CVariantArray CNodeCollection::GetNextProperties(const CVariantArray& keys, bool
     ExceptionFrameworkConnection(context, &cursor);
     m_propertyCursor = std::make_unique<CNodeCollectionIterator>(cursor.GetResult());
   }
-  const CJObjectPtr javaKeys = m_iterationMode == eByIterator ? CJObjectPtr() : JavaListOfKeys(keys);
+  const CJObjectPtr javaKeys =
+      m_iterationMode == eByIterator ? CJObjectPtr() : JavaListOfKeys(keys);
   const CNodeCollectionIterator cursor =
       m_propertyCursor ? *m_propertyCursor : CNodeCollectionIterator();
   CNodeCollectionGetNextPropertiesExecutor executor(javaKeys, first, second, m_iterationMode,

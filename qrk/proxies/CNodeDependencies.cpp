@@ -23,8 +23,8 @@ constexpr int kMsgCollectionNotInitialized = 39;
 constexpr int kDescCollectionNotInitialized = 96;
 
 CJObjectPtr DependencyList(CVyrConnection* connection, CTolvexBaseObject* node) {
-  const CJObjectPtr list =
-      ProxyAccess::Handle(*node)->CallMethod(connection, SharedJniMethod<JniMethod::eDependencies>());
+  const CJObjectPtr list = ProxyAccess::Handle(*node)->CallMethod(
+      connection, SharedJniMethod<JniMethod::eDependencies>());
   RemoteValue::RequireObjectId(list);
   return list;
 }

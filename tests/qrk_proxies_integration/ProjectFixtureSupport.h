@@ -61,35 +61,39 @@ class ProjectTest : public RemoteValueTest {
     CallStaticMethod(connection.GetConnection(), descriptor, CStringVariant(kFixtures),
                      arguments...);
   }
-  static CVyrJniVariant Arg(const CNode& node) { return CVyrJniVariant(ProxyAccess::Handle(node)); }
+  static CVyrJniVariant NodeArg(const CNode& node) {
+    return CVyrJniVariant(ProxyAccess::Handle(node));
+  }
 
   static CNode Project(const char* name) {
     return ProxyAccess::Adopt<CNode>(Fixture("project", "T", CVyrJniVariant(name)));
   }
   static CNode Folder(const CNode& parent, const char* name) {
     return ProxyAccess::Adopt<CNode>(
-        Fixture("folder", "Lnet.vyr.Tolvex.Node;T", Arg(parent), CVyrJniVariant(name)));
+        Fixture("folder", "Lnet.vyr.Tolvex.Node;T", NodeArg(parent), CVyrJniVariant(name)));
   }
   static CNode File(const CNode& parent, const char* name) {
     return ProxyAccess::Adopt<CNode>(
-        Fixture("file", "Lnet.vyr.Tolvex.Node;T", Arg(parent), CVyrJniVariant(name)));
+        Fixture("file", "Lnet.vyr.Tolvex.Node;T", NodeArg(parent), CVyrJniVariant(name)));
   }
   // A folder of count files "n000" ... with the property "Index".
   static CNode Numbered(const CNode& parent, const char* name, std::int32_t count) {
-    return ProxyAccess::Adopt<CNode>(Fixture("numbered", "Lnet.vyr.Tolvex.Node;TI", Arg(parent),
+    return ProxyAccess::Adopt<CNode>(Fixture("numbered", "Lnet.vyr.Tolvex.Node;TI", NodeArg(parent),
                                              CVyrJniVariant(name), CVyrJniVariant(count)));
   }
   // The folder's children as a variant array of nodes.
   static CVariantArray Children(const CNode& folder) {
     CTolvexBaseObject list = ProxyAccess::Adopt<CTolvexBaseObject>(
-        Fixture("children", "Lnet.vyr.Tolvex.Node;", Arg(folder)));
+        Fixture("children", "Lnet.vyr.Tolvex.Node;", NodeArg(folder)));
     return CVariantArray::FromJavaList(list);
   }
   static CNodeCollection LiveChildren(const CNode& folder) {
     return ProxyAccess::Adopt<CNodeCollection>(
-        Fixture("liveChildren", "Lnet.vyr.Tolvex.Node;", Arg(folder)));
+        Fixture("liveChildren", "Lnet.vyr.Tolvex.Node;", NodeArg(folder)));
   }
-  static void Delete(const CNode& node) { FixtureVoid("delete", "Lnet.vyr.Tolvex.Node;", Arg(node)); }
+  static void Delete(const CNode& node) {
+    FixtureVoid("delete", "Lnet.vyr.Tolvex.Node;", NodeArg(node));
+  }
 
   // The names of the nodes a walk gives, joined by ",".
   static std::string Walk(const CNodeCollection& collection) {

@@ -60,7 +60,8 @@ TEST_F(Dependencies, AddedInBothDirectionsReadAndResolved) {
   EXPECT_THAT(Describe(c.GetDependencies()), ElementsAre());
   EXPECT_EQ(QRKObjectType::eDependency, c.GetDependencies().GetType());
 
-  EXPECT_THAT(Describe(a.GetDependencies(CStringVariant("render"))), ElementsAre("uses b/render/3->b"));
+  EXPECT_THAT(Describe(a.GetDependencies(CStringVariant("render"))),
+              ElementsAre("uses b/render/3->b"));
   EXPECT_THAT(Describe(a.GetDependencies(Type(4))), ElementsAre("uses c//4->c"));
   EXPECT_THAT(Describe(a.GetDependencies(CStringVariant("render"), Type(4))), ElementsAre());
   EXPECT_THAT(Describe(a.GetDependencies(CStringVariant("render"), Type(3))),

@@ -45,7 +45,9 @@ struct EventReader : CNodeListener {
     sourceType = value.GetType();
     switch (sourceType) {
       case QRKObjectType::eObjectMoniker: source = TextOf(value.GetObjectMoniker()); break;
-      case QRKObjectType::eUserAuthentication: source = TextOf(value.GetUserAuthentication()); break;
+      case QRKObjectType::eUserAuthentication:
+        source = TextOf(value.GetUserAuthentication());
+        break;
       case QRKObjectType::eNode: source = TextOf(value.GetNode()); break;
       case QRKObjectType::eBaseObject: source = TextOf(value.GetTolvexBaseObject()); break;
       default: break;
@@ -70,7 +72,7 @@ class NodeEvents : public ProjectTest {
   }
   CTolvexBaseObject NodeEvent(const CVyrJniVariant& source, const CNode& folder) {
     return ProxyAccess::Adopt<CTolvexBaseObject>(Fixture(
-        "nodeEvent", "Ljava.lang.Object;Lnet.vyr.Tolvex.Node;", source, Arg(folder)));
+        "nodeEvent", "Ljava.lang.Object;Lnet.vyr.Tolvex.Node;", source, NodeArg(folder)));
   }
 };
 
@@ -80,7 +82,8 @@ TEST_F(NodeEvents, ANodeEventListsItsNodesAndGivesItsSourceByKind) {
   const CNode node = File(root, "source");
   CObjectMoniker moniker(node);
   const CUserAuthentication user(CStringVariant("ann"), CStringVariant("pw"));
-  const CTolvexBaseObject other = ProxyAccess::Adopt<CTolvexBaseObject>(NewRemote("java.lang.String", "plain"));
+  const CTolvexBaseObject other =
+      ProxyAccess::Adopt<CTolvexBaseObject>(NewRemote("java.lang.String", "plain"));
   struct Row {
     const char* name;
     const CTolvexBaseObject* source;
@@ -128,9 +131,10 @@ class DesktopClientOnANode : public ProjectTest {
     ProjectTest::SetUp();
     if (s_bridge == nullptr) return;
     // A client that writes how many arguments it got, then each on a line.
-    m_drive.Write("client.sh", "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
-                                   m_drive.Posix("args") + ".tmp'\nmv '" + m_drive.Posix("args") +
-                                   ".tmp' '" + m_drive.Posix("args") + "'\n");
+    const std::string args = m_drive.Posix("args");
+    m_drive.Write("client.sh",
+                  "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
+                      args + ".tmp'\nmv '" + args + ".tmp' '" + args + "'\n");
     std::filesystem::permissions(m_drive.Posix("client.sh"), std::filesystem::perms::owner_all);
   }
   std::string Arguments() {

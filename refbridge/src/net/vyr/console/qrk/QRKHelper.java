@@ -25,7 +25,8 @@ public final class QRKHelper {
   /** Value type codes of the client, by the Java class an object is, most specific first. */
   private static final String[][] TYPE_CODES = {
       {"net.vyr.Tolvex.ProjectNode", "15"}, {"net.vyr.Tolvex.ref.ObjectMoniker", "14"},
-      {"net.vyr.Tolvex.ServerNode", "18"}, {"net.vyr.Tolvex.ref.Dependency", "6"}, {"net.vyr.Tolvex.UserAuthentification", "21"},
+      {"net.vyr.Tolvex.ServerNode", "18"},
+      {"net.vyr.Tolvex.ref.Dependency", "6"}, {"net.vyr.Tolvex.UserAuthentification", "21"},
       {"net.vyr.Tolvex.collections.NodeCollection", "11"},
       {"net.vyr.Tolvex.collections.NodeGenerator", "12"}, {"net.vyr.Tolvex.Node", "5"},
       {"net.vyr.Tolvex.PropertyKey", "16"}, {"net.vyr.Tolvex.PropertyMap", "17"},
