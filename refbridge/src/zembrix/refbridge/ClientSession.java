@@ -10,6 +10,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
+import zembrix.refbridge.codec.BlockCut;
 import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.codec.Message;
 import zembrix.refbridge.codec.ObjectRef;
@@ -56,6 +57,7 @@ final class ClientSession implements Runnable, BridgeContext {
     this.number = bridge.nextConnectionNumber();
     socket.setTcpNoDelay(true);
     this.in = new TpInput(new BufferedInputStream(socket.getInputStream(), 8192));
+    this.in.setBlockCut(bridge.scripts::takeCut);
     this.out = new TpOutput(new BufferedOutputStream(socket.getOutputStream(), 8192));
   }
 
@@ -74,6 +76,9 @@ final class ClientSession implements Runnable, BridgeContext {
       while (!ending && !in.atEnd()) {
         handleNext();
       }
+    } catch (BlockCut e) {
+      bridge.log.line("client " + number + ": " + e.getMessage() + " of " + e.command.name);
+      reset();
     } catch (Ended | EOFException | SocketException e) {
       // the connection is over
     } catch (ProtocolException e) {
