@@ -227,6 +227,28 @@ public final class QRKHelper {
     return text;
   }
 
+  // ---- streamed properties and local copies (net.vyr.Tolvex.StreamedProperties, LocalCopies)
+
+  /** Copies the streamed property into the local file; false when the node has none of it. */
+  public static boolean getStreamedPropertyToFile(DbNode node, String name, String localPath)
+      throws java.io.IOException {
+    return net.vyr.Tolvex.StreamedProperties.copyToFile(node, name, localPath);
+  }
+
+  public static void setStreamedPropertyFromFile(DbNode node, String name, String localPath)
+      throws java.io.IOException {
+    net.vyr.Tolvex.StreamedProperties.copyFromFile(node, name, localPath);
+  }
+
+  public static boolean existsLocalCopy(DbNode node) {
+    return net.vyr.Tolvex.LocalCopies.exists(node);
+  }
+
+  public static long getLocalFileSize(net.vyr.Tolvex.VersionControlFileNode node)
+      throws java.io.IOException {
+    return net.vyr.Tolvex.LocalCopies.size(node);
+  }
+
   /** Whether the server's activity is logged, and where, as the client last set it. */
   private static volatile String serverActivityLog = "";
 
