@@ -22,7 +22,7 @@
 #include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/values/CInt64Time.h"
 #include "qrk/values/CPropertyKey.h"
-#include "tests/qrk_proxies_integration/RemoteValueTestSupport.h"
+#include "tests/qrk_proxies_integration/ServerTestSupport.h"
 
 namespace vyrqrk::testing {
 namespace {
@@ -30,7 +30,6 @@ namespace {
 using ::testing::ElementsAre;
 using zembrix::refbridge::Steps;
 
-constexpr const char* kServer = "net.vyr.Tolvex.SimulatedServer";
 constexpr const char* kStreamed = "net.vyr.Tolvex.StreamedProperties";
 constexpr const char* kLocalCopies = "net.vyr.Tolvex.LocalCopies";
 constexpr std::int64_t kHour = 3600 * 1000;
@@ -64,41 +63,22 @@ int FilesWith(const std::string& folder, const std::string& part) {
   return count;
 }
 
-class NodeStreamed : public RemoteValueTest {
+class NodeStreamed : public ServerTest {
  protected:
-  void SetUp() override {
-    RemoteValueTest::SetUp();
-    if (s_bridge == nullptr) return;
-    Exceptions(false);
-    CAutoConnection connection;
-    CallStaticMethod(connection.GetConnection(), CVyrJniVoidMethod("reset", ""),
-                     CStringVariant(kServer));
-    FlushReleases();
-    m_rowsBefore = s_bridge->Objects().size();
-  }
   void TearDown() override {
     if (s_bridge != nullptr && m_main != nullptr) {
       {
+        // The releases travel on a connection that exists: a broken write may have dropped it.
         CAutoConnection holder;
         holder.GetConnection();
         FlushReleases();
       }
-      EXPECT_EQ(m_rowsBefore, s_bridge->Objects().size()) << "every handle was released";
       EXPECT_EQ(0, CVyrConnectionManager::GetInstance()->GetThreadUseCount());
     }
-    RemoteValueTest::TearDown();
+    ServerTest::TearDown();
   }
 
-  // The node of the "Demo" project at the path below its root.
-  CNode Node(const char* path) {
-    CAutoConnection connection;
-    const CJObjectPtr project =
-        CallStaticMethod(connection.GetConnection(), CVyrJniMethod<CJObjectPtr>("project", "T"),
-                         CStringVariant(kServer), CVyrJniVariant("Demo"));
-    return ProxyAccess::Adopt<CNode>(project->CallMethod(
-        connection.GetConnection(), CVyrJniMethod<CJObjectPtr>("find", "T"),
-        CVyrJniVariant(path)));
-  }
+  CNode Node(const char* path) { return ServerTest::Node("Demo", path); }
   // The size of the node's streamed property on the server; -1 when it has none.
   std::int64_t ServerSize(const CNode& node, const char* name) {
     CAutoConnection connection;
@@ -136,8 +116,6 @@ class NodeStreamed : public RemoteValueTest {
   }
   CStringVariant Local(const char* name) { return CStringVariant(m_drive.Posix(name).c_str()); }
   static std::int32_t Uses() { return CVyrConnectionManager::GetInstance()->GetThreadUseCount(); }
-
-  std::size_t m_rowsBefore = 0;
 };
 
 TEST_F(NodeStreamed, AStreamWrittenInPiecesAroundThePacketSizeReadsBackIdentical) {
