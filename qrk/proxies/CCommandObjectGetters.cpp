@@ -175,6 +175,42 @@ CCommandObject* Mutable(const CCommandObject* command) {
   return const_cast<CCommandObject*>(command);
 }
 
+// One scalar or text getter: its helper method and its context text.
+template <class T>
+struct ValueGetter {
+  ValueGetter(const char* javaMethod, const char* contextText)
+      : method(javaMethod, kGetterSignature), context(contextText) {}
+  CVyrJniMethod<T> method;
+  CStringVariant context;
+};
+
+// One object getter: its helper method, how it refuses a Java null, and its context text.
+struct ObjectGetter {
+  ObjectGetter(const char* javaMethod, int message, int description, const char16_t* location,
+               const char* contextText)
+      : method(javaMethod, kGetterSignature),
+        failure{message, description, location},
+        context(contextText) {}
+  CVyrJniMethod<CJObjectPtr> method;
+  AdoptFailure failure;
+  CStringVariant context;
+};
+
+template <class T, class Run>
+T ReadValue(const ValueGetter<T>& getter, const CStringVariant& name, T preset, Run run) {
+  CCommandObjectGetValueExecutor<T> executor(name, getter.method, std::move(preset));
+  run(getter.context, &executor);
+  return executor.GetResult();
+}
+
+template <class Proxy, class Run>
+Proxy ReadObject(const ObjectGetter& getter, const CStringVariant& name, Proxy preset, Run run) {
+  CCommandObjectGetObjectExecutor<Proxy> executor(name, getter.method, std::move(preset),
+                                                  getter.failure);
+  run(getter.context, &executor);
+  return executor.GetResult();
+}
+
 }  // namespace
 
 void CCommandObject::RunGetter(const CStringVariant& context,
@@ -183,53 +219,41 @@ void CCommandObject::RunGetter(const CStringVariant& context,
   Mutable(this)->ExceptionFrameworkConnection(context, executor);
 }
 
+#define VYRQRK_GETTER_RUN [this](const CStringVariant& c, auto* e) { RunGetter(c, e); }
+
 bool CCommandObject::GetBool(const CStringVariant& name) const {
-  static const CVyrJniMethod<bool> method("getBooleanValueViaGetter", kGetterSignature);
-  CCommandObjectGetValueExecutor<bool> executor(name, method, false);
-  static const CStringVariant context("CCommandObject::GetBool()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ValueGetter<bool> getter("getBooleanValueViaGetter", "CCommandObject::GetBool()\n");
+  return ReadValue(getter, name, false, VYRQRK_GETTER_RUN);
 }
 
 int CCommandObject::GetInt(const CStringVariant& name) const {
-  static const CVyrJniMethod<std::int32_t> method("getIntegerValueViaGetter", kGetterSignature);
-  CCommandObjectGetValueExecutor<std::int32_t> executor(name, method, -1);
-  static const CStringVariant context("CCommandObject::GetInt()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ValueGetter<std::int32_t> getter("getIntegerValueViaGetter",
+                                                "CCommandObject::GetInt()\n");
+  return ReadValue(getter, name, std::int32_t{-1}, VYRQRK_GETTER_RUN);
 }
 
 long long CCommandObject::GetInt64(const CStringVariant& name) const {
-  static const CVyrJniMethod<std::int64_t> method("getLongValueViaGetter", kGetterSignature);
-  CCommandObjectGetValueExecutor<std::int64_t> executor(name, method, -1);
-  static const CStringVariant context("CCommandObject::GetInt64()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ValueGetter<std::int64_t> getter("getLongValueViaGetter",
+                                                "CCommandObject::GetInt64()\n");
+  return ReadValue(getter, name, std::int64_t{-1}, VYRQRK_GETTER_RUN);
 }
 
 CStringVariant CCommandObject::GetString(const CStringVariant& name) const {
-  static const CVyrJniMethod<CStringVariant> method("getStringValueViaGetter", kGetterSignature);
-  CCommandObjectGetValueExecutor<CStringVariant> executor(name, method, CStringVariant(""));
-  static const CStringVariant context("CCommandObject::GetString()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ValueGetter<CStringVariant> getter("getStringValueViaGetter",
+                                                  "CCommandObject::GetString()\n");
+  return ReadValue(getter, name, CStringVariant(""), VYRQRK_GETTER_RUN);
 }
 
 CStringVariant CCommandObject::GetPolicyString(const CStringVariant& name) const {
-  static const CVyrJniMethod<CStringVariant> method("getObjectStringValueViaGetter",
-                                                    kGetterSignature);
-  CCommandObjectGetValueExecutor<CStringVariant> executor(name, method, CStringVariant(""));
-  static const CStringVariant context("CCommandObject::GetPolicyString()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ValueGetter<CStringVariant> getter("getObjectStringValueViaGetter",
+                                                  "CCommandObject::GetPolicyString()\n");
+  return ReadValue(getter, name, CStringVariant(""), VYRQRK_GETTER_RUN);
 }
 
 CStringVariant CCommandObject::GetLocalPath(const CStringVariant& name) const {
-  static const CVyrJniMethod<CStringVariant> method("getLocalPathViaGetter", kGetterSignature);
-  CCommandObjectGetValueExecutor<CStringVariant> executor(name, method, CStringVariant(""));
-  static const CStringVariant context("CCommandObject::GetLocalPath()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ValueGetter<CStringVariant> getter("getLocalPathViaGetter",
+                                                  "CCommandObject::GetLocalPath()\n");
+  return ReadValue(getter, name, CStringVariant(""), VYRQRK_GETTER_RUN);
 }
 
 CStringVariantArray CCommandObject::GetStringArray(const CStringVariant& name) const {
@@ -246,100 +270,66 @@ CInt64Time CCommandObject::GetTime(const CStringVariant& name) const {
   return executor.GetResult();
 }
 
-namespace {
-
-const CVyrJniMethod<CJObjectPtr>& GetObjectValueMethod() {
-  static const CVyrJniMethod<CJObjectPtr> method("getObjectValueViaGetter", kGetterSignature);
-  return method;
-}
-
-}  // namespace
-
 CTolvexBaseObject CCommandObject::GetTolvexBaseObject(const CStringVariant& name) const {
-  static const AdoptFailure failure{29, 85,
-                                    u"vyrqrk::CInitializationFailedException:\n"
-                                    u"CCommandObjectGetTolvexBaseObjectExecutor::Execute()\n"};
-  CCommandObjectGetObjectExecutor<CTolvexBaseObject> executor(name, GetObjectValueMethod(),
-                                                              CTolvexBaseObject(), failure);
-  static const CStringVariant context("CCommandObject::GetTolvexBaseObject()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ObjectGetter getter("getObjectValueViaGetter", 29, 85,
+                                   u"vyrqrk::CInitializationFailedException:\n"
+                                   u"CCommandObjectGetTolvexBaseObjectExecutor::Execute()\n",
+                                   "CCommandObject::GetTolvexBaseObject()\n");
+  return ReadObject(getter, name, CTolvexBaseObject(), VYRQRK_GETTER_RUN);
 }
 
 CTolvexBaseObject CCommandObject::GetPolicy(const CStringVariant& name) const {
-  static const AdoptFailure failure{29, 85,
-                                    u"vyrqrk::CInitializationFailedException:\n"
-                                    u"CCommandObjectGetPolicyExecutor::Execute()\n"};
-  CCommandObjectGetObjectExecutor<CTolvexBaseObject> executor(name, GetObjectValueMethod(),
-                                                              CTolvexBaseObject(), failure);
-  static const CStringVariant context("CCommandObject::GetPolicy()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ObjectGetter getter("getObjectValueViaGetter", 29, 85,
+                                   u"vyrqrk::CInitializationFailedException:\n"
+                                   u"CCommandObjectGetPolicyExecutor::Execute()\n",
+                                   "CCommandObject::GetPolicy()\n");
+  return ReadObject(getter, name, CTolvexBaseObject(), VYRQRK_GETTER_RUN);
 }
 
 CNode CCommandObject::GetNode(const CStringVariant& name) const {
-  static const CVyrJniMethod<CJObjectPtr> method("getNodeValueViaGetter", kGetterSignature);
-  static const AdoptFailure failure{30, 86,
-                                    u"vyrqrk::CInitializationFailedException:\n"
-                                    u"CCommandObjectGetNodeExecutor::Execute()\n"};
-  CCommandObjectGetObjectExecutor<CNode> executor(name, method, CNode(), failure);
-  static const CStringVariant context("CCommandObject::GetNode()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ObjectGetter getter("getNodeValueViaGetter", 30, 86,
+                                   u"vyrqrk::CInitializationFailedException:\n"
+                                   u"CCommandObjectGetNodeExecutor::Execute()\n",
+                                   "CCommandObject::GetNode()\n");
+  return ReadObject(getter, name, CNode(), VYRQRK_GETTER_RUN);
 }
 
+// The presets of the next three are made before the command's lock is taken: their
+// construction may take the main object's, which comes first in the library's order.
+
 CNodeCollection CCommandObject::GetNodeCollection(const CStringVariant& name) const {
-  static const CVyrJniMethod<CJObjectPtr> method("getNodeCollectionValueViaGetter",
-                                                 kGetterSignature);
-  static const AdoptFailure failure{39, 96,
-                                    u"vyrqrk::CInitializationFailedException:\n"
-                                    u"CCommandObjectGetNodeCollectionExecutor::Execute()\n"};
-  // Made before the command's lock: its construction may take the main object's.
-  CNodeCollection preset;
-  CCommandObjectGetObjectExecutor<CNodeCollection> executor(name, method, preset, failure);
-  static const CStringVariant context("CCommandObject::GetNodeCollectionNode()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ObjectGetter getter("getNodeCollectionValueViaGetter", 39, 96,
+                                   u"vyrqrk::CInitializationFailedException:\n"
+                                   u"CCommandObjectGetNodeCollectionExecutor::Execute()\n",
+                                   "CCommandObject::GetNodeCollectionNode()\n");
+  return ReadObject(getter, name, CNodeCollection(), VYRQRK_GETTER_RUN);
 }
 
 CPropertyKey CCommandObject::GetPropertyKey(const CStringVariant& name) const {
-  static const CVyrJniMethod<CJObjectPtr> method("getPropertyKeyValueViaGetter",
-                                                 kGetterSignature);
-  static const AdoptFailure failure{36, 93,
-                                    u"vyrqrk::CInitializationFailedException:\n"
-                                    u"CCommandObjectGetPropertyKeyExecutor::Execute()\n"};
-  CCommandObjectGetObjectExecutor<CPropertyKey> executor(name, method, CPropertyKey(), failure);
-  static const CStringVariant context("CCommandObject::GetPropertyKey()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ObjectGetter getter("getPropertyKeyValueViaGetter", 36, 93,
+                                   u"vyrqrk::CInitializationFailedException:\n"
+                                   u"CCommandObjectGetPropertyKeyExecutor::Execute()\n",
+                                   "CCommandObject::GetPropertyKey()\n");
+  return ReadObject(getter, name, CPropertyKey(), VYRQRK_GETTER_RUN);
 }
 
 CPropertyMap CCommandObject::GetPropertyMap(const CStringVariant& name) const {
-  static const CVyrJniMethod<CJObjectPtr> method("getPropertyMapValueViaGetter",
-                                                 kGetterSignature);
-  static const AdoptFailure failure{37, 94,
-                                    u"vyrqrk::CInitializationFailedException:\n"
-                                    u"CCommandObjectGetPropertyMapExecutor::Execute()\n"};
-  // Made before the command's lock: its construction takes the main object's.
-  CPropertyMap preset;
-  CCommandObjectGetObjectExecutor<CPropertyMap> executor(name, method, preset, failure);
-  static const CStringVariant context("CCommandObject::GetPropertyMap()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ObjectGetter getter("getPropertyMapValueViaGetter", 37, 94,
+                                   u"vyrqrk::CInitializationFailedException:\n"
+                                   u"CCommandObjectGetPropertyMapExecutor::Execute()\n",
+                                   "CCommandObject::GetPropertyMap()\n");
+  return ReadObject(getter, name, CPropertyMap(), VYRQRK_GETTER_RUN);
 }
 
 CUserAuthentication CCommandObject::GetUserAuthentication(const CStringVariant& name) const {
-  static const CVyrJniMethod<CJObjectPtr> method("getUserAuthValueViaGetter", kGetterSignature);
-  static const AdoptFailure failure{41, 98,
-                                    u"vyrqrk::CInitializationFailedException:\n"
-                                    u"CCommandObjectGetUserAuthenticationExecutor::Execute()\n"};
-  // Made before the command's lock: its construction takes the main object's.
-  CUserAuthentication preset;
-  CCommandObjectGetObjectExecutor<CUserAuthentication> executor(name, method, preset, failure);
-  static const CStringVariant context("CCommandObject::GetUserAuthentication()\n");
-  RunGetter(context, &executor);
-  return executor.GetResult();
+  static const ObjectGetter getter("getUserAuthValueViaGetter", 41, 98,
+                                   u"vyrqrk::CInitializationFailedException:\n"
+                                   u"CCommandObjectGetUserAuthenticationExecutor::Execute()\n",
+                                   "CCommandObject::GetUserAuthentication()\n");
+  return ReadObject(getter, name, CUserAuthentication(), VYRQRK_GETTER_RUN);
 }
+
+#undef VYRQRK_GETTER_RUN
 
 CVariantArray CCommandObject::GetArray(const CStringVariant& name) const {
   CCommandObjectGetArrayExecutor executor(name);

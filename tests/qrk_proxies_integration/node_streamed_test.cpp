@@ -22,6 +22,7 @@
 #include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/values/CInt64Time.h"
 #include "qrk/values/CPropertyKey.h"
+#include "tests/qrk_proxies_integration/StreamTestSupport.h"
 #include "tests/qrk_proxies_integration/ServerTestSupport.h"
 
 namespace vyrqrk::testing {
@@ -33,16 +34,6 @@ using zembrix::refbridge::Steps;
 constexpr const char* kStreamed = "net.vyr.Tolvex.StreamedProperties";
 constexpr const char* kLocalCopies = "net.vyr.Tolvex.LocalCopies";
 constexpr std::int64_t kHour = 3600 * 1000;
-
-std::vector<unsigned char> Pattern(std::size_t size, unsigned seed) {
-  std::vector<unsigned char> bytes(size);
-  std::uint32_t state = seed * 2654435761u + 7;
-  for (auto& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<unsigned char>(state >> 16);
-  }
-  return bytes;
-}
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -16,6 +16,7 @@
 #include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/runtime/QRKExceptions.h"
+#include "tests/qrk_proxies_integration/StreamTestSupport.h"
 #include "tests/qrk_proxies_integration/RemoteValueTestSupport.h"
 
 namespace vyrqrk::testing {
@@ -24,16 +25,6 @@ namespace {
 using zembrix::refbridge::Steps;
 
 constexpr const char* kStreamClass = "zembrix.refbridge.testing.ByteSink";
-
-std::vector<unsigned char> Pattern(std::size_t size, unsigned seed) {
-  std::vector<unsigned char> bytes(size);
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (auto& byte : bytes) {
-    state = state * 1103515245u + 12345u;
-    byte = static_cast<unsigned char>(state >> 16);
-  }
-  return bytes;
-}
 
 class OutputStream : public RemoteValueTest {
  protected:
