@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qrk/proxies/CCommandObject.h"
@@ -244,6 +245,22 @@ TEST_F(Commands, AValueOfAnotherKindOrANameTheCommandDoesNotTakeIsRefusedNotDrop
   EXPECT_THROW(probe.Set(CStringVariant("Count"), "seven"), CIllegalArgumentException);
 }
 
+TEST_F(Commands, AnArrayWhoseJavaListCouldNotBeMadeLeavesTheParameterAsItWas) {
+  CCommandObject probe(CStringVariant("Probe"));
+  CVariantArray first;
+  first.Add(1);
+  probe.Set(CStringVariant("Values"), first);
+  CVariantArray second;
+  second.Add(2);
+  s_bridge->Script("execstatic/variantArrayToJavaList",
+                   zembrix::refbridge::Steps().Exception("java.lang.IllegalStateException", "no"));
+  const int mark = Mark();
+  probe.Set(CStringVariant("Values"), second);
+  EXPECT_NE(0, LastCode());
+  EXPECT_EQ(CallsSince(mark), (std::vector<std::string>{"variantArrayToJavaList"}));
+  EXPECT_THAT(Given(probe), HasSubstr("Values=1;"));
+}
+
 TEST_F(Commands, AProxyWithoutRemoteObjectIsRefusedBeforeAnythingIsSent) {
   CCommandObject probe(CStringVariant("Probe"));
   const int mark = Mark();
@@ -323,6 +340,33 @@ TEST_F(Commands, ACommandThatDeletesItsNodeLeavesTheProxyInvalidAndReleasesTheNo
     }
   }
   EXPECT_EQ(0, BridgeRefCount(id));
+}
+
+TEST_F(Commands, TwoThreadsRunCommandsAtOnceEachHearingItsOwnProgress) {
+  CNode shared = Node("Demo", "media/a.mxf");
+  auto run = [&](const char* file, std::vector<std::string>* calls, std::string* result) {
+    CCommandObject probe(CStringVariant("Probe"));
+    probe.SetLocalPath(CStringVariant("LocalFile"), CStringVariant(file));
+    CResponseHandler handler;
+    Progress progress;
+    handler.RegisterFileOperationListener(progress);
+    for (int i = 0; i < 5; ++i) {
+      *result = Narrow(shared.RunCommand(&handler, probe).GetString());
+    }
+    *calls = progress.calls;
+  };
+  std::vector<std::string> firstCalls, secondCalls;
+  std::string firstResult, secondResult;
+  std::thread first(run, "C:\\one.mxf", &firstCalls, &firstResult);
+  std::thread second(run, "C:\\two.mxf", &secondCalls, &secondResult);
+  first.join();
+  second.join();
+  EXPECT_THAT(firstResult, HasSubstr("LocalFile=PlatformFile:C:\\one.mxf;"));
+  EXPECT_THAT(secondResult, HasSubstr("LocalFile=PlatformFile:C:\\two.mxf;"));
+  ASSERT_EQ(15u, firstCalls.size());
+  ASSERT_EQ(15u, secondCalls.size());
+  for (const std::string& call : firstCalls) EXPECT_THAT(call, HasSubstr("one.mxf"));
+  for (const std::string& call : secondCalls) EXPECT_THAT(call, HasSubstr("two.mxf"));
 }
 
 class CommandsWithoutMainObject : public ServerTest {

@@ -247,8 +247,11 @@ TEST_F(Nodes, TypeTestsAskOneClassAfterTheOtherUntilOneAnswersYes) {
 }
 
 TEST_F(Nodes, WithoutARemoteObjectFailEveryCallBeforeAnythingIsSent) {
-  const CNode none;
+  CNode none;
+  const CCommandObject probe(CStringVariant("Probe"));
   const int mark = Mark();
+  EXPECT_EQ(QRKObjectType::eUnsetResult, none.RunCommand(nullptr, probe).GetType());
+  EXPECT_EQ(314, LastCode());
   EXPECT_EQ("", Narrow(none.GetName()));
   EXPECT_EQ(-1, none.GetChildCount());
   EXPECT_EQ(-1, none.GetFlags());
