@@ -21,6 +21,7 @@
 #include "qrk/values/CStringVariantArray.h"
 #include "qrk/values/CVariant.h"
 #include "qrk/values/CVariantArray.h"
+#include "tests/qrk_proxies_integration/BusyConnections.h"
 #include "tests/qrk_proxies_integration/ServerTestSupport.h"
 
 #pragma push_macro("GetUserName")
@@ -300,6 +301,20 @@ TEST_F(CommandGetters, AStaticFieldIsWrappedAsTheBridgeAnswersIt) {
   EXPECT_FALSE(probe.GetStaticField(Name("no.such.Class"), Name("X")).IsValid());
   EXPECT_GE(LastCode(), 500);
   EXPECT_THAT(Trace(), HasSubstr("CCommandObject::GetStaticField()\n"));
+}
+
+TEST_F(CommandGetters, WithEveryConnectionBusyAStaticFieldIsAnUnboundProxyAndNoFailure) {
+  CCommandObject probe(Name("Probe"));
+  BusyConnections busy;
+  ASSERT_TRUE(busy.AllHeld());
+  Exceptions(true);
+  const int mark = Mark();
+  CTolvexBaseObject field;
+  EXPECT_NO_THROW(field = probe.GetStaticField(Name("net.vyr.Tolvex.UserAuthentification"),
+                                               Name("GUEST")));
+  EXPECT_FALSE(field.IsValid());
+  EXPECT_TRUE(Since(mark).empty()) << "nothing was sent";
+  Exceptions(false);
 }
 
 }  // namespace

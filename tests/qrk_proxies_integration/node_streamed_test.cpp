@@ -22,6 +22,7 @@
 #include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/values/CInt64Time.h"
 #include "qrk/values/CPropertyKey.h"
+#include "tests/qrk_proxies_integration/BusyConnections.h"
 #include "tests/qrk_proxies_integration/StreamTestSupport.h"
 #include "tests/qrk_proxies_integration/ServerTestSupport.h"
 
@@ -249,6 +250,21 @@ TEST_F(NodeStreamed, AKeyWithoutAStreamGivesAnInvalidStreamAndTheUseBack) {
   COutputStream nothing = none.GetPropertyOutputStream(key);
   EXPECT_FALSE(nothing.IsValid());
   EXPECT_EQ(314, m_main->GetLastError());
+  EXPECT_EQ(0, Uses());
+}
+
+TEST_F(NodeStreamed, WithEveryConnectionBusyNoStreamIsMadeAndNoUseIsTaken) {
+  CNode file = Node("media/a.mxf");
+  const CPropertyKey key{CStringVariant("Thumbnail")};
+  BusyConnections busy;
+  ASSERT_TRUE(busy.AllHeld());
+  const int mark = Mark();
+  COutputStream stream = file.GetPropertyOutputStream(key);
+  EXPECT_FALSE(stream.IsValid());
+  EXPECT_EQ(315, LastCode());
+  EXPECT_THAT(Narrow(CVyrExceptionHandler::GetInstance()->GetLastException().GetStackTrace()),
+              ::testing::HasSubstr("CNodeGetPropertyOutputStreamExecutor::Execute()\n"));
+  EXPECT_TRUE(Since(mark).empty());
   EXPECT_EQ(0, Uses());
 }
 
