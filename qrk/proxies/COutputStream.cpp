@@ -77,14 +77,20 @@ COutputStream::COutputStream(jobject* record) : CTolvexBaseObject(record) {}
 COutputStream::COutputStream(const CJObjectPtr& handle) : CTolvexBaseObject(handle) {}
 
 COutputStream::COutputStream(const COutputStream& other)
-    : CTolvexBaseObject(other), m_connection(other.m_connection) {}
+    : CTolvexBaseObject(other), m_connection(other.m_connection), m_managed(other.m_managed) {}
+
+void COutputStream::SetConnection(CVyrConnection* connection) {
+  m_connection = connection;
+  CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
+  m_managed = manager != nullptr && manager->IsThreadConnection(connection);
+}
 
 COutputStream& COutputStream::operator=(const COutputStream& other) {
   if (this == &other) return *this;
   StreamPairLock lock(this, const_cast<COutputStream*>(&other));
   // The stream being replaced would otherwise keep its connection use for ever and its Java
   // stream open: its last handle closes it, as its destructor would.
-  if (m_connection != nullptr && GetHandle().IsValid() &&
+  if (GetHandle().IsValid() && StillBound() &&
       GetHandle().GetJObjectRef() != other.GetHandle().GetJObjectRef() &&
       GetHandle()->GetRefCount() == 1) {
     try {
@@ -95,6 +101,7 @@ COutputStream& COutputStream::operator=(const COutputStream& other) {
   }
   CTolvexBaseObject::operator=(other);
   m_connection = other.m_connection;
+  m_managed = other.m_managed;
   return *this;
 }
 
@@ -102,8 +109,8 @@ COutputStream::~COutputStream() {
   try {
     if (GetHandle().IsValid()) {
       CAutoLock lock(this);
-      if (GetHandle()->GetRefCount() == 1 && m_connection != nullptr) Close();
-    } else if (m_connection != nullptr) {
+      if (GetHandle()->GetRefCount() == 1 && StillBound()) Close();
+    } else if (StillBound()) {
       Unbind(false);
     }
   } catch (...) {
@@ -126,6 +133,19 @@ void COutputStream::Unbind(bool dropConnection) noexcept {
   } catch (...) {
     // Giving back closes at most a surplus connection; nothing of that may end the call.
   }
+}
+
+bool COutputStream::StillBound() noexcept {
+  if (m_connection == nullptr) return false;
+  if (!m_managed) return true;
+  try {
+    CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
+    if (manager != nullptr && manager->IsThreadConnection(m_connection)) return true;
+  } catch (...) {
+  }
+  // The connection went with its manager, or belongs to another thread: it is not touched.
+  m_connection = nullptr;
+  return false;
 }
 
 void COutputStream::ReportFailure(const CStringVariant& context, bool closing) {
@@ -163,7 +183,7 @@ void COutputStream::Write(const unsigned char* data, int count) {
   CAutoLock lock(this);
   if (!CheckInternalMembers(WriteLabel())) return;
   try {
-    if (m_connection == nullptr) {
+    if (!StillBound()) {
       throw CVyrInternalQRKException(kMsgInvalidPointer, kDescInvalidPointer, BstrOf(WriteLabel()),
                                      kInvalidPointerCode);
     }
@@ -183,7 +203,7 @@ void COutputStream::Write(const unsigned char* data, int count) {
 void COutputStream::Close() {
   CAutoLock lock(this);
   if (!CheckInternalMembers(CloseLabel())) return;
-  if (m_connection == nullptr) return;
+  if (!StillBound()) return;
   try {
     GetHandle()->CallMethod(m_connection, CloseMethod());
   } catch (...) {

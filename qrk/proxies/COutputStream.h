@@ -36,15 +36,22 @@ class VYRQRK_EXPORT COutputStream : public CTolvexBaseObject {
   explicit COutputStream(jobject* record);
   explicit COutputStream(const CJObjectPtr& handle);
 
-  void SetConnection(CVyrConnection* connection) { m_connection = connection; }
+  void SetConnection(CVyrConnection* connection);
   CVyrConnection* GetConnection() const { return m_connection; }
   // Gives the bound use back to the connection manager (dropping the connection first when it
   // broke) and unbinds; never throws.
   void Unbind(bool dropConnection) noexcept;
+  // Whether the bound connection is still there: a connection of the manager must still be the
+  // calling thread's; one that went with its manager (or another thread's) is forgotten
+  // untouched.
+  bool StillBound() noexcept;
   // Inside a catch: unbinds and reports the failure being handled with the context.
   void ReportFailure(const CStringVariant& context, bool closing);
 
   CVyrConnection* m_connection = nullptr;
+  // Bound to a connection of the connection manager (as every node's stream is), rather than to
+  // one the caller owns.
+  bool m_managed = false;
 };
 
 // Inside the library (and its tests): makes and binds streams.

@@ -268,6 +268,26 @@ TEST_F(NodeStreamed, WithEveryConnectionBusyNoStreamIsMadeAndNoUseIsTaken) {
   EXPECT_EQ(0, Uses());
 }
 
+TEST_F(NodeStreamed, AStreamThatOutlivesTheMainObjectNoLongerTouchesItsConnection) {
+  {
+    CNode file = Node("media/a.mxf");
+    COutputStream stream = file.GetPropertyOutputStream(CPropertyKey(CStringVariant("Proxy")));
+    const std::vector<unsigned char> piece = Pattern(100, 1);
+    stream.Write(piece.data(), 100);
+    StopMainObject();
+    const int mark = Mark();
+    stream.Write(piece.data(), 100);
+    EXPECT_EQ(314, CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorCode())
+        << "its connection went with the main object";
+    stream.Close();
+    EXPECT_TRUE(Since(mark).empty());
+    // A new main object takes the releases of the handles when they go.
+    CreateMainObject();
+    Exceptions(false);
+  }
+  EXPECT_EQ(-1, ServerSize(Node("media/a.mxf"), "Proxy")) << "the stream was never closed";
+}
+
 TEST_F(NodeStreamed, LocalCopiesOfFileNodes) {
   CNode plain = Node("media/a.mxf"), versioned = Node("media/b.wav"), folder = Node("media");
   EXPECT_TRUE(plain.ExistsLocalCopy());
