@@ -196,6 +196,48 @@ struct ObjectGetter {
   CStringVariant context;
 };
 
+enum ObjectGetterId {
+  kTolvexBaseObject,
+  kPolicy,
+  kNode,
+  kNodeCollection,
+  kPropertyKey,
+  kPropertyMap,
+  kUserAuthentication,
+};
+
+const ObjectGetter& ObjectGetterOf(ObjectGetterId id) {
+  static const ObjectGetter rows[] = {
+      {"getObjectValueViaGetter", 29, 85,
+       u"vyrqrk::CInitializationFailedException:\n"
+       u"CCommandObjectGetTolvexBaseObjectExecutor::Execute()\n",
+       "CCommandObject::GetTolvexBaseObject()\n"},
+      {"getObjectValueViaGetter", 29, 85,
+       u"vyrqrk::CInitializationFailedException:\nCCommandObjectGetPolicyExecutor::Execute()\n",
+       "CCommandObject::GetPolicy()\n"},
+      {"getNodeValueViaGetter", 30, 86,
+       u"vyrqrk::CInitializationFailedException:\nCCommandObjectGetNodeExecutor::Execute()\n",
+       "CCommandObject::GetNode()\n"},
+      {"getNodeCollectionValueViaGetter", 39, 96,
+       u"vyrqrk::CInitializationFailedException:\n"
+       u"CCommandObjectGetNodeCollectionExecutor::Execute()\n",
+       "CCommandObject::GetNodeCollectionNode()\n"},
+      {"getPropertyKeyValueViaGetter", 36, 93,
+       u"vyrqrk::CInitializationFailedException:\n"
+       u"CCommandObjectGetPropertyKeyExecutor::Execute()\n",
+       "CCommandObject::GetPropertyKey()\n"},
+      {"getPropertyMapValueViaGetter", 37, 94,
+       u"vyrqrk::CInitializationFailedException:\n"
+       u"CCommandObjectGetPropertyMapExecutor::Execute()\n",
+       "CCommandObject::GetPropertyMap()\n"},
+      {"getUserAuthValueViaGetter", 41, 98,
+       u"vyrqrk::CInitializationFailedException:\n"
+       u"CCommandObjectGetUserAuthenticationExecutor::Execute()\n",
+       "CCommandObject::GetUserAuthentication()\n"},
+  };
+  return rows[id];
+}
+
 template <class T, class Run>
 T ReadValue(const ValueGetter<T>& getter, const CStringVariant& name, T preset, Run run) {
   CCommandObjectGetValueExecutor<T> executor(name, getter.method, std::move(preset));
@@ -203,8 +245,11 @@ T ReadValue(const ValueGetter<T>& getter, const CStringVariant& name, T preset, 
   return executor.GetResult();
 }
 
+// The preset is made by the caller before the command's lock is taken: the construction of a
+// map or of credentials takes the main object's lock, which comes first in the library's order.
 template <class Proxy, class Run>
-Proxy ReadObject(const ObjectGetter& getter, const CStringVariant& name, Proxy preset, Run run) {
+Proxy ReadObject(ObjectGetterId id, const CStringVariant& name, Proxy preset, Run run) {
+  const ObjectGetter& getter = ObjectGetterOf(id);
   CCommandObjectGetObjectExecutor<Proxy> executor(name, getter.method, std::move(preset),
                                                   getter.failure);
   run(getter.context, &executor);
@@ -271,62 +316,31 @@ CInt64Time CCommandObject::GetTime(const CStringVariant& name) const {
 }
 
 CTolvexBaseObject CCommandObject::GetTolvexBaseObject(const CStringVariant& name) const {
-  static const ObjectGetter getter("getObjectValueViaGetter", 29, 85,
-                                   u"vyrqrk::CInitializationFailedException:\n"
-                                   u"CCommandObjectGetTolvexBaseObjectExecutor::Execute()\n",
-                                   "CCommandObject::GetTolvexBaseObject()\n");
-  return ReadObject(getter, name, CTolvexBaseObject(), VYRQRK_GETTER_RUN);
+  return ReadObject(kTolvexBaseObject, name, CTolvexBaseObject(), VYRQRK_GETTER_RUN);
 }
 
 CTolvexBaseObject CCommandObject::GetPolicy(const CStringVariant& name) const {
-  static const ObjectGetter getter("getObjectValueViaGetter", 29, 85,
-                                   u"vyrqrk::CInitializationFailedException:\n"
-                                   u"CCommandObjectGetPolicyExecutor::Execute()\n",
-                                   "CCommandObject::GetPolicy()\n");
-  return ReadObject(getter, name, CTolvexBaseObject(), VYRQRK_GETTER_RUN);
+  return ReadObject(kPolicy, name, CTolvexBaseObject(), VYRQRK_GETTER_RUN);
 }
 
 CNode CCommandObject::GetNode(const CStringVariant& name) const {
-  static const ObjectGetter getter("getNodeValueViaGetter", 30, 86,
-                                   u"vyrqrk::CInitializationFailedException:\n"
-                                   u"CCommandObjectGetNodeExecutor::Execute()\n",
-                                   "CCommandObject::GetNode()\n");
-  return ReadObject(getter, name, CNode(), VYRQRK_GETTER_RUN);
+  return ReadObject(kNode, name, CNode(), VYRQRK_GETTER_RUN);
 }
 
-// The presets of the next three are made before the command's lock is taken: their
-// construction may take the main object's, which comes first in the library's order.
-
 CNodeCollection CCommandObject::GetNodeCollection(const CStringVariant& name) const {
-  static const ObjectGetter getter("getNodeCollectionValueViaGetter", 39, 96,
-                                   u"vyrqrk::CInitializationFailedException:\n"
-                                   u"CCommandObjectGetNodeCollectionExecutor::Execute()\n",
-                                   "CCommandObject::GetNodeCollectionNode()\n");
-  return ReadObject(getter, name, CNodeCollection(), VYRQRK_GETTER_RUN);
+  return ReadObject(kNodeCollection, name, CNodeCollection(), VYRQRK_GETTER_RUN);
 }
 
 CPropertyKey CCommandObject::GetPropertyKey(const CStringVariant& name) const {
-  static const ObjectGetter getter("getPropertyKeyValueViaGetter", 36, 93,
-                                   u"vyrqrk::CInitializationFailedException:\n"
-                                   u"CCommandObjectGetPropertyKeyExecutor::Execute()\n",
-                                   "CCommandObject::GetPropertyKey()\n");
-  return ReadObject(getter, name, CPropertyKey(), VYRQRK_GETTER_RUN);
+  return ReadObject(kPropertyKey, name, CPropertyKey(), VYRQRK_GETTER_RUN);
 }
 
 CPropertyMap CCommandObject::GetPropertyMap(const CStringVariant& name) const {
-  static const ObjectGetter getter("getPropertyMapValueViaGetter", 37, 94,
-                                   u"vyrqrk::CInitializationFailedException:\n"
-                                   u"CCommandObjectGetPropertyMapExecutor::Execute()\n",
-                                   "CCommandObject::GetPropertyMap()\n");
-  return ReadObject(getter, name, CPropertyMap(), VYRQRK_GETTER_RUN);
+  return ReadObject(kPropertyMap, name, CPropertyMap(), VYRQRK_GETTER_RUN);
 }
 
 CUserAuthentication CCommandObject::GetUserAuthentication(const CStringVariant& name) const {
-  static const ObjectGetter getter("getUserAuthValueViaGetter", 41, 98,
-                                   u"vyrqrk::CInitializationFailedException:\n"
-                                   u"CCommandObjectGetUserAuthenticationExecutor::Execute()\n",
-                                   "CCommandObject::GetUserAuthentication()\n");
-  return ReadObject(getter, name, CUserAuthentication(), VYRQRK_GETTER_RUN);
+  return ReadObject(kUserAuthentication, name, CUserAuthentication(), VYRQRK_GETTER_RUN);
 }
 
 #undef VYRQRK_GETTER_RUN

@@ -1,9 +1,13 @@
-// Bytes for the streamed-write tests: a reproducible pattern of every byte value.
+// Helpers of the streamed-write tests: a reproducible pattern of every byte value, and the
+// queued releases sent when a broken write may have dropped the thread's connection.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "qrk/runtime/CAutoConnection.h"
+#include "qrk/runtime/CVyrConnectionManager.h"
 
 namespace vyrqrk::testing {
 
@@ -15,6 +19,13 @@ inline std::vector<unsigned char> Pattern(std::size_t size, unsigned seed) {
     byte = static_cast<unsigned char>(state >> 16);
   }
   return bytes;
+}
+
+// The releases travel only on a connection that exists: one is made for them if need be.
+inline void FlushReleasesOnAConnection() {
+  CAutoConnection holder;
+  holder.GetConnection();
+  CVyrConnectionManager::GetInstance()->FlushBulkRelease();
 }
 
 }  // namespace vyrqrk::testing

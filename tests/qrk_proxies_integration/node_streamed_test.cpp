@@ -59,12 +59,7 @@ class NodeStreamed : public ServerTest {
  protected:
   void TearDown() override {
     if (s_bridge != nullptr && m_main != nullptr) {
-      {
-        // The releases travel on a connection that exists: a broken write may have dropped it.
-        CAutoConnection holder;
-        holder.GetConnection();
-        FlushReleases();
-      }
+      FlushReleasesOnAConnection();
       EXPECT_EQ(0, CVyrConnectionManager::GetInstance()->GetThreadUseCount());
     }
     ServerTest::TearDown();

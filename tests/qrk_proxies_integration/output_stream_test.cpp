@@ -30,10 +30,7 @@ class OutputStream : public RemoteValueTest {
  protected:
   void TearDown() override {
     if (s_bridge != nullptr && m_main != nullptr) {
-      // The releases travel on a connection that exists: a failed write may have dropped it.
-      CAutoConnection holder;
-      holder.GetConnection();
-      FlushReleases();
+      FlushReleasesOnAConnection();
       EXPECT_EQ(0, BridgeRowsOf(kStreamClass)) << "every stream handle was released";
     }
     RemoteValueTest::TearDown();
