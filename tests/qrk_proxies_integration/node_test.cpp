@@ -161,10 +161,10 @@ TEST_F(Nodes, GiveTheirNamesFlagsAndLocalFiles) {
 }
 
 TEST_F(Nodes, TellTheirKindsAndStates) {
-  using Test = bool (CNode::*)() const;
+  using KindTest = bool (CNode::*)() const;
   struct Kind {
     const char* name;
-    Test test;
+    KindTest test;
   };
   const Kind kinds[] = {
       {"IsFile", &CNode::IsFile},
