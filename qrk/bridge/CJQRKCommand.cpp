@@ -200,7 +200,7 @@ void CJQRKCommand::ExecuteCommandArgs(CVyrConnection* connection, std::int32_t c
     for (std::int32_t i = 0; i < count; ++i) {
       if (args[i] != nullptr) WriteArgument(writer, names[i], *args[i], opCode);
     }
-    writer.Flush();
+    if (FlushesAfterParameters()) writer.Flush();
   } catch (const Vyr::CVyrException& caught) {
     connection->MarkOutOfStep();
     RaiseFoundationFailure(caught, FailureSite::kExecuteCommand);

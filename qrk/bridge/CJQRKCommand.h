@@ -41,6 +41,9 @@ class CJQRKCommand {
   // Builds the pointer array over the values and calls the form above.
   virtual void ExecuteCommandValues(CVyrConnection* connection, std::int32_t count,
                                     const char* const* names, const CVyrJniVariant* values);
+  // Whether the writer flushes once the parameters are written; a command that sends more
+  // after them flushes the whole at its end, so that a short request leaves in one send.
+  virtual bool FlushesAfterParameters() const { return true; }
   CJQRKResultPtr ExecuteArgs(CVyrConnection* connection, std::int32_t count,
                              const char* const* names, const CVyrJniVariant* const* args);
   CJQRKResultPtr ExecuteValues(CVyrConnection* connection, std::int32_t count,

@@ -286,8 +286,10 @@ class CJQRKCommand_ExecStreamBase : public CJQRKCommand {
  protected:
   // A null block or a negative length raises code 308.
   CJQRKCommand_ExecStreamBase(const void* block, std::int32_t length);
-  // After the command: the block, raw, and a second flush.
+  // After the command: the block, raw, and the flush of both. A command and its block that
+  // left in two sends would make a short write wait for the peer's delayed acknowledgement.
   void SendBlock(CVyrConnection* connection);
+  bool FlushesAfterParameters() const override { return false; }
 
  private:
   const void* m_block;

@@ -69,6 +69,34 @@ class VYRQRK_EXPORT CCommandObject : public CTolvexBaseObject {
   void Add(const CStringVariant& name, const CVariantArray& values);
   void Add(const CStringVariant& name, const CObjectArray& values);
 
+  // The parameters read back from the Java command, one getter per kind. A parameter the command
+  // does not take, or of another kind, is the bridge's failure; a failure gives the preset when
+  // exceptions are off: false, -1, empty texts and arrays, a default time, an unbound proxy (a
+  // fresh map or the guest credentials for those two kinds).
+  bool GetBool(const CStringVariant& name) const;
+  int GetInt(const CStringVariant& name) const;
+  long long GetInt64(const CStringVariant& name) const;
+  CStringVariant GetString(const CStringVariant& name) const;
+  CStringVariant GetPolicyString(const CStringVariant& name) const;
+  CStringVariant GetLocalPath(const CStringVariant& name) const;
+  // Each element as the text of its Java toString.
+  CStringVariantArray GetStringArray(const CStringVariant& name) const;
+  // Milliseconds only; a time before 1970 reads as 0.
+  CInt64Time GetTime(const CStringVariant& name) const;
+  CTolvexBaseObject GetTolvexBaseObject(const CStringVariant& name) const;
+  CTolvexBaseObject GetPolicy(const CStringVariant& name) const;
+  CNode GetNode(const CStringVariant& name) const;
+  CNodeCollection GetNodeCollection(const CStringVariant& name) const;
+  CPropertyKey GetPropertyKey(const CStringVariant& name) const;
+  CPropertyMap GetPropertyMap(const CStringVariant& name) const;
+  CUserAuthentication GetUserAuthentication(const CStringVariant& name) const;
+  // A Java list or array parameter, element by element.
+  CVariantArray GetArray(const CStringVariant& name) const;
+  // The object in a static field of any Java class; without a free connection an unbound proxy,
+  // with nothing sent or reported.
+  CTolvexBaseObject GetStaticField(const CStringVariant& className,
+                                   const CStringVariant& fieldName) const;
+
   void SetPolicy(const CStringVariant& policy, const CStringVariant& value);
   // A file of this machine, as the bridge's platform file.
   void SetLocalPath(const CStringVariant& name, const CStringVariant& localPath);
@@ -81,6 +109,9 @@ class VYRQRK_EXPORT CCommandObject : public CTolvexBaseObject {
   // Under this command's lock, one executor built from the arguments through the runner.
   template <class Executor, class... Arguments>
   void RunExecutor(const CStringVariant& context, const Arguments&... arguments);
+
+  // One framework run of a getter's executor under the command's lock.
+  void RunGetter(const CStringVariant& context, ITolvexBaseObjectExecutor* executor) const;
 
   CStringVariant m_opCode;
 };

@@ -11,13 +11,23 @@
 
 namespace vyrqrk {
 
+class CInt64Time;
 class CNodeCollection;
 class CObjectArray;
 class CObjectMoniker;
+class COutputStream;
 class CProjectNode;
 class CPropertyKey;
 class CPropertyMap;
 class CVariantArray;
+
+// How a file node's local copy and the server's version compare in time.
+enum eFileComparison {
+  eFileLocalNewer = 0,
+  eFileServerNewer = 1,  // also when there is no local copy
+  eFileEqual = 2,
+  eFileUndetermined = 3,  // a local copy whose time the bridge does not report
+};
 
 class VYRQRK_EXPORT CNode : public CTolvexBaseObject {
  public:
@@ -106,6 +116,21 @@ class VYRQRK_EXPORT CNode : public CTolvexBaseObject {
   CPropertyMap GetProperties(const CVariantArray& keys) const;
   CPropertyMap GetProperties() const;
 
+  // Streamed properties and local copies. The two texts go to the bridge in the caller's order:
+  // the property's name, then the path of the local file it is copied to or from.
+  bool GetStreamedProperty(const CStringVariant& name, const CStringVariant& localPath) const;
+  // Without a connection nothing is written and the answer is false.
+  bool SetStreamedProperty(const CStringVariant& name, const CStringVariant& localPath);
+  // A stream into the property, bound to a use of the calling thread's connection until it is
+  // closed; written and closed on this thread. Without a stream the use is given back.
+  COutputStream GetPropertyOutputStream(const CPropertyKey& key) const;
+  bool ExistsLocalCopy() const;
+  // -1 on failure.
+  std::int64_t GetLocalFileSize() const;
+  // Not valid without a local copy.
+  CInt64Time GetLocalModificationTime() const;
+  eFileComparison CompareLocalAndServerTime() const;
+
  protected:
   friend struct ProxyAccess;
   explicit CNode(jobject* record);
@@ -119,6 +144,9 @@ class VYRQRK_EXPORT CNode : public CTolvexBaseObject {
   CNode GetParentInternal() const;
   bool UpdateIfNeededInternal(bool flag) const;
   CStringVariant GetPropertyInternal(const CStringVariant& name) const;
+  // The cores of ExistsLocalCopy and GetLocalModificationTime, without the node's lock.
+  bool ExistsLocalCopyInternal() const;
+  CInt64Time GetLocalModificationTimeInternal() const;
 
   // ---- the node's dependencies: typed links to targets named by monikers
  public:

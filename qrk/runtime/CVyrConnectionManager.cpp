@@ -190,6 +190,19 @@ std::int32_t CVyrConnectionManager::GetPoolCount() {
   return static_cast<std::int32_t>(m_pool.size());
 }
 
+std::int32_t CVyrConnectionManager::GetThreadUseCount() {
+  CAutoLock lock(this);
+  auto bound = m_threadConnections.find(CallingThread());
+  return bound == m_threadConnections.end() ? 0 : bound->second.useCount;
+}
+
+bool CVyrConnectionManager::IsThreadConnection(const CVyrConnection* connection) {
+  CAutoLock lock(this);
+  auto bound = m_threadConnections.find(CallingThread());
+  return connection != nullptr && bound != m_threadConnections.end() &&
+         bound->second.connection == connection;
+}
+
 std::int32_t CVyrConnectionManager::GetSessionId() {
   CAutoLock lock(this);
   return m_refManager == nullptr ? -1 : m_refManager->GetSessionId();

@@ -91,6 +91,10 @@ class CVyrConnectionManager : public CLockable {
   CStringVariant GetJQRKVersion();
 
   std::int32_t GetPoolCount();
+  // The uses of the connection bound to the calling thread; 0 when none is bound.
+  std::int32_t GetThreadUseCount();
+  // Whether the connection is the one bound to the calling thread (so it still exists).
+  bool IsThreadConnection(const CVyrConnection* connection);
   CVyrRefManager* GetRefManager() const { return m_refManager; }
   CBulkReleaseManager* GetBulkReleaseManager() const { return m_bulkRelease.get(); }
 

@@ -145,6 +145,7 @@ Steps& Steps::Value(const std::vector<std::string>& params) {
 Steps& Steps::Drop() { return Add("drop"); }
 Steps& Steps::Reset() { return Add("reset"); }
 Steps& Steps::Silent() { return Add("silent"); }
+Steps& Steps::Cut(int bytes) { return Add("cut " + std::to_string(bytes)); }
 
 struct RefBridge::Impl {
   PROCESS_INFORMATION process{};

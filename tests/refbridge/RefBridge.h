@@ -72,6 +72,9 @@ class Steps {
   Steps& Drop();
   Steps& Reset();
   Steps& Silent();
+  // Alone in its script: the bridge reads only the first bytes of an "execstream" block, then
+  // resets the connection (the command is neither recorded nor answered).
+  Steps& Cut(int bytes);
 
   const std::string& Line() const { return line_; }
 

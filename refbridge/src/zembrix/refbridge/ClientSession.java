@@ -10,6 +10,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
+import zembrix.refbridge.codec.BlockCut;
 import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.codec.Message;
 import zembrix.refbridge.codec.ObjectRef;
@@ -57,6 +58,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     this.number = bridge.nextConnectionNumber();
     socket.setTcpNoDelay(true);
     this.in = new TpInput(new BufferedInputStream(socket.getInputStream(), 8192));
+    this.in.setBlockCut(bridge.scripts::takeCut);
     this.out = new TpOutput(new BufferedOutputStream(socket.getOutputStream(), 8192));
   }
 
@@ -75,6 +77,9 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       while (!ending && !in.atEnd()) {
         handleNext();
       }
+    } catch (BlockCut e) {
+      bridge.log.line("client " + number + ": " + e.getMessage() + " of " + e.command.name);
+      reset();
     } catch (Ended | EOFException | SocketException e) {
       // the connection is over
     } catch (ProtocolException e) {

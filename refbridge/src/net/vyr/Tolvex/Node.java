@@ -104,6 +104,15 @@ public class Node {
     localFile = file;
   }
 
+  /** The local copy's modification time; null without a local copy. */
+  public net.vyr.common.Instant getLocalModificationTime() throws java.io.IOException {
+    return LocalCopies.localTime(this);
+  }
+
+  public net.vyr.common.Instant getServerModificationTime() throws java.io.IOException {
+    return LocalCopies.serverTime(this);
+  }
+
   public Project getProject() {
     return project;
   }

@@ -63,6 +63,11 @@ public class NodeProperties {
     }
   }
 
+  /** A stream whose bytes become the streamed property of the key's name when it is closed. */
+  public java.io.OutputStream getOutputStream(PropertyKey key) throws java.io.IOException {
+    return StreamedProperties.open(node, key.getName());
+  }
+
   public void flush(PropertyKey key) {}
 
   public void flushAll() {}

@@ -21,9 +21,15 @@ public final class TpInput {
   private static final int CHUNK = 64 << 10;
 
   private final DataInputStream in;
+  private BlockCut.Rule blockCut;
 
   public TpInput(InputStream in) {
     this.in = in instanceof DataInputStream d ? d : new DataInputStream(in);
+  }
+
+  /** How much of each "execstream" block to read before breaking off (null: all of it). */
+  public void setBlockCut(BlockCut.Rule rule) {
+    this.blockCut = rule;
   }
 
   public int readByte() throws IOException {
@@ -286,6 +292,11 @@ public final class TpInput {
       long n = length.asLong();
       if (n < 0 || n > MAX_STRING_BYTES) {
         throw new ProtocolException("execstream length " + n);
+      }
+      int allowed = blockCut == null ? -1 : blockCut.allowed(command);
+      if (allowed >= 0 && allowed < n) {
+        readBytes(allowed);
+        throw new BlockCut(command, allowed);
       }
       command.data = readBytes((int) n);
     }

@@ -19,6 +19,9 @@ public final class Script {
     if (steps.isEmpty()) {
       throw new IllegalArgumentException("a script needs at least one step");
     }
+    if (steps.get(steps.size() - 1).kind().equals(Step.CUT) && steps.size() > 1) {
+      throw new IllegalArgumentException("step \"cut\" stands alone");
+    }
     for (int i = 0; i + 1 < steps.size(); i++) {
       if (steps.get(i).isTerminal()) {
         throw new IllegalArgumentException(
@@ -31,6 +34,11 @@ public final class Script {
     this.method = slash < 0 ? null : match.substring(slash + 1);
     this.skip = skip;
     this.steps = List.copyOf(steps);
+  }
+
+  /** A cut breaks a block off while it is read, before the command is handled. */
+  boolean isCut() {
+    return steps.get(0).kind().equals(Step.CUT);
   }
 
   boolean matches(Command command) {

@@ -20,12 +20,24 @@ public final class ScriptBook {
   public synchronized Script take(Command command) {
     for (Iterator<Script> it = scripts.iterator(); it.hasNext();) {
       Script script = it.next();
-      if (script.matches(command) && script.consume()) {
+      if (!script.isCut() && script.matches(command) && script.consume()) {
         it.remove();
         return script;
       }
     }
     return null;
+  }
+
+  /** The bytes of the command's block to read before the connection breaks off; -1: all. */
+  public synchronized int takeCut(Command command) {
+    for (Iterator<Script> it = scripts.iterator(); it.hasNext();) {
+      Script script = it.next();
+      if (script.isCut() && script.matches(command) && script.consume()) {
+        it.remove();
+        return Integer.parseInt(script.steps.get(0).args().get(0));
+      }
+    }
+    return -1;
   }
 
   public synchronized void clear() {

@@ -18,15 +18,16 @@ public record Step(String kind, List<String> args) {
   public static final String DROP = "drop";
   public static final String RESET = "reset";
   public static final String SILENT = "silent";
+  public static final String CUT = "cut";
 
   /** Steps that give the answer (or none), so that no normal answer follows. */
   private static final Set<String> TERMINAL = Set.of(
-      FLOOD, EXCEPTION, EXCEPTION_BARE, PACKET, REPLY, VALUE, DROP, RESET, SILENT);
+      FLOOD, EXCEPTION, EXCEPTION_BARE, PACKET, REPLY, VALUE, DROP, RESET, SILENT, CUT);
 
   /** Arguments each kind needs at least. */
   private static int minimumArgs(String kind) {
     switch (kind) {
-      case HOLD: case RAW: case PACKET: return 1;
+      case HOLD: case RAW: case PACKET: case CUT: return 1;
       case NOTIFY: case CALLBACK: case FLOOD: case REPLY: return 3;
       case EXCEPTION: return 2;
       case VALUE: case EXCEPTION_BARE: case DROP: case RESET: case SILENT: return 0;
@@ -64,6 +65,11 @@ public record Step(String kind, List<String> args) {
         break;
       case RAW:
         Tokens.hex(args.get(0));
+        break;
+      case CUT:
+        if (Integer.parseInt(args.get(0)) < 0) {
+          throw new IllegalArgumentException("cut needs a byte count of 0 or more");
+        }
         break;
       default:
         break;

@@ -228,6 +228,90 @@ public final class QRKHelper {
     return text;
   }
 
+  // ---- the command's parameters read back (CommandGetters)
+
+  public static boolean getBooleanValueViaGetter(Object command, String name) {
+    return CommandGetters.getBoolean(command, name);
+  }
+
+  public static int getIntegerValueViaGetter(Object command, String name) {
+    return CommandGetters.getInt(command, name);
+  }
+
+  public static long getLongValueViaGetter(Object command, String name) {
+    return CommandGetters.getLong(command, name);
+  }
+
+  public static String getStringValueViaGetter(Object command, String name) {
+    return CommandGetters.getString(command, name);
+  }
+
+  public static String getObjectStringValueViaGetter(Object command, String name) {
+    return CommandGetters.getObjectString(command, name);
+  }
+
+  public static String getLocalPathViaGetter(Object command, String name) {
+    return CommandGetters.getLocalPath(command, name);
+  }
+
+  public static Object[] getStringArrayValueViaGetter(Object command, String name) {
+    return CommandGetters.getStringArray(command, name);
+  }
+
+  public static long getTimeValueViaGetter(Object command, String name) {
+    return CommandGetters.getTime(command, name);
+  }
+
+  public static Object getObjectValueViaGetter(Object command, String name) {
+    return CommandGetters.getObject(command, name);
+  }
+
+  public static Node getNodeValueViaGetter(Object command, String name) {
+    return CommandGetters.getNode(command, name);
+  }
+
+  public static Object getNodeCollectionValueViaGetter(Object command, String name) {
+    return CommandGetters.getNodeCollection(command, name);
+  }
+
+  public static net.vyr.Tolvex.PropertyKey getPropertyKeyValueViaGetter(Object command, String name) {
+    return CommandGetters.getPropertyKey(command, name);
+  }
+
+  public static net.vyr.Tolvex.PropertyMap getPropertyMapValueViaGetter(Object command, String name) {
+    return CommandGetters.getPropertyMap(command, name);
+  }
+
+  public static net.vyr.Tolvex.UserAuthentification getUserAuthValueViaGetter(Object command, String name) {
+    return CommandGetters.getUserAuth(command, name);
+  }
+
+  public static Object getListValueViaGetter(Object command, String name) {
+    return CommandGetters.getList(command, name);
+  }
+
+  // ---- streamed properties and local copies (net.vyr.Tolvex.StreamedProperties, LocalCopies)
+
+  /** Copies the streamed property into the local file; false when the node has none of it. */
+  public static boolean getStreamedPropertyToFile(DbNode node, String name, String localPath)
+      throws java.io.IOException {
+    return net.vyr.Tolvex.StreamedProperties.copyToFile(node, name, localPath);
+  }
+
+  public static void setStreamedPropertyFromFile(DbNode node, String name, String localPath)
+      throws java.io.IOException {
+    net.vyr.Tolvex.StreamedProperties.copyFromFile(node, name, localPath);
+  }
+
+  public static boolean existsLocalCopy(DbNode node) {
+    return net.vyr.Tolvex.LocalCopies.exists(node);
+  }
+
+  public static long getLocalFileSize(net.vyr.Tolvex.VersionControlFileNode node)
+      throws java.io.IOException {
+    return net.vyr.Tolvex.LocalCopies.size(node);
+  }
+
   /** Whether the server's activity is logged, and where, as the client last set it. */
   private static volatile String serverActivityLog = "";
 
