@@ -17,6 +17,7 @@ namespace vyrqrk {
 
 class CConnectionListener;
 class CNodeListener;
+class CProjectNode;
 class CTolvexBaseObject;
 class CVyrConnection;
 class CVyrConnectionManager;
@@ -35,6 +36,11 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   // The bridge's, as read at start-up.
   CStringVariant GetJQRKVersion();
   CStringVariant GetJQRKProductVersion();
+
+  // Opens the project through the bridge's helper and logs in to it with the user's password;
+  // an invalid project node when the bridge gives none.
+  CProjectNode ConnectToProject(const CStringVariant& server, const CStringVariant& project,
+                                const CStringVariant& user, const CStringVariant& password);
 
   // Starts the desktop client from the given path, else from the client's installation folder
   // or VYR_GH_CLIENT_PATH; only an absolute path to an existing file is started.
