@@ -54,7 +54,7 @@ vyrqrk::CCommandObject Command(const char* name) {
 // A command's answer that is a node, or none at all, counts as done.
 bool IsDone(const vyrqrk::CVariant& result) {
   const int type = result.GetType();
-  return type == QRKObjectType::eNode || type == QRKObjectType::eNone;
+  return type == vyrqrk::QRKObjectType::eNode || type == vyrqrk::QRKObjectType::eNone;
 }
 
 bool IsReadable(const std::string& path) {
@@ -181,7 +181,7 @@ bool TranscodeController::ZTCheckIn(const std::string& path, int /*headFrame*/) 
       return true;
     }
     LogLastClientFailure();
-    if (type == QRKObjectType::eUnsetResult) {
+    if (type == vyrqrk::QRKObjectType::eUnsetResult) {
       Log("ZTCheckin", FormatFixed(4096, "ZTCheckIn %s failed", path.c_str()));
     } else {
       Log("ZTCheckin",
@@ -211,14 +211,14 @@ bool TranscodeController::ZTMonikerCheckIn(const std::string& binaryFile,
       source.Set(CStringVariant("Type"), CStringVariant("node"));
       source.Set(CStringVariant("Moniker"), QRKText(params_.Text(kFieldMoniker)));
       const vyrqrk::CVariant node = projectNode_->RunCommand(nullptr, source);
-      if (node.GetType() == QRKObjectType::eNode) folder = node.GetNode().GetParent();
+      if (node.GetType() == vyrqrk::QRKObjectType::eNode) folder = node.GetNode().GetParent();
     } else {
       vyrqrk::CStringVariantArray pieces;
       SplitPath(folderText, pieces);
       vyrqrk::CCommandObject create = Command(kCreateFolderCommand);
       create.Set(CStringVariant("PathList"), pieces);
       const vyrqrk::CVariant node = projectNode_->RunCommand(nullptr, create);
-      if (node.GetType() == QRKObjectType::eNode) folder = node.GetNode();
+      if (node.GetType() == vyrqrk::QRKObjectType::eNode) folder = node.GetNode();
     }
     if (!folder.IsValid()) {
       LogLastClientFailure();
@@ -303,15 +303,15 @@ bool TranscodeController::ZTMonikerCheckIn(const std::string& binaryFile,
       find.Set(CStringVariant("Id"), QRKText(mobIdText));
       const vyrqrk::CVariant found = projectNode_->RunCommand(nullptr, find);
       vyrqrk::CNode sourceNode;
-      if (found.GetType() == QRKObjectType::eNode) sourceNode = found.GetNode();
+      if (found.GetType() == vyrqrk::QRKObjectType::eNode) sourceNode = found.GetNode();
       for (const DRMDescriptorRefItem& reference : references) {
         vyrqrk::CCommandObject create{CStringVariant(kCreateRestrictionCommand)};
         create.Set(CStringVariant("PropertyList"), RestrictionProperties(reference));
         const vyrqrk::CVariant created = sourceNode.RunCommand(nullptr, create);
         const int type = created.GetType();
-        if (type == QRKObjectType::eNode || type == QRKObjectType::eInt) {
+        if (type == vyrqrk::QRKObjectType::eNode || type == vyrqrk::QRKObjectType::eInt) {
           Log("ZTCheckin", FormatFixed(4096, "ZTMonikerCheckIn DRM %s succeeded", binaryFile.c_str()));
-        } else if (type == QRKObjectType::eUnsetResult) {
+        } else if (type == vyrqrk::QRKObjectType::eUnsetResult) {
           LogLastClientFailure();
           Log("ZTCheckin", FormatFixed(4096, "ZTMonikerCheckIn DRM %s failed", binaryFile.c_str()));
         } else {

@@ -32,8 +32,16 @@ std::string TranscodeController::CheckoutPath(const std::string& directory,
 std::string TranscodeController::ZTCheckout(const std::string& moniker, const std::string& id,
                                             const std::string& directory,
                                             const std::string& extension, bool reportFailure) {
-  if (projectNode_ == nullptr) return std::string();
   const std::string& asset = id.empty() ? moniker : id;
+  if (projectNode_ == nullptr) {
+    // A job without a log-in has nothing to check out from: say so rather than fail unexplained.
+    const std::string message = FormatFixed(
+        4096, "Checkout asset:%s failed: the job is not logged in to the asset server",
+        asset.c_str());
+    Log("ZTCheckout", message);
+    if (reportFailure) SetAssetFailure(kCheckoutFailedCode, message);
+    return std::string();
+  }
   try {
     const std::string path = CheckoutPath(directory, extension);
     vyrqrk::CCommandObject command{CStringVariant(kCheckoutCommand)};
@@ -46,14 +54,14 @@ std::string TranscodeController::ZTCheckout(const std::string& moniker, const st
     command.Set(CStringVariant("OutputFile"), QRKText(path));
     const vyrqrk::CVariant result = projectNode_->RunCommand(nullptr, command);
     const int type = result.GetType();
-    if (type == QRKObjectType::eNode) {
+    if (type == vyrqrk::QRKObjectType::eNode) {
       Log("ZTCheckout", FormatFixed(4096, "Checkout asset:%s, File %s succeeded", asset.c_str(),
                                     path.c_str()));
       return path;
     }
     LogLastClientFailure();
     const std::string message =
-        type == QRKObjectType::eUnsetResult
+        type == vyrqrk::QRKObjectType::eUnsetResult
             ? FormatFixed(4096, "Checkout asset:%s failed", asset.c_str())
             : FormatFixed(4096, "Checkout asset:%s,  [unknown] status %d ", asset.c_str(), type);
     Log("ZTCheckout", message);

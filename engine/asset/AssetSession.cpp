@@ -95,7 +95,7 @@ bool TranscodeController::ZTGetProjectName() {
   try {
     vyrqrk::CCommandObject command{CStringVariant(kProjectNameCommand)};
     const vyrqrk::CVariant result = qrkMain_->RunCommand(nullptr, command);
-    if (result.GetType() == QRKObjectType::eString) {
+    if (result.GetType() == vyrqrk::QRKObjectType::eString) {
       projectName_ = EngineText(result.GetString());
     } else {
       // A failure of the command leaves the old name; the log says why.

@@ -20,6 +20,7 @@ public final class ProjectLogin {
   private final long projectId;
   private final Map<String, String> passwords = new ConcurrentHashMap<>();
   private volatile String user;
+  private volatile UserAuthentification credentials;
 
   private ProjectLogin(Project project) {
     this.project = project;
@@ -56,9 +57,19 @@ public final class ProjectLogin {
     user = credentials.getUserName();
   }
 
-  /** A log-in without credentials: the guest, whom every project lets in. */
-  public void loginAsGuest() {
-    user = UserAuthentification.GUEST.getUserName();
+  /** The credentials that a log-in without any uses. */
+  public void setCredentials(UserAuthentification given) {
+    credentials = given;
+  }
+
+  /** A log-in without credentials: with those set before, else as the guest. */
+  public void login() throws AuthentificationFailedException {
+    UserAuthentification given = credentials;
+    if (given != null) {
+      login(given);
+    } else {
+      user = UserAuthentification.GUEST.getUserName();
+    }
   }
 
   public void logout() {
