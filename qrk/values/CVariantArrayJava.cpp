@@ -110,19 +110,6 @@ CJObjectPtr NewBoxedValue(CVyrConnection* connection, const CVariant& value) {
   }
 }
 
-// The remote object of a proxy; one without remote object is refused with code 308 as any
-// object argument without record is.
-CJObjectPtr RemoteObjectOf(const CTolvexBaseObject& proxy) {
-  if (!const_cast<CTolvexBaseObject&>(proxy).IsValid()) {
-    constexpr int kMsgInvalidParameter = 19, kDescInvalidParameter = 77;
-    throw CVyrInternalQRKException(
-        kMsgInvalidParameter, kDescInvalidParameter,
-        Vyr::CVyrBSTR("vyrqrk::CInvalidParameterException:\nCVyrJniVariant::CVyrJniVariant()\n"),
-        RemoteValue::kInvalidParameterCode);
-  }
-  return ProxyAccess::Handle(proxy);
-}
-
 class CVariantArrayToJavaArrayExecutor : public CTolvexBaseObjectBaseExecutorConnection {
  public:
   explicit CVariantArrayToJavaArrayExecutor(const CVariantArray& source) : m_source(source) {}
@@ -149,7 +136,7 @@ class CVariantArrayToJavaArrayExecutor : public CTolvexBaseObjectBaseExecutorCon
         case ePropertyKey:
         case ePropertyMap:
         case eUserAuthentication:
-          arrays.Set(array, i, RemoteObjectOf(element.GetTolvexBaseObject()));
+          arrays.Set(array, i, RemoteValue::RemoteObjectOf(element.GetTolvexBaseObject()));
           break;
         case eStringArray: {
           const CStringVariantArray& texts = element.GetStringArray();
