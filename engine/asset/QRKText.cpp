@@ -89,7 +89,11 @@ std::string EngineText(const vyrqrk::CStringVariant& text) {
   const vyrqrk::CStringMBCS bytes = copy.GetMBCS();
   std::uint32_t size = 0;
   const char* data = bytes.GetString(&size);
-  return data == nullptr ? std::string() : std::string(data, size);
+  if (data == nullptr) return std::string();
+  // The size may count the terminator.
+  std::string result(data, size);
+  result.resize(std::char_traits<char>::length(result.c_str()));
+  return result;
 }
 
 std::string ThrowingInstanceName(int instance) {

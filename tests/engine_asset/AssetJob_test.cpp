@@ -66,15 +66,17 @@ class AssetJobTest : public JobFixture {
     ASSERT_TRUE(WaitUntil([&] { return Controller()->EngineInitialised(); }));
   }
 
+  // Each key once: a key set twice in one job marks its parameters corrupt.
   void SetServerJob(const char* mode, const char* moniker = kInterview,
-                    const char* password = "secret") {
+                    const char* password = "secret", const char* user = "editor",
+                    bool video = true) {
     EXPECT_EQ(12, job->SetParam("StartJob", ""));
     job->SetParam("moniker", moniker);
     job->SetParam("TranscodeMode", mode);
     job->SetParam("Workspace", "ws1");
-    job->SetParam("TargetVideoQuality", "XDCAM-HD 50mbps 1080i 50");
+    if (video) job->SetParam("TargetVideoQuality", "XDCAM-HD 50mbps 1080i 50");
     job->SetParam("ZTHost", "127.0.0.1");
-    job->SetParam("ZTUser", "editor");
+    job->SetParam("ZTUser", user);
     job->SetParam("ZTPW", password);
   }
 
@@ -82,17 +84,15 @@ class AssetJobTest : public JobFixture {
     std::map<std::string, ServerNode> nodes;
     for (const std::string& line : s_bridge->Listing("TREE Newsroom")) {
       std::vector<std::string> tokens = Split(line, ' ');
-      if (tokens.size() != 5) continue;
+      if (tokens.size() < 4) continue;
       ServerNode node;
       node.kind = tokens[1];
       node.size = std::stoll(tokens[2]);
       node.local = UnescapeToken(tokens[3]);
-      const std::string props = UnescapeToken(tokens[4]);
-      if (props != "-") {
-        for (const std::string& entry : Split(props, ';')) {
-          std::size_t eq = entry.find('=');
-          if (eq != std::string::npos) node.properties[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
+      for (std::size_t i = 4; i < tokens.size(); ++i) {
+        const std::string entry = UnescapeToken(tokens[i]);
+        std::size_t eq = entry.find('=');
+        if (eq != std::string::npos) node.properties[entry.substr(0, eq)] = entry.substr(eq + 1);
       }
       nodes[UnescapeToken(tokens[0])] = node;
     }
@@ -177,8 +177,7 @@ TEST_F(AssetJobTest, MixdownJobChecksIntoItsFolderWithHeadFrameAndRestrictions) 
   InitLoginHost();
   // An audio-only mixdown: a head-frame picture goes with the result.
   WriteFile(ProductFolderPosix() + "/audioOnlyImage.png", "PNG head frame");
-  SetServerJob("Mixdown");
-  job->SetParam("TargetVideoQuality", "");
+  SetServerJob("Mixdown", kInterview, "secret", "editor", false);
   job->SetParam("TargetAudioQuality", "PCM 48kHz 24bit");
   job->SetParam("Vantrel Checkin Folder", "News/Today");
   ASSERT_EQ(0, job->Start()) << ErrorString();
@@ -233,8 +232,7 @@ TEST_F(AssetJobTest, SecondJobOfTheSameUserReusesTheSessionAndAnotherUserLogsItO
 
   // Another user: the project is logged out (by its project id) before the new log-in, which the
   // seeded project refuses.
-  SetServerJob("Whole");
-  job->SetParam("ZTUser", "intern");
+  SetServerJob("Whole", kInterview, "secret", "intern");
   EXPECT_EQ(-1, job->Start());
   std::int64_t logoutTarget = 0;
   std::int64_t logoutProject = -1;
@@ -272,8 +270,8 @@ TEST_F(AssetJobTest, MissingAssetFailsTheJobByIdAndByMoniker) {
     const char* logged;
   };
   const Case cases[] = {
-      {"Whole", "Newsroom/media/Missing.aaf", "Checkout asset:NEWSROOM/MEDIA/MISSING.AAF failed"},
-      {"CrossRate", "Newsroom/media/Gone.aaf", "Checkout asset:NEWSROOM/MEDIA/GONE.AAF failed"},
+      {"Whole", "Newsroom/media/Missing.aaf", "Checkout asset:Newsroom/media/Missing.aaf failed"},
+      {"CrossRate", "Newsroom/media/Gone.aaf", "Checkout asset:Newsroom/media/Gone.aaf failed"},
   };
   InitLoginHost();
   for (const Case& c : cases) {
@@ -295,7 +293,7 @@ TEST_F(AssetJobTest, FullDiskDuringCheckoutLeavesNoPartialSource) {
   s_bridge->Command("FAULT checkout-short-write 12");
   SetServerJob("Whole");
   EXPECT_EQ(-1, job->Start());
-  EXPECT_TRUE(LogHas("Checkout asset:NEWSROOM/MEDIA/INTERVIEW.AAF failed"));
+  EXPECT_TRUE(LogHas("Checkout asset:Newsroom/media/Interview.aaf failed"));
   EXPECT_TRUE(WaitUntil([&] { return job->GetState() == 6 && job->GetLastError() == 4; }));
   EXPECT_TRUE(CheckoutFiles().empty());
   EXPECT_TRUE(LogHas("No space left on device"));
@@ -363,7 +361,7 @@ TEST_F(AssetJobTest, TwoJobObjectsOfOneProcessCheckOutToTheirOwnFiles) {
   KvDeleteAPI(third);
   other->Destroy();
   KvDeleteAPI(other);
-  EXPECT_FALSE(LogHas("Checkout asset:NEWSROOM/MEDIA/INTERVIEW.AAF failed"));
+  EXPECT_FALSE(LogHas("Checkout asset:Newsroom/media/Interview.aaf failed"));
   EXPECT_NE(std::string::npos, source.find("TranscodeSource"));
 }
 

@@ -11,8 +11,8 @@ import zembrix.refbridge.script.Tokens;
 /**
  * The control request TREE: every node of a simulated project below its root, one line each as
  * the tokens path (below the root, "/" between names), kind (the class's simple name), size of
- * its media in bytes (-1 without), local file (or "-") and its own properties as
- * "name=value" joined by ";"; so that a test reads back what a job checked in.
+ * its media in bytes (-1 without), local file (or "-"), then one token "name=value" per property
+ * of its own; so that a test reads back what a job checked in.
  */
 final class ProjectListing {
   private ProjectListing() {}
@@ -34,11 +34,11 @@ final class ProjectListing {
     long size = local == null ? -1 : new File(local).length();
     List<String> properties = new ArrayList<>();
     for (String name : node.properties().names()) {
-      properties.add(name + "=" + node.properties().own(name));
+      properties.add(Tokens.escape(name + "=" + node.properties().own(name)));
     }
     lines.add(Tokens.escape(path) + " " + node.getClass().getSimpleName() + " " + size + " "
-        + Tokens.escape(local == null ? "-" : local) + " "
-        + (properties.isEmpty() ? "-" : Tokens.escape(String.join(";", properties))));
+        + Tokens.escape(local == null ? "-" : local)
+        + (properties.isEmpty() ? "" : " " + String.join(" ", properties)));
     for (Node child : node.children()) {
       add(child, path + "/" + child.getName(), lines);
     }
