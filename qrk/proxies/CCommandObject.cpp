@@ -7,6 +7,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/ReflectArrays.h"
 #include "qrk/proxies/CNode.h"
 #include "qrk/proxies/CNodeCollection.h"
 #include "qrk/proxies/CUserAuthentication.h"
@@ -280,35 +281,18 @@ class CCommandObjectAddStringArrayExecutor : public CCommandObjectAddMethodExecu
                                        const CStringVariantArray& values)
       : CCommandObjectAddMethodExecutor(name), m_values(values) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* command) override {
+    const ReflectArrays arrays(connection);
     const std::int32_t count = m_values.GetSize();
-    const CJObjectPtr strings = NewArray(connection, JavaClass::eString, count);
+    const CJObjectPtr strings = arrays.Create(JavaClass::eString, count);
     for (std::int32_t i = 0; i < count; ++i) {
-      const CJObjectPtr element = connection->NewObject(
-          JavaClassName(JavaClass::eString), CStringVariant("T"), CVyrJniVariant(m_values.Get(i)));
-      Store(connection, strings, i, element);
+      arrays.Set(strings, i, arrays.NewString(m_values.Get(i)));
     }
-    const CJObjectPtr wrapper = NewArray(connection, JavaClass::eObject, 1);
-    Store(connection, wrapper, 0, strings);
+    const CJObjectPtr wrapper = arrays.Create(JavaClass::eObject, 1);
+    arrays.Set(wrapper, 0, strings);
     CallAdd(connection, command, "[Ljava.lang.String;", wrapper);
   }
 
  private:
-  static CJObjectPtr NewArray(CVyrConnection* connection, JavaClass::eJavaClass component,
-                              std::int32_t length) {
-    const CJObjectPtr cls = CallStaticMethod(
-        connection, SharedJniMethod<JniMethod::eForName>(), JavaClassName(JavaClass::eClass),
-        CVyrJniVariant(JavaClassName(component)));
-    return CallStaticMethod(connection, SharedJniMethod<JniMethod::eNewArrayInstance>(),
-                            JavaClassName(JavaClass::eArray), CVyrJniVariant(cls),
-                            CVyrJniVariant(length));
-  }
-  static void Store(CVyrConnection* connection, const CJObjectPtr& array, std::int32_t index,
-                    const CJObjectPtr& value) {
-    static const CVyrJniVoidMethod set("set", "Ljava.lang.Object;ILjava.lang.Object;");
-    CallStaticMethod(connection, set, JavaClassName(JavaClass::eArray), CVyrJniVariant(array),
-                     CVyrJniVariant(index), CVyrJniVariant(value));
-  }
-
   const CStringVariantArray& m_values;
 };
 

@@ -4,6 +4,7 @@
 #include "qrk/bridge/VariantConversion.h"
 #include "qrk/proxies/CCommandObject.h"
 #include "qrk/proxies/CResponseHandler.h"
+#include "qrk/proxies/CommandExecution.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/proxies/ContextText.h"
 #include "qrk/runtime/CAutoLock.h"
@@ -29,10 +30,7 @@ class CTolvexBaseObjectRunCommandExecutor : public CTolvexBaseObjectBaseExecutor
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy,
                CResponseHandler* handler) override {
     const CJObjectPtr& target = ProxyAccess::Handle(*proxy);
-    const CJObjectPtr result = ProxyAccess::Handle(m_command)->CallMethod(
-        connection, SharedJniMethod<JniMethod::eExecute>(),
-        CVyrJniVariant(ResponseHandlerAccess::JavaHandler(*handler)), CVyrJniVariant(target));
-    m_result = result.IsValid() ? JavaObjectToVariant(connection, result) : CVariant();
+    m_result = ExecuteCommand(connection, m_command, handler, target);
     // A command that deleted its node leaves the proxy invalid. Giving up the handle releases
     // the remote node once, when its last holder goes, as every other handle does.
     if (connection->InstanceOf(target, JavaClassName(JavaClass::eDbNode)) &&
@@ -49,6 +47,14 @@ class CTolvexBaseObjectRunCommandExecutor : public CTolvexBaseObjectBaseExecutor
 };
 
 }  // namespace
+
+CVariant ExecuteCommand(CVyrConnection* connection, const CCommandObject& command,
+                        CResponseHandler* handler, const CJObjectPtr& node) {
+  const CJObjectPtr result = ProxyAccess::Handle(command)->CallMethod(
+      connection, SharedJniMethod<JniMethod::eExecute>(),
+      CVyrJniVariant(ResponseHandlerAccess::JavaHandler(*handler)), CVyrJniVariant(node));
+  return result.IsValid() ? JavaObjectToVariant(connection, result) : CVariant();
+}
 
 CVariant CTolvexBaseObject::RunCommand(CResponseHandler* handler, const CCommandObject& command) {
   CAutoLock lock(this);

@@ -6,6 +6,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/ReflectArrays.h"
 #include "qrk/bridge/jobject.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/CVyrConnection.h"
@@ -28,18 +29,6 @@ namespace {
 constexpr int kMsgBaseObjectNotInitialized = 29, kDescBaseObjectNotInitialized = 85;
 constexpr int kMsgNodeNotInitialized = 30, kDescNodeNotInitialized = 86;
 
-const CVyrJniVoidMethod& ArraySetMethod() {
-  static const CVyrJniVoidMethod method("set", "Ljava.lang.Object;ILjava.lang.Object;");
-  return method;
-}
-const CVyrJniMethod<CJObjectPtr>& ArrayGetMethod() {
-  static const CVyrJniMethod<CJObjectPtr> method("get", "Ljava.lang.Object;I");
-  return method;
-}
-const CVyrJniMethod<std::int32_t>& ArrayGetLengthMethod() {
-  static const CVyrJniMethod<std::int32_t> method("getLength", "Ljava.lang.Object;");
-  return method;
-}
 const CVyrJniMethod<CJObjectPtr>& VariantArrayToJavaListMethod() {
   static const CVyrJniMethod<CJObjectPtr> method(
       "variantArrayToJavaList", "Lnet.vyr.console.qrk.hppObjects.QRKHPPVariantArrayObject;");
@@ -54,41 +43,6 @@ const CVyrJniMethod<bool>& IsConnectedMethod() {
   static const CVyrJniMethod<bool> method("isConnected", "");
   return method;
 }
-
-// Static calls of java.lang.reflect.Array and java.lang.Class.
-class ReflectArrays {
- public:
-  explicit ReflectArrays(CVyrConnection* connection) : m_connection(connection) {}
-
-  // A new Java array of the class with the given number of slots.
-  CJObjectPtr Create(JavaClass::eJavaClass componentClass, std::int32_t length) const {
-    const CJObjectPtr cls = CallStaticMethod(
-        m_connection, SharedJniMethod<JniMethod::eForName>(), JavaClassName(JavaClass::eClass),
-        CVyrJniVariant(JavaClassName(componentClass)));
-    return CallStaticMethod(m_connection, SharedJniMethod<JniMethod::eNewArrayInstance>(),
-                            JavaClassName(JavaClass::eArray), CVyrJniVariant(cls),
-                            CVyrJniVariant(length));
-  }
-  void Set(const CJObjectPtr& array, std::int32_t index, const CJObjectPtr& value) const {
-    CallStaticMethod(m_connection, ArraySetMethod(), JavaClassName(JavaClass::eArray),
-                     CVyrJniVariant(array), CVyrJniVariant(index), CVyrJniVariant(value));
-  }
-  CJObjectPtr Get(const CJObjectPtr& array, std::int32_t index) const {
-    return CallStaticMethod(m_connection, ArrayGetMethod(), JavaClassName(JavaClass::eArray),
-                            CVyrJniVariant(array), CVyrJniVariant(index));
-  }
-  std::int32_t Length(const CJObjectPtr& array) const {
-    return CallStaticMethod(m_connection, ArrayGetLengthMethod(), JavaClassName(JavaClass::eArray),
-                            CVyrJniVariant(array));
-  }
-  CJObjectPtr NewString(const CStringVariant& text) const {
-    return m_connection->NewObject(JavaClassName(JavaClass::eString), CStringVariant("T"),
-                                   CVyrJniVariant(text));
-  }
-
- private:
-  CVyrConnection* m_connection;
-};
 
 // A boxed Java value or string of a scalar variant; a handle on no object for other codes.
 CJObjectPtr NewBoxedValue(CVyrConnection* connection, const CVariant& value) {
