@@ -11,7 +11,7 @@
 #include "engine/TranscodeController.h"
 #include "engine/ValueForms.h"
 #include "engine/asset/CheckinListFile.h"
-#include "engine/asset/FolderPath.h"
+#include "engine/asset/AssetTexts.h"
 #include "engine/asset/QRKText.h"
 #include "platform/crt_file.h"
 #include "platform/files.h"
@@ -85,17 +85,6 @@ vyrqrk::CPropertyMap RestrictionProperties(const DRMDescriptorRefItem& reference
 }
 
 }  // namespace
-
-// Every piece up to a "/" and the rest after the last one, empty pieces included.
-void SplitPath(const std::string& text, vyrqrk::CStringVariantArray& list) {
-  std::size_t start = 0;
-  for (std::size_t slash = text.find('/'); slash != std::string::npos;
-       slash = text.find('/', start)) {
-    list.Add(QRKText(text.substr(start, slash - start)));
-    start = slash + 1;
-  }
-  list.Add(QRKText(text.substr(start)));
-}
 
 void TranscodeController::CollectResultItems() {
   resultItems_.clear();

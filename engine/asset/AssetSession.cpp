@@ -4,6 +4,7 @@
 #include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
 #include "engine/TranscodeController.h"
+#include "engine/asset/AssetTexts.h"
 #include "engine/asset/QRKText.h"
 #include "qrk/proxies/CCommandObject.h"
 #include "qrk/proxies/CProjectNode.h"
@@ -29,22 +30,8 @@ constexpr char kProjectNameCommand[] =
     "com.korvane.guildhall.ztplugins.interfaces.KvGetZTProjectNameCmd";
 constexpr char kReplacementProperty[] = "KvGHTx_QepReplacementCharForMxfFiles";
 constexpr char kMediaIndexerProperty[] = "com.korvane.guildhall.settings.RSCConnectionURL";
-constexpr char kNoReplacement[] = "none";
 // Tells the bridge a clear password from an encrypted one, which carries "@002" after it.
 constexpr char kPasswordMark[] = "\r";
-
-// The replacement character of produced file names from the server's setting: the middle of a
-// quoted character that may stand in a file name, "" for two characters, else "none".
-std::string ReplacementCharacterOf(const std::string& value) {
-  if (value.size() == 2) return std::string();
-  if (value.size() != 3) return kNoReplacement;
-  const unsigned char c = static_cast<unsigned char>(value[1]);
-  static constexpr char kRefused[] = "\\/:*?\"<>|";
-  if (c >= 0x80 || c == '\0' || std::string(kRefused).find(static_cast<char>(c)) != std::string::npos) {
-    return kNoReplacement;
-  }
-  return std::string(1, static_cast<char>(c));
-}
 
 }  // namespace
 
@@ -160,7 +147,7 @@ bool TranscodeController::ZTLogin(const std::string& host, const std::string& us
     Log("ZTLogin",
         FormatFixed(4096, "Login host:%s, users:%s succeeded", host.c_str(), user.c_str()));
     replacementCharacter_ = ReplacementCharacterOf(EngineText(
-        projectNode_->GetProperty(CStringVariant(kReplacementProperty), kNoReplacement)));
+        projectNode_->GetProperty(CStringVariant(kReplacementProperty), "none")));
     if (!reelscanUrl_.empty()) {
       Log("ZTLogin", "No Qm / Rsc URL available");
     } else {
