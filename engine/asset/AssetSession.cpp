@@ -107,7 +107,10 @@ bool TranscodeController::ZTLogin(const std::string& host, const std::string& us
     if (qrkMain_ != nullptr && projectNode_ != nullptr && user == lastLoginUser_ &&
         password == lastLoginPassword_) {
       if (projectNode_->IsConnected()) return true;
+      // The server no longer knows the session, nor, maybe, the node: open the project afresh.
       Log("ZTLogin", "The open session has ended; logging in again");
+      delete projectNode_;
+      projectNode_ = nullptr;
     }
     if (qrkMain_ == nullptr && !ZTHost(FormatFixed(4096, "%s: starting the asset-server client",
                                                    "Zembrix"))) {

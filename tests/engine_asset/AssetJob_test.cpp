@@ -215,6 +215,23 @@ TEST_F(AssetJobTest, MixdownJobChecksIntoItsFolderWithHeadFrameAndRestrictions) 
   EXPECT_TRUE(CheckoutFiles().size() <= 2u);
 }
 
+TEST_F(AssetJobTest, MixdownFamilyWithoutFolderChecksInBesideTheSource) {
+  InitLoginHost();
+  SetServerJob("CrossRate");
+  ASSERT_EQ(0, job->Start()) << ErrorString();
+  EXPECT_EQ(2, WaitForEnd()) << ErrorString();
+  // The source and its picture, and the result beside them; no head frame for a video result.
+  std::vector<std::string> files = FilesIn("media");
+  ASSERT_EQ(3u, files.size());
+  for (const std::string& name : files) {
+    EXPECT_EQ(0u, Tree()["media/" + name].properties.count("Headframe")) << name;
+  }
+  EXPECT_TRUE(LogHas(".jpg succeeded"));
+  // Both check-outs are gone once the job object is.
+  EndJob();
+  EXPECT_TRUE(CheckoutFiles().empty());
+}
+
 TEST_F(AssetJobTest, SecondJobOfTheSameUserReusesTheSessionAndAnotherUserLogsItOut) {
   InitLoginHost();
   SetServerJob("Whole");
@@ -229,6 +246,15 @@ TEST_F(AssetJobTest, SecondJobOfTheSameUserReusesTheSessionAndAnotherUserLogsItO
   // The open session is checked, not opened again.
   EXPECT_EQ(1, CountReceived("execmethod", "loginAs"));
   EXPECT_EQ(0, CountReceived("execmethod", "logout"));
+
+  // A session the server no longer holds (it was restarted) is not reused: the project is
+  // opened and logged in to again.
+  s_bridge->Command("RESET-SERVER");
+  SetServerJob("Whole");
+  ASSERT_EQ(0, job->Start()) << ErrorString();
+  ASSERT_EQ(2, WaitForEnd());
+  EXPECT_EQ(2, CountReceived("execmethod", "loginAs"));
+  EXPECT_TRUE(LogHas("The open session has ended; logging in again"));
 
   // Another user: the project is logged out (by its project id) before the new log-in, which the
   // seeded project refuses.
