@@ -36,11 +36,8 @@ void ServerTest::SetUp() {
 
 void ServerTest::TearDown() {
   if (s_bridge != nullptr && m_main != nullptr) {
-    // Only the response handlers of the runtime itself may stay.
     for (const std::string& row : ServerObjectsHeld()) {
-      if (row.find("net.vyr.Tolvex.ResponseHandler") == std::string::npos) {
-        ADD_FAILURE() << "still held by the bridge: " << row;
-      }
+      ADD_FAILURE() << "still held by the bridge: " << row;
     }
   }
   RemoteValueTest::TearDown();

@@ -244,6 +244,22 @@ TEST_F(Commands, AValueOfAnotherKindOrANameTheCommandDoesNotTakeIsRefusedNotDrop
   EXPECT_THROW(probe.Set(CStringVariant("Count"), "seven"), CIllegalArgumentException);
 }
 
+TEST_F(Commands, AnArrayWhoseJavaListCouldNotBeMadeLeavesTheParameterAsItWas) {
+  CCommandObject probe(CStringVariant("Probe"));
+  CVariantArray first;
+  first.Add(1);
+  probe.Set(CStringVariant("Values"), first);
+  CVariantArray second;
+  second.Add(2);
+  s_bridge->Script("execstatic/variantArrayToJavaList",
+                   zembrix::refbridge::Steps().Exception("java.lang.IllegalStateException", "no"));
+  const int mark = Mark();
+  probe.Set(CStringVariant("Values"), second);
+  EXPECT_NE(0, LastCode());
+  EXPECT_EQ(CallsSince(mark), (std::vector<std::string>{"variantArrayToJavaList"}));
+  EXPECT_THAT(Given(probe), HasSubstr("Values=1;"));
+}
+
 TEST_F(Commands, AProxyWithoutRemoteObjectIsRefusedBeforeAnythingIsSent) {
   CCommandObject probe(CStringVariant("Probe"));
   const int mark = Mark();
