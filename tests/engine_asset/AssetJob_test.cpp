@@ -353,17 +353,44 @@ TEST_F(AssetJobTest, ConnectionLostOnceIsRetriedTwiceIsACleanError) {
   for (const Case c : {Case{1, 2}, Case{2, 6}}) {
     InitLoginHost();
     SetServerJob("Whole");
-    // The check-out and the name query come first: the check-in is the third "execute".
-    for (int i = 0; i < c.drops; ++i) {
-      s_bridge->Script("execmethod/execute", zembrix::refbridge::Steps().Drop(), 2);
-    }
+    // The controller thread waits between its cycles until the check-in's answers are scripted.
+    SleepSeam::SetStepped(true);
     ASSERT_EQ(0, job->Start()) << ErrorString();
+    for (int i = 0; i < c.drops; ++i) {
+      s_bridge->Script("execmethod/execute", zembrix::refbridge::Steps().Drop());
+    }
+    SleepSeam::SetStepped(false);
     EXPECT_EQ(c.state, WaitForEnd()) << c.drops;
     EXPECT_EQ(c.drops == 1 ? 1u : 0u, FilesIn("Checkins").size()) << c.drops;
     EndJob();
     s_bridge->Command("RESET-SERVER");
     s_bridge->Clear();
   }
+}
+
+TEST_F(AssetJobTest, BridgeGoneDuringTheCheckinIsACleanErrorThatKeepsTheResult) {
+  InitLoginHost();
+  SetServerJob("Whole");
+  // The controller thread waits between its cycles until the check-in is scripted.
+  SleepSeam::SetStepped(true);
+  ASSERT_EQ(0, job->Start()) << ErrorString();
+  s_bridge->Script("execmethod/execute", zembrix::refbridge::Steps().Hold("checkin"));
+  SleepSeam::SetStepped(false);
+  ASSERT_TRUE(s_bridge->WaitHeld("checkin", 20000));
+  // The bridge process ends while it holds the check-in; the one reconnect finds no bridge to
+  // reach or start (the client library has no executable to start here).
+  SetVariable("VYR_GH_TOLVEXBRIDGE_EXEC", nullptr);
+  s_bridge->Stop();
+  EXPECT_EQ(6, WaitForEnd());
+  EXPECT_TRUE(WaitUntil([&] { return job->GetLastError() == 3; }));
+  std::vector<ResultItem> items = Controller()->ResultItems();
+  ASSERT_EQ(1u, items.size());
+  EXPECT_TRUE(LogHas("Keep file, " + items[0].path));
+  EXPECT_TRUE(LogHas(" +--> E_TOLVEXBRIDGE_STARTUP_FAILED") || LogHas(" +--> E_COMMUNICATION") ||
+              LogHas(" +--> E_CONNECTION_LOST"));
+  EndJob();
+  delete s_bridge;
+  s_bridge = nullptr;
 }
 
 TEST_F(AssetJobTest, TwoJobObjectsOfOneProcessCheckOutToTheirOwnFiles) {
