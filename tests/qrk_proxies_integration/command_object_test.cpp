@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qrk/proxies/CCommandObject.h"
@@ -339,6 +340,33 @@ TEST_F(Commands, ACommandThatDeletesItsNodeLeavesTheProxyInvalidAndReleasesTheNo
     }
   }
   EXPECT_EQ(0, BridgeRefCount(id));
+}
+
+TEST_F(Commands, TwoThreadsRunCommandsAtOnceEachHearingItsOwnProgress) {
+  CNode shared = Node("Demo", "media/a.mxf");
+  auto run = [&](const char* file, std::vector<std::string>* calls, std::string* result) {
+    CCommandObject probe(CStringVariant("Probe"));
+    probe.SetLocalPath(CStringVariant("LocalFile"), CStringVariant(file));
+    CResponseHandler handler;
+    Progress progress;
+    handler.RegisterFileOperationListener(progress);
+    for (int i = 0; i < 5; ++i) {
+      *result = Narrow(shared.RunCommand(&handler, probe).GetString());
+    }
+    *calls = progress.calls;
+  };
+  std::vector<std::string> firstCalls, secondCalls;
+  std::string firstResult, secondResult;
+  std::thread first(run, "C:\\one.mxf", &firstCalls, &firstResult);
+  std::thread second(run, "C:\\two.mxf", &secondCalls, &secondResult);
+  first.join();
+  second.join();
+  EXPECT_THAT(firstResult, HasSubstr("LocalFile=PlatformFile:C:\\one.mxf;"));
+  EXPECT_THAT(secondResult, HasSubstr("LocalFile=PlatformFile:C:\\two.mxf;"));
+  ASSERT_EQ(15u, firstCalls.size());
+  ASSERT_EQ(15u, secondCalls.size());
+  for (const std::string& call : firstCalls) EXPECT_THAT(call, HasSubstr("one.mxf"));
+  for (const std::string& call : secondCalls) EXPECT_THAT(call, HasSubstr("two.mxf"));
 }
 
 class CommandsWithoutMainObject : public ServerTest {

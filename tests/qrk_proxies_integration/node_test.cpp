@@ -161,10 +161,10 @@ TEST_F(Nodes, GiveTheirNamesFlagsAndLocalFiles) {
 }
 
 TEST_F(Nodes, TellTheirKindsAndStates) {
-  using Test = bool (CNode::*)() const;
+  using KindTest = bool (CNode::*)() const;
   struct Kind {
     const char* name;
-    Test test;
+    KindTest test;
   };
   const Kind kinds[] = {
       {"IsFile", &CNode::IsFile},
@@ -247,8 +247,11 @@ TEST_F(Nodes, TypeTestsAskOneClassAfterTheOtherUntilOneAnswersYes) {
 }
 
 TEST_F(Nodes, WithoutARemoteObjectFailEveryCallBeforeAnythingIsSent) {
-  const CNode none;
+  CNode none;
+  const CCommandObject probe(CStringVariant("Probe"));
   const int mark = Mark();
+  EXPECT_EQ(QRKObjectType::eUnsetResult, none.RunCommand(nullptr, probe).GetType());
+  EXPECT_EQ(314, LastCode());
   EXPECT_EQ("", Narrow(none.GetName()));
   EXPECT_EQ(-1, none.GetChildCount());
   EXPECT_EQ(-1, none.GetFlags());
