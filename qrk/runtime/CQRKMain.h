@@ -17,6 +17,10 @@ namespace vyrqrk {
 
 class CConnectionListener;
 class CNodeListener;
+class CObjectArray;
+class CServerNode;
+class CUserAuthentication;
+class CWorkspaceNode;
 class CTolvexBaseObject;
 class CVyrConnection;
 class CVyrConnectionManager;
@@ -39,6 +43,17 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   // Starts the desktop client from the given path, else from the client's installation folder
   // or VYR_GH_CLIENT_PATH; only an absolute path to an existing file is started.
   void OpenClient(const CStringVariant& clientPath);
+
+  // The servers of the local network that answer a broadcast search and let the user in (without
+  // credentials: the guest user with an empty password), as server nodes.
+  CObjectArray FindServers(const CUserAuthentication& user);
+  CObjectArray FindServers();
+  // The server that answers to the name; an answer from a server whose host name, server name
+  // and address all differ from the name is refused like no answer (316).
+  CServerNode FindServer(const CStringVariant& name, const CUserAuthentication& user);
+  CServerNode FindServer(const CStringVariant& name);
+  // The workspace of the bridge session.
+  CWorkspaceNode GetWorkspaceNode();
 
   // The bridge's log of the server's activity, into the given file.
   void LogServerActivity(bool enable, const CStringVariant& file);

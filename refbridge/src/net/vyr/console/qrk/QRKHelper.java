@@ -157,6 +157,12 @@ public final class QRKHelper {
     command.setString(name, value);
   }
 
+  /** The server that answers to the name and lets the user in; null when none does. */
+  public static net.vyr.Tolvex.ServerNode findServer(
+      String name, net.vyr.Tolvex.UserAuthentification user) {
+    return net.vyr.Tolvex.ServerNode.find(name, user);
+  }
+
   /** Whether the server's activity is logged, and where, as the client last set it. */
   private static volatile String serverActivityLog = "";
 
