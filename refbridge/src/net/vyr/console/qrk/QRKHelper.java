@@ -163,6 +163,14 @@ public final class QRKHelper {
     return net.vyr.Tolvex.ServerNode.find(name, user);
   }
 
+  /** The workspace of each session, made on first request. */
+  private static final Map<Integer, net.vyr.Tolvex.WorkspaceNode> WORKSPACES =
+      new ConcurrentHashMap<>();
+
+  public static net.vyr.Tolvex.WorkspaceNode getWorkspaceNode(int sessionId) {
+    return WORKSPACES.computeIfAbsent(sessionId, id -> new net.vyr.Tolvex.WorkspaceNode());
+  }
+
   /** Whether the server's activity is logged, and where, as the client last set it. */
   private static volatile String serverActivityLog = "";
 
