@@ -16,6 +16,7 @@
 
 namespace vyrqrk {
 
+class CCommandObject;
 class CObjectArray;
 class CVariant;
 class CVariantArray;
@@ -68,6 +69,12 @@ class VYRQRK_EXPORT CTolvexBaseObject : public CLockable {
   CVariant GetBeanProperty(const CStringVariant& name);
   void SetBeanProperty(const CStringVariant& name, const CVariant& value);
 
+  // Runs the server command on this object's remote object (a node, as a rule) with the given
+  // response handler, or one made for the call when null; the command's result as a variant
+  // (type 1 on failure, type 0 for no object). A command that deletes its node leaves this
+  // proxy invalid.
+  CVariant RunCommand(CResponseHandler* handler, const CCommandObject& command);
+
  protected:
   friend struct ProxyAccess;
   explicit CTolvexBaseObject(jobject* record);
@@ -104,6 +111,11 @@ class VYRQRK_EXPORT CTolvexBaseObject : public CLockable {
       CResponseHandler* handler, std::int32_t defaultListenerIndex);
   void ExceptionFrameworkNoConnection(const CStringVariant& context,
                                       ITolvexBaseObjectExecutorNoConnection* executor);
+  // RunCommand with a default listener index (-1 for none) for the server's questions; the
+  // caller holds this proxy's lock.
+  CVariant RunCommandInternal(CResponseHandler* handler, const CCommandObject& command,
+                              std::int32_t defaultListenerIndex);
+
   // One run, no retry.
   void ExceptionFrameworkInternalQRK(const CStringVariant& context,
                                      ITolvexBaseObjectExecutorNoConnection* executor);

@@ -4,6 +4,7 @@
 #include "qrk/proxies/CNode.h"
 #include "qrk/proxies/CNodeCollection.h"
 #include "qrk/proxies/TolvexExecutors.h"
+#include "qrk/values/CObjectArray.h"
 
 namespace vyrqrk {
 
@@ -19,6 +20,13 @@ class CTolvexBaseObjectBaseExecutorNodeCollectionResult
   explicit CTolvexBaseObjectBaseExecutorNodeCollectionResult(
       CNodeCollection preset = CNodeCollection())
       : CTolvexBaseObjectBaseExecutorResult<CNodeCollection>(std::move(preset)) {}
+};
+
+class CTolvexBaseObjectBaseExecutorObjectArrayResult
+    : public CTolvexBaseObjectBaseExecutorResult<CObjectArray> {
+ public:
+  explicit CTolvexBaseObjectBaseExecutorObjectArrayResult(CObjectArray preset = CObjectArray())
+      : CTolvexBaseObjectBaseExecutorResult<CObjectArray>(std::move(preset)) {}
 };
 
 }  // namespace vyrqrk

@@ -15,9 +15,11 @@
 
 namespace vyrqrk {
 
+class CCommandObject;
 class CConnectionListener;
 class CNodeListener;
 class CObjectArray;
+class CResponseHandler;
 class CServerNode;
 class CUserAuthentication;
 class CWorkspaceNode;
@@ -25,7 +27,9 @@ class CTolvexBaseObject;
 class CVyrConnection;
 class CVyrConnectionManager;
 class CVyrExceptionHandler;
+class CVariant;
 class IQRKMainExecutor;
+class IQRKMainExecutorResponseHandler;
 
 class VYRQRK_EXPORT CQRKMain : public CLockable {
  public:
@@ -39,6 +43,10 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   // The bridge's, as read at start-up.
   CStringVariant GetJQRKVersion();
   CStringVariant GetJQRKProductVersion();
+
+  // Runs the server command on no node with the given response handler, or one made for the
+  // call when null; the command's result as a variant (type 1 on failure).
+  CVariant RunCommand(CResponseHandler* handler, const CCommandObject& command);
 
   // Starts the desktop client from the given path, else from the client's installation folder
   // or VYR_GH_CLIENT_PATH; only an absolute path to an existing file is started.
@@ -94,6 +102,11 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   void ThrowGeneralException(const CStringVariant& context);
   // The runner of the main object's calls: the proxy runners' error model and retry.
   void ExceptionFrameworkConnection(const CStringVariant& context, IQRKMainExecutor* executor);
+  // The same with a response handler: a given one is locked for the call, else one is made.
+  void ExceptionFrameworkConnectionResponseHandler(const CStringVariant& context,
+                                                   IQRKMainExecutorResponseHandler* executor,
+                                                   CResponseHandler* handler,
+                                                   std::int32_t defaultListenerIndex);
   CVyrConnectionManager* GetConnectionManager();
   CVyrExceptionHandler* GetExceptionHandler();
   static void RegisterHPPTypes();

@@ -23,6 +23,7 @@ import zembrix.refbridge.codec.TpValue;
 import zembrix.refbridge.codec.commands.BridgeCommand;
 import zembrix.refbridge.codec.commands.BridgeContext;
 import zembrix.refbridge.codec.commands.Commands;
+import zembrix.refbridge.gateway.Callbacks;
 import zembrix.refbridge.gateway.Gateway;
 import zembrix.refbridge.gateway.JavaFailure;
 import zembrix.refbridge.script.Script;
@@ -34,7 +35,7 @@ import zembrix.refbridge.script.Tokens;
  * Callbacks and notifications that a script sends before a value are answered by the client on
  * this same connection, possibly after further commands of its own, which are served in turn.
  */
-final class ClientSession implements Runnable, BridgeContext {
+final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel {
   /** The connection has ended (closed by either side, or by a script). */
   private static final class Ended extends Exception {
     private static final long serialVersionUID = 1L;
@@ -87,23 +88,29 @@ final class ClientSession implements Runnable, BridgeContext {
     }
   }
 
-  /** Reads one message and handles its commands; the op codes they carried. */
-  private List<String> handleNext() throws IOException, InterruptedException, Ended {
+  /** Reads one message and handles its commands; the commands it carried. */
+  private List<Command> handleNext() throws IOException, InterruptedException, Ended {
     Message message = in.readMessage();
-    List<String> opcodes = new ArrayList<>(1);
-    for (Command command : message.commands()) {
-      handle(message.packet(), command);
-      opcodes.add(command.name);
+    List<Command> commands = new ArrayList<>(1);
+    Callbacks.Channel before = Callbacks.enter(this);
+    try {
+      for (Command command : message.commands()) {
+        handle(message.packet(), command);
+        commands.add(command);
+      }
+    } finally {
+      Callbacks.leave(before);
     }
-    return opcodes;
+    return commands;
   }
 
-  /** Serves commands until one of these op codes has arrived. */
-  private void serveUntil(Set<String> opcodes) throws IOException, InterruptedException, Ended {
+  /** Serves commands until one with one of these op codes has arrived; that command. */
+  private Command serveUntil(Set<String> opcodes)
+      throws IOException, InterruptedException, Ended {
     while (true) {
-      for (String opcode : handleNext()) {
-        if (opcodes.contains(opcode)) {
-          return;
+      for (Command command : handleNext()) {
+        if (opcodes.contains(command.name)) {
+          return command;
         }
       }
     }
@@ -189,12 +196,7 @@ final class ClientSession implements Runnable, BridgeContext {
         serveUntil(Set.of(Protocol.ACK));
         return true;
       case Step.CALLBACK:
-        send(Protocol.RESPONSE_PACKET, new Command("response")
-            .add("sessionid", TpValue.int32(session()))
-            .add("objectid", TpValue.int64(step.longArg(0)))
-            .add("methodid", TpValue.int64(step.longArg(1)))
-            .add("eventid", TpValue.int64(step.longArg(2))));
-        serveUntil(Set.of(Protocol.RESPVALUE, Protocol.RESPEXCEP));
+        sendCallback(step.longArg(0), step.longArg(1), step.longArg(2));
         return true;
       case Step.RAW:
         out.writeBytes(Tokens.hex(step.args().get(0)));
@@ -236,6 +238,29 @@ final class ClientSession implements Runnable, BridgeContext {
       default:
         throw new IllegalStateException("unhandled step " + step.kind());
     }
+  }
+
+  /** A callback (response packet), then the client's commands until its answer; that. */
+  private Command sendCallback(long listenerId, long methodId, long eventId)
+      throws IOException, InterruptedException, Ended {
+    send(Protocol.RESPONSE_PACKET, new Command("response")
+        .add("sessionid", TpValue.int32(session()))
+        .add("objectid", TpValue.int64(listenerId))
+        .add("methodid", TpValue.int64(methodId))
+        .add("eventid", TpValue.int64(eventId)));
+    return serveUntil(Set.of(Protocol.RESPVALUE, Protocol.RESPEXCEP));
+  }
+
+  @Override
+  public int callBack(long listenerId, long methodId, long eventId) throws Exception {
+    Command answer;
+    try {
+      answer = sendCallback(listenerId, methodId, eventId);
+    } catch (Ended e) {
+      throw new IOException("the client connection ended during a callback");
+    }
+    TpValue value = answer.get("value");
+    return value == null || !value.isInteger() ? 0 : (int) value.asLong();
   }
 
   private void sendNotification(Step step) throws IOException {

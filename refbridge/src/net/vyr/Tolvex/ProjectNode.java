@@ -1,12 +1,16 @@
 package net.vyr.Tolvex;
 
-/** The root node of a simulated project. */
-public class ProjectNode extends Node {
+/** The root node of a simulated project; made on its own it belongs to no project. */
+public class ProjectNode extends FolderNode {
   public ProjectNode() {
-    super("");
+    this("");
   }
 
   public ProjectNode(String name) {
-    super(name);
+    super(name, null);
+  }
+
+  public ProjectNode(String name, Project project) {
+    super(name, project);
   }
 }

@@ -7,7 +7,15 @@ import java.util.Objects;
  * A derived key names one part of the property: its name carries the part's number.
  */
 public class PropertyKey {
-  public static final int DEFAULT_FLAGS = 17;
+  /** A read falls back to the parent's value when the node has none of its own. */
+  public static final int INHERIT = 1;
+  /** A read takes the node's own value only. */
+  public static final int DIRECT = 2;
+  /** A read of a link reads its target. */
+  public static final int FORWARD_TO_TARGET = 4;
+  /** A property of the user's, not of the server's. */
+  public static final int CUSTOM = 16;
+  public static final int DEFAULT_FLAGS = CUSTOM | INHERIT;
 
   private final String name;
   private final int flags;

@@ -63,4 +63,14 @@ public final class TolvexUtilities {
       throw new IllegalArgumentException("not a server time: " + text, e);
     }
   }
+
+  /** The child of the node with that name; null when there is none. */
+  public static Node findNode(Node node, String name) {
+    return node.child(name);
+  }
+
+  /** The root of the node's project; null for a node of no project. */
+  public static ProjectNode getProjectNode(Node node) {
+    return node.getProject() == null ? null : node.getProject().getRoot();
+  }
 }

@@ -11,4 +11,13 @@ public class PlatformFile {
   public String getAbsolutePath() {
     return path;
   }
+
+  public String getPath() {
+    return path;
+  }
+
+  @Override
+  public String toString() {
+    return path;
+  }
 }

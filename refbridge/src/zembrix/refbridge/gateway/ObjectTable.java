@@ -63,6 +63,12 @@ public final class ObjectTable {
     return row;
   }
 
+  /** The object's id while the table holds it, else 0. */
+  public synchronized long idOf(Object object) {
+    Row row = byObject.get(object);
+    return row == null ? 0 : row.objectId;
+  }
+
   public synchronized Row row(long objectId) throws InvalidObjectIdException {
     Row row = byId.get(objectId);
     if (row == null) {

@@ -5,9 +5,16 @@ import net.vyr.Tolvex.Node;
 /** Progress of a server operation: keys id, flags, children, node (a node name). */
 public class OperationEvent {
   private final EventFields fields;
+  private final Node node;
 
   public OperationEvent(String text) {
+    this(text, null);
+  }
+
+  /** With the node itself in place of a node named by the text. */
+  public OperationEvent(String text, Node node) {
     this.fields = new EventFields(text);
+    this.node = node;
   }
 
   public String getID() {
@@ -23,6 +30,9 @@ public class OperationEvent {
   }
 
   public Node getNode() {
+    if (node != null) {
+      return node;
+    }
     return fields.text("node") == null ? null : new Node(fields.text("node"));
   }
 }

@@ -7,9 +7,16 @@ import net.vyr.Tolvex.Node;
  */
 public class UserEvent {
   private final EventFields fields;
+  private final Node node;
 
   public UserEvent(String text) {
+    this(text, null);
+  }
+
+  /** With the node itself in place of a node named by the text. */
+  public UserEvent(String text, Node node) {
     this.fields = new EventFields(text);
+    this.node = node;
   }
 
   public String getID() {
@@ -33,6 +40,9 @@ public class UserEvent {
   }
 
   public Node getNode() {
+    if (node != null) {
+      return node;
+    }
     return fields.text("node") == null ? null : new Node(fields.text("node"));
   }
 }

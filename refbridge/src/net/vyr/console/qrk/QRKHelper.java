@@ -6,6 +6,13 @@ import java.util.List;
 import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
+import net.vyr.Tolvex.DbNode;
+import net.vyr.Tolvex.Node;
+import net.vyr.Tolvex.ResponseHandler;
+import net.vyr.Tolvex.commands.Command;
+import net.vyr.Tolvex.commands.Commands;
+import net.vyr.common.Instant;
+import net.vyr.platform.PlatformManager;
 import net.vyr.console.qrk.hppObjects.QRKHPPObjectInfoArray;
 import net.vyr.console.qrk.hppObjects.QRKHPPVariantArrayObject;
 import zembrix.refbridge.codec.ObjectRef;
@@ -143,18 +150,81 @@ public final class QRKHelper {
   /** The simulated server keeps no structure cache: there is nothing to drop. */
   public static void flushChildrenFromStructureCache(net.vyr.Tolvex.Node node) {}
 
-  /** A new command object of the command's name; an older bridge lacks some of them. */
-  public static net.vyr.Tolvex.commands.Command getCommandObject(String name)
-      throws net.vyr.Tolvex.CommandFailedException {
-    if (name.equals("QRKIsSupportedQRKVersion")) {
-      return new net.vyr.console.qrk.commands.QRKIsSupportedQRKVersion();
-    }
-    throw new net.vyr.Tolvex.CommandFailedException("no command " + name);
+  /** A new command of the name (see {@link Commands}); null for a name the server does not know. */
+  public static Command getCommandObject(String name) {
+    return Commands.create(name);
   }
 
-  public static void invokeCommandSetStringMethod(
-      net.vyr.Tolvex.commands.Command command, String name, String value) {
-    command.setString(name, value);
+  // The command's parameters, as the client sets them: each value goes to the command, which
+  // refuses a name it does not take or a value of another kind.
+
+  public static void setNullValueViaSetter(Object command, String name) {
+    ((Command) command).set(name, null);
+  }
+
+  public static void setBooleanValueViaSetter(Object command, String name, boolean value) {
+    ((Command) command).set(name, value);
+  }
+
+  public static void invokeCommandSetStringMethod(Command command, String name, String value) {
+    command.set(name, value);
+  }
+
+  public static void setIntegerValueViaSetter(Object command, String name, int value) {
+    ((Command) command).set(name, value);
+  }
+
+  public static void setLongValueViaSetter(Object command, String name, long value) {
+    ((Command) command).set(name, value);
+  }
+
+  public static void setTimeValueViaSetter(Object command, String name, long millis, int nanos) {
+    ((Command) command).set(name, Instant.valueOf(millis, nanos));
+  }
+
+  public static void setObjectValueViaSetter(Object command, String name, Object value) {
+    ((Command) command).set(name, value);
+  }
+
+  public static void setObjectArrayValueViaSetter(Object command, String name, List<?> values) {
+    ((Command) command).set(name, values);
+  }
+
+  public static void setStringArrayValueViaSetter(Object command, String name, List<?> values) {
+    ((Command) command).set(name, values);
+  }
+
+  public static void addParams(Object command, String name, List<?> values) {
+    ((Command) command).add(name, values);
+  }
+
+  public static void setPolicyForCommand(Command command, String policy, String value) {
+    command.setPolicy(policy, value);
+  }
+
+  public static void setLocalPathValueViaSetter(Object command, String name, String localPath) {
+    ((Command) command).set(name, PlatformManager.fileFromLocalPath(localPath));
+  }
+
+  /** Whether the node is still in its project (a command may have deleted it). */
+  public static boolean isValid(DbNode node) {
+    return node != null && node.isAttached();
+  }
+
+  /** The simulated server is never out of date: it answers the flag as it came. */
+  public static boolean updateIfNeeded(Node node, boolean flag) {
+    return flag;
+  }
+
+  /** The address of the node's preview in that size. */
+  public static String getPreviewURL(ResponseHandler handler, Node node, int width, int height) {
+    String project = node.getProject() == null ? "" : node.getProject().getName();
+    return "preview://" + project + "/" + node.getId() + "?width=" + width + "&height=" + height;
+  }
+
+  /** The value of a property written as text: the text itself. */
+  public static Object toObject(String text) {
+    return text;
   }
 
   /** The server that answers to the name and lets the user in; null when none does. */

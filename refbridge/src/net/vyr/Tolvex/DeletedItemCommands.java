@@ -1,0 +1,6 @@
+package net.vyr.Tolvex;
+
+/** What a deleted node offers. */
+public interface DeletedItemCommands {
+  boolean isRestorable();
+}

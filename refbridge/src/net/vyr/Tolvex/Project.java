@@ -1,0 +1,166 @@
+package net.vyr.Tolvex;
+
+import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.lang.reflect.InvocationTargetException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.IdentityHashMap;
+import java.util.List;
+import java.util.Set;
+import java.util.concurrent.atomic.AtomicLong;
+import net.vyr.platform.PlatformFile;
+
+/**
+ * A project of the simulated server: a tree of nodes under its root, each node numbered, and a
+ * folder of the server's storage that holds the content of its files. The server gives paths in
+ * the project's {@link PathStyle}.
+ */
+public class Project {
+  /** How the server writes a node's path (here for the project "P" and the node a/b). */
+  public enum PathStyle {
+    /** "P/a/b" */
+    PLAIN,
+    /** "/P/a/b" */
+    ROOTED,
+    /** "P\a\b" */
+    WINDOWS,
+    /** "Workspace/P/a/b", as for a project reached through the user's workspace */
+    WORKSPACE
+  }
+
+  private final String serverName;
+  private final String name;
+  private final PathStyle style;
+  private final AtomicLong nodeIds = new AtomicLong(1);
+  private final Set<Node> nodes = Collections.synchronizedSet(
+      Collections.newSetFromMap(new IdentityHashMap<>()));
+  private final ProjectNode root;
+
+  public Project(String serverName, String name, PathStyle style) {
+    this.serverName = serverName;
+    this.name = name;
+    this.style = style;
+    this.root = new ProjectNode(name, this);
+    nodes.add(root);
+  }
+
+  public String getName() {
+    return name;
+  }
+
+  public String getServerName() {
+    return serverName;
+  }
+
+  public PathStyle getPathStyle() {
+    return style;
+  }
+
+  public ProjectNode getRoot() {
+    return root;
+  }
+
+  /** A new node of the kind (a class with a (String, Project) constructor) under the parent. */
+  public <T extends Node> T create(Node parent, Class<T> kind, String nodeName) {
+    if (!contains(parent)) {
+      throw new IllegalArgumentException(parent + " is not a node of the project " + name);
+    }
+    T node;
+    try {
+      node = kind.getConstructor(String.class, Project.class).newInstance(nodeName, this);
+    } catch (NoSuchMethodException | InstantiationException | IllegalAccessException
+        | InvocationTargetException e) {
+      throw new IllegalArgumentException("no node of the kind " + kind.getName(), e);
+    }
+    parent.attach(node);
+    nodes.add(node);
+    return node;
+  }
+
+  /** A new file whose content is written to the storage folder as its local file. */
+  public <T extends FileNode> T createFile(Node parent, Class<T> kind, String nodeName,
+      byte[] content) {
+    T file = create(parent, kind, nodeName);
+    Path local = storageFolder().resolve(relativePath(file));
+    try {
+      Files.createDirectories(local.getParent());
+      Files.write(local, content);
+    } catch (IOException e) {
+      throw new UncheckedIOException(e);
+    }
+    file.setLocalFile(new PlatformFile(local.toString()));
+    return file;
+  }
+
+  /** Takes the node and its subtree out of the project. */
+  public void delete(Node node) {
+    if (node == root) {
+      throw new IllegalArgumentException("the root of a project stays");
+    }
+    Node parent = node.getParent();
+    if (parent != null) {
+      parent.detach(node);
+    }
+    forget(node);
+  }
+
+  /** The node at the path below the root ("media/a.mxf", "/" between names); null if none. */
+  public Node find(String path) {
+    Node at = root;
+    for (String part : path.split("/")) {
+      if (part.isEmpty()) {
+        continue;
+      }
+      at = at.child(part);
+      if (at == null) {
+        return null;
+      }
+    }
+    return at;
+  }
+
+  public boolean contains(Node node) {
+    return nodes.contains(node);
+  }
+
+  /** This project's folder of the server's storage. */
+  public Path storageFolder() {
+    return SimulatedServer.storage().resolve(serverName).resolve(name);
+  }
+
+  long nextNodeId() {
+    return nodeIds.getAndIncrement();
+  }
+
+  /** The server's path of the names from the root down. */
+  String pathOf(List<String> names) {
+    switch (style) {
+      case ROOTED:
+        return "/" + String.join("/", names);
+      case WINDOWS:
+        return String.join("\\", names);
+      case WORKSPACE:
+        return "Workspace/" + String.join("/", names);
+      default:
+        return String.join("/", names);
+    }
+  }
+
+  private static String relativePath(Node node) {
+    List<String> names = new ArrayList<>();
+    for (Node n = node; n != null && n.getParent() != null; n = n.getParent()) {
+      names.add(0, n.getName().replace(':', '_'));
+    }
+    return String.join("/", names);
+  }
+
+  private void forget(Node node) {
+    nodes.remove(node);
+    for (Node child : node.children()) {
+      forget(child);
+    }
+  }
+}
