@@ -4,20 +4,24 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.CopyOnWriteArrayList;
 
-/** The workspace of one bridge session: the projects its client has added. */
-public class WorkspaceNode {
-  private final List<Object> projects = new CopyOnWriteArrayList<>();
+/**
+ * The workspace of one bridge session: a node of no project whose children are the root nodes of
+ * the projects its client has added (they keep their own parents).
+ */
+public class WorkspaceNode extends Node {
+  private final List<Node> projects = new CopyOnWriteArrayList<>();
 
-  public String getName() {
-    return "Workspace";
+  public WorkspaceNode() {
+    super("Workspace");
   }
 
+  @Override
   public String getDisplayName() {
     return "My Workspace";
   }
 
-  /** The projects, as a list of their own. */
-  public List<Object> children() {
+  @Override
+  public List<Node> children() {
     return new ArrayList<>(projects);
   }
 }
