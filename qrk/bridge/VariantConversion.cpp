@@ -6,6 +6,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/ReflectArrayMethods.h"
 #include "qrk/bridge/RemoteObjectClassifier.h"
 #include "qrk/bridge/jobject.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
@@ -36,14 +37,6 @@ const CVyrJniMethod<CJObjectPtr>& GetComponentTypeMethod() {
 }
 const CVyrJniMethod<bool>& IsAssignableFromMethod() {
   static const CVyrJniMethod<bool> method("isAssignableFrom", "Ljava.lang.Class;");
-  return method;
-}
-const CVyrJniMethod<std::int32_t>& ArrayGetLengthMethod() {
-  static const CVyrJniMethod<std::int32_t> method("getLength", "Ljava.lang.Object;");
-  return method;
-}
-const CVyrJniMethod<CJObjectPtr>& ArrayGetMethod() {
-  static const CVyrJniMethod<CJObjectPtr> method("get", "Ljava.lang.Object;I");
   return method;
 }
 const CVyrJniMethod<CHPPVariantArrayOfVariantPairsObject*>& GetResultMethod() {

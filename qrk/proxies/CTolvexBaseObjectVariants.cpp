@@ -2,6 +2,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/ReflectArrayMethods.h"
 #include "qrk/bridge/VariantConversion.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/CAutoLock.h"
@@ -28,10 +29,6 @@ const CVyrJniMethod<CJObjectPtr>& GetBeanPropMethod() {
 }
 const CVyrJniVoidMethod& SetBeanPropMethod() {
   static const CVyrJniVoidMethod method("setBeanProp", "Ljava.lang.Object;TLjava.lang.Object;");
-  return method;
-}
-const CVyrJniVoidMethod& ArraySetMethod() {
-  static const CVyrJniVoidMethod method("set", "Ljava.lang.Object;ILjava.lang.Object;");
   return method;
 }
 

@@ -6,6 +6,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/ReflectArrayMethods.h"
 #include "qrk/bridge/jobject.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/CVyrConnection.h"
@@ -28,18 +29,6 @@ namespace {
 constexpr int kMsgBaseObjectNotInitialized = 29, kDescBaseObjectNotInitialized = 85;
 constexpr int kMsgNodeNotInitialized = 30, kDescNodeNotInitialized = 86;
 
-const CVyrJniVoidMethod& ArraySetMethod() {
-  static const CVyrJniVoidMethod method("set", "Ljava.lang.Object;ILjava.lang.Object;");
-  return method;
-}
-const CVyrJniMethod<CJObjectPtr>& ArrayGetMethod() {
-  static const CVyrJniMethod<CJObjectPtr> method("get", "Ljava.lang.Object;I");
-  return method;
-}
-const CVyrJniMethod<std::int32_t>& ArrayGetLengthMethod() {
-  static const CVyrJniMethod<std::int32_t> method("getLength", "Ljava.lang.Object;");
-  return method;
-}
 const CVyrJniMethod<CJObjectPtr>& VariantArrayToJavaListMethod() {
   static const CVyrJniMethod<CJObjectPtr> method(
       "variantArrayToJavaList", "Lnet.vyr.console.qrk.hppObjects.QRKHPPVariantArrayObject;");
