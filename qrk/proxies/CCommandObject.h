@@ -78,6 +78,9 @@ class VYRQRK_EXPORT CCommandObject : public CTolvexBaseObject {
   friend struct ProxyAccess;
   CCommandObject();
   void Init(const CStringVariant& opCode);
+  // Under this command's lock, one executor built from the arguments through the runner.
+  template <class Executor, class... Arguments>
+  void RunExecutor(const CStringVariant& context, const Arguments&... arguments);
 
   CStringVariant m_opCode;
 };

@@ -7,7 +7,7 @@
 #include "qrk/bridge/CVyrJniVariant.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
-#include "qrk/bridge/ReflectArrayMethods.h"
+#include "qrk/bridge/ReflectArrays.h"
 #include "qrk/proxies/ProxyResultExecutors.h"
 #include "qrk/proxies/TolvexExecutors.h"
 #include "qrk/runtime/CAutoLock.h"
@@ -132,12 +132,10 @@ class CUserEventGetOptionsExecutor : public CEventExecutor {
     static const CVyrJniMethod<CJObjectPtr> getOptions("getOptions", "");
     m_result.Clear();
     const CJObjectPtr options = EventOf(event)->CallMethod(connection, getOptions);
-    const CVyrJniVariant array(options);
-    const CStringVariant& arrayClass = JavaClassName(JavaClass::eArray);
-    const std::int32_t length = CallStaticMethod(connection, ArrayGetLengthMethod(), arrayClass, array);
+    const ReflectArrays arrays(connection);
+    const std::int32_t length = arrays.Length(options);
     for (std::int32_t i = 0; i < length; ++i) {
-      const CJObjectPtr element = CallStaticMethod(connection, ArrayGetMethod(), arrayClass, array,
-                                                   CVyrJniVariant(i));
+      const CJObjectPtr element = arrays.Get(options, i);
       m_result.Add(element->CallMethod(connection, SharedJniMethod<JniMethod::eToString>()));
     }
   }

@@ -2,7 +2,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
-#include "qrk/bridge/ReflectArrayMethods.h"
+#include "qrk/bridge/ReflectArrays.h"
 #include "qrk/bridge/VariantConversion.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/CAutoLock.h"
@@ -178,10 +178,9 @@ CTolvexBaseObject CTolvexBaseObject::CreateArray(CObjectArray& objects,
             CallStaticMethod(connection, SharedJniMethod<JniMethod::eNewArrayInstance>(),
                              JavaClassName(JavaClass::eArray), CVyrJniVariant(cls),
                              CVyrJniVariant(count));
+        const ReflectArrays arrays(connection);
         for (std::int32_t i = 0; i < count; ++i) {
-          CallStaticMethod(connection, ArraySetMethod(), JavaClassName(JavaClass::eArray),
-                           CVyrJniVariant(array), CVyrJniVariant(i),
-                           CVyrJniVariant(ObjectArrayAccess::Handle(elements, i)));
+          arrays.Set(array, i, ObjectArrayAccess::Handle(elements, i));
         }
         return array;
       });

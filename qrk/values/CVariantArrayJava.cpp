@@ -6,7 +6,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
-#include "qrk/bridge/ReflectArrayMethods.h"
+#include "qrk/bridge/ReflectArrays.h"
 #include "qrk/bridge/jobject.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/CVyrConnection.h"
@@ -44,41 +44,6 @@ const CVyrJniMethod<bool>& IsConnectedMethod() {
   return method;
 }
 
-// Static calls of java.lang.reflect.Array and java.lang.Class.
-class ReflectArrays {
- public:
-  explicit ReflectArrays(CVyrConnection* connection) : m_connection(connection) {}
-
-  // A new Java array of the class with the given number of slots.
-  CJObjectPtr Create(JavaClass::eJavaClass componentClass, std::int32_t length) const {
-    const CJObjectPtr cls = CallStaticMethod(
-        m_connection, SharedJniMethod<JniMethod::eForName>(), JavaClassName(JavaClass::eClass),
-        CVyrJniVariant(JavaClassName(componentClass)));
-    return CallStaticMethod(m_connection, SharedJniMethod<JniMethod::eNewArrayInstance>(),
-                            JavaClassName(JavaClass::eArray), CVyrJniVariant(cls),
-                            CVyrJniVariant(length));
-  }
-  void Set(const CJObjectPtr& array, std::int32_t index, const CJObjectPtr& value) const {
-    CallStaticMethod(m_connection, ArraySetMethod(), JavaClassName(JavaClass::eArray),
-                     CVyrJniVariant(array), CVyrJniVariant(index), CVyrJniVariant(value));
-  }
-  CJObjectPtr Get(const CJObjectPtr& array, std::int32_t index) const {
-    return CallStaticMethod(m_connection, ArrayGetMethod(), JavaClassName(JavaClass::eArray),
-                            CVyrJniVariant(array), CVyrJniVariant(index));
-  }
-  std::int32_t Length(const CJObjectPtr& array) const {
-    return CallStaticMethod(m_connection, ArrayGetLengthMethod(), JavaClassName(JavaClass::eArray),
-                            CVyrJniVariant(array));
-  }
-  CJObjectPtr NewString(const CStringVariant& text) const {
-    return m_connection->NewObject(JavaClassName(JavaClass::eString), CStringVariant("T"),
-                                   CVyrJniVariant(text));
-  }
-
- private:
-  CVyrConnection* m_connection;
-};
-
 // A boxed Java value or string of a scalar variant; a handle on no object for other codes.
 CJObjectPtr NewBoxedValue(CVyrConnection* connection, const CVariant& value) {
   switch (value.GetType()) {
@@ -97,19 +62,6 @@ CJObjectPtr NewBoxedValue(CVyrConnection* connection, const CVariant& value) {
     default:
       return RemoteValue::EmptyHandle();
   }
-}
-
-// The remote object of a proxy; one without remote object is refused with code 308 as any
-// object argument without record is.
-CJObjectPtr RemoteObjectOf(const CTolvexBaseObject& proxy) {
-  if (!const_cast<CTolvexBaseObject&>(proxy).IsValid()) {
-    constexpr int kMsgInvalidParameter = 19, kDescInvalidParameter = 77;
-    throw CVyrInternalQRKException(
-        kMsgInvalidParameter, kDescInvalidParameter,
-        Vyr::CVyrBSTR("vyrqrk::CInvalidParameterException:\nCVyrJniVariant::CVyrJniVariant()\n"),
-        RemoteValue::kInvalidParameterCode);
-  }
-  return ProxyAccess::Handle(proxy);
 }
 
 class CVariantArrayToJavaArrayExecutor : public CTolvexBaseObjectBaseExecutorConnection {
@@ -138,7 +90,7 @@ class CVariantArrayToJavaArrayExecutor : public CTolvexBaseObjectBaseExecutorCon
         case ePropertyKey:
         case ePropertyMap:
         case eUserAuthentication:
-          arrays.Set(array, i, RemoteObjectOf(element.GetTolvexBaseObject()));
+          arrays.Set(array, i, RemoteValue::RemoteObjectOf(element.GetTolvexBaseObject()));
           break;
         case eStringArray: {
           const CStringVariantArray& texts = element.GetStringArray();

@@ -23,6 +23,17 @@ void RequireObjectId(const CJObjectPtr& handle) {
       kInvalidObjectCode);
 }
 
+CJObjectPtr RemoteObjectOf(const CTolvexBaseObject& proxy) {
+  if (!const_cast<CTolvexBaseObject&>(proxy).IsValid()) {
+    constexpr int kMsgInvalidParameter = 19, kDescInvalidParameter = 77;
+    throw CVyrInternalQRKException(
+        kMsgInvalidParameter, kDescInvalidParameter,
+        Vyr::CVyrBSTR("vyrqrk::CInvalidParameterException:\nCVyrJniVariant::CVyrJniVariant()\n"),
+        kInvalidParameterCode);
+  }
+  return ProxyAccess::Handle(proxy);
+}
+
 void RaiseInitializationFailed(int messageId, int descriptionId, const char16_t* location) {
   throw CVyrInternalQRKException(messageId, descriptionId, Vyr::CVyrBSTR(location),
                                  kInitializationFailedCode);

@@ -22,6 +22,9 @@ constexpr std::int32_t kInitializationFailedCode = 316;
 CJObjectPtr EmptyHandle();
 // Code 314 (message 25, description 100) unless the handle names a remote object.
 void RequireObjectId(const CJObjectPtr& handle);
+// The proxy's remote object; a proxy without one is refused with code 308, as an object
+// argument without record is, before anything is sent.
+CJObjectPtr RemoteObjectOf(const CTolvexBaseObject& proxy);
 // Code 316 with the texts of the message table and the given location.
 [[noreturn]] void RaiseInitializationFailed(int messageId, int descriptionId,
                                             const char16_t* location);

@@ -11,6 +11,7 @@ public final class RefBridgeTests {
     SessionTest.register(check);
     ReleaseHistoryTest.register(check);
     SimulatedServerTest.register(check);
+    ProjectModelTest.register(check);
     ServerNetworkTest.register(check);
     System.exit(check.runAll(args));
   }

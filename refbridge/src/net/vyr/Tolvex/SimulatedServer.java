@@ -42,6 +42,12 @@ public final class SimulatedServer {
     return PROJECTS.get(name);
   }
 
+  /** The node at the path below the project's root ("" for the root); null when there is none. */
+  public static synchronized Node find(String projectName, String path) {
+    Project project = PROJECTS.get(projectName);
+    return project == null ? null : project.find(path);
+  }
+
   /** A new project, in place of any of the same name. */
   public static synchronized Project add(String name, Project.PathStyle style) {
     Project project = new Project(SERVER_NAME, name, style);

@@ -13,7 +13,7 @@ import net.vyr.Tolvex.ResponseHandler;
  * response handler that hears its progress. A command declares each parameter it takes with its
  * {@link Kind}; a value of another kind, or a name it does not declare, is refused with an
  * {@link IllegalArgumentException} rather than dropped. A multi-valued parameter collects every
- * value given to it, in order. Subclasses declare their parameters in their constructor and
+ * value given to it, in order, and takes the elements of a list (or array) given to it. Subclasses declare their parameters in their constructor and
  * implement {@link #execute}.
  */
 public abstract class Command {
@@ -71,7 +71,7 @@ public abstract class Command {
    */
   public final synchronized void set(String name, Object value) {
     Declared d = require(name);
-    List<Object> given = checked(name, d.kind, value);
+    List<Object> given = checked(name, d, value);
     List<Object> held = values.computeIfAbsent(name, n -> new ArrayList<>());
     if (!d.multiValued) {
       held.clear();
@@ -85,7 +85,7 @@ public abstract class Command {
     if (!d.multiValued && d.kind != Kind.STRINGS && d.kind != Kind.LIST) {
       throw new IllegalArgumentException("the parameter " + name + " holds one value");
     }
-    List<Object> given = checked(name, d.kind, value);
+    List<Object> given = checked(name, d, value);
     values.computeIfAbsent(name, n -> new ArrayList<>()).addAll(given);
   }
 
@@ -160,13 +160,15 @@ public abstract class Command {
     return d;
   }
 
-  private static List<Object> checked(String name, Kind kind, Object value) {
+  private static List<Object> checked(String name, Declared d, Object value) {
+    Kind kind = d.kind;
+    boolean several = value instanceof List<?> || value instanceof Object[];
     List<Object> given = new ArrayList<>();
     if (kind == Kind.FLAG) {
       if (value != null) {
         throw new IllegalArgumentException("the parameter " + name + " takes no value");
       }
-    } else if (kind == Kind.STRINGS || kind == Kind.LIST) {
+    } else if (kind == Kind.STRINGS || kind == Kind.LIST || (d.multiValued && several)) {
       for (Object element : elements(value)) {
         check(name, kind, element);
         given.add(element);
