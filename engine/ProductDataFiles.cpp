@@ -7,6 +7,7 @@
 #include "platform/crt_file.h"
 #include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -22,6 +23,20 @@ constexpr RotatedLog kRotatedLogs[] = {
 };
 
 constexpr const char* kLeftOverPatterns[] = {"TranscodeSource*JPG", "TranscodeSource*AAF"};
+constexpr char kCheckoutPrefix[] = "TranscodeSource";
+
+// The process that a check-out file names after its prefix ("TranscodeSource<id>-<n>.aaf"),
+// when it still runs: the file may be that job's live source.
+bool BelongsToRunningProcess(const std::string& name) {
+  std::size_t at = sizeof kCheckoutPrefix - 1;
+  unsigned long long id = 0;
+  std::size_t digits = 0;
+  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 10; ++at, ++digits) {
+    id = id * 10 + static_cast<unsigned>(name[at] - '0');
+  }
+  if (digits == 0 || id > 0xffffffffULL) return false;
+  return zembrix::platform::IsProcessRunning(static_cast<DWORD>(id));
+}
 
 constexpr int kSettingsLineSize = 256;  // lines up to 255 characters
 
@@ -65,7 +80,10 @@ int DeleteLeftOverCheckoutFiles(const std::string& folder) {
     HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) continue;
     do {
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.cFileName);
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+          !BelongsToRunningProcess(found.cFileName)) {
+        names.push_back(found.cFileName);
+      }
     } while (FindNextFileA(find, &found));
     FindClose(find);
     for (const std::string& name : names) {

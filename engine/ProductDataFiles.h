@@ -17,8 +17,10 @@ bool RotateLogFile(const std::string& folder, const std::string& name,
 void RotateStartupLogs(const std::string& folder);
 
 // Deletes the check-out files that an earlier job left behind: the engine's own
-// "TranscodeSource*" files ending in "AAF" or "JPG" (any case). Other files of the folder, which
-// several hosts may share, stay. Returns the number of files deleted.
+// "TranscodeSource*" files ending in "AAF" or "JPG" (any case), except those whose name carries
+// the id of a process that still runs (another host's, or another job object's of this one,
+// live sources). Other files of the folder, which several hosts may share, stay. Returns the
+// number of files deleted.
 int DeleteLeftOverCheckoutFiles(const std::string& folder);
 
 // The settings file inside the product data folder.

@@ -8,6 +8,8 @@
 #include "engine/FixedFormat.h"
 #include "engine/ValueForms.h"
 #include "engine/WrapperLoader.h"
+#include "qrk/proxies/CProjectNode.h"
+#include "platform/files.h"
 #include "platform/time.h"
 #include "standins/Strandel.h"
 #include "standins/zyvLibrary.h"
@@ -26,6 +28,8 @@ constexpr int kResultPathSize = 1024;
 constexpr char kWarningPrefix[] = "KvGhTx Warning: ";
 constexpr std::size_t kWarningPrefixLength = sizeof(kWarningPrefix) - 1;  // 16 bytes
 
+std::atomic<int> controllersMade{0};
+
 }  // namespace
 
 TranscodeController::TranscodeController(int controllerArgument, CLogger* logger,
@@ -39,7 +43,8 @@ TranscodeController::TranscodeController(int controllerArgument, CLogger* logger
       wrapperOption_(wrapperOption),
       mutex_(std::make_unique<Threads::Mutex>("TranscodeController", true)),
       hostCallback_(hostCallback),
-      login_(login) {
+      login_(login),
+      checkoutSequence_(++controllersMade) {
   params_.Text(kFieldVideoTimecodeFormat) = "NTSC";
   params_.Flag(kFieldBackgroundMode) = backgroundMode;
   mutex_->SetCooperativeWaits(false);
@@ -51,6 +56,11 @@ TranscodeController::~TranscodeController() {
   // leave it running into freed memory.
   if (WasStarted() && !exited_.load()) Shutdown();
   UnloadWrapper();
+  // The checked-out sources are this job's alone; the start-up clean-up spares the files of
+  // running processes, so a long-lived host would otherwise keep them.
+  if (!compositionCheckoutFile_.empty()) DeleteFileA(compositionCheckoutFile_.c_str());
+  if (!pictureCheckoutFile_.empty()) DeleteFileA(pictureCheckoutFile_.c_str());
+  delete projectNode_;
 }
 
 void TranscodeController::Log(const char* function, const std::string& message) const {
@@ -193,6 +203,8 @@ bool TranscodeController::Go() {
       checkinDone_.store(false);
       checkinFailed_.store(false);
       checkoutFailed_.store(false);
+      loginFailed_.store(false);
+      assetErrorCode_.store(kErrorNone);
     }
   }
   XCmn::Thread::Start();
@@ -285,6 +297,12 @@ int TranscodeController::GetResultItem(void** mob, char* path, int capacity, int
   return result;
 }
 
+void TranscodeController::SetAssetFailure(int code, const std::string& text) {
+  assetErrorCode_.store(code);
+  lastErrorCode_.store(code);
+  SetErrorString(text);
+}
+
 void TranscodeController::UnloadWrapper() {
   Threads::MutexTenure hold(mutex_.get(), nullptr);
   if (m_WLKWrapperAPI == nullptr) return;
@@ -364,5 +382,11 @@ void TranscodeController::UpdateStatus() {
     Log("UpdateStatus", FormatFixed(1024, "UpdateStatus checkOut = %d, checkIn = %d\n",
                                     checkoutFailed_.load() ? 1 : 0, checkinFailed_.load() ? 1 : 0));
     state_.store(kStateError);
+  }
+  // The cycle clears the error code; a failed log-in, check-out or check-in keeps its own, so
+  // that the host reads what failed for as long as the job stands.
+  if (checkoutFailed_.load() || checkinFailed_.load() || loginFailed_.load()) {
+    if (loginFailed_.load()) state_.store(kStateError);
+    if (assetErrorCode_.load() != kErrorNone) lastErrorCode_.store(assetErrorCode_.load());
   }
 }

@@ -11,10 +11,16 @@
 #include "engine/XCmnThread.h"
 #include "plugin/WLKWrapperAPI.h"
 
+class AComposition;
 class CLogger;
 namespace Threads {
 class Mutex;
 }
+namespace vyrqrk {
+class CProjectNode;
+class CQRKMain;
+class CVyrException;
+}  // namespace vyrqrk
 
 // The job states the controller reports: the plug-in's states, and stopped and paused, which
 // the controller sets itself when it forwards Stop and Pause.
@@ -74,12 +80,25 @@ class TranscodeController : public XCmn::Thread {
   void UpdateStatus();
 
   // Asset-server operations of the job.
+  // Starts the client library (and with it the bridge); whether it runs.
+  bool ZTHost(const std::string& note);
+  // The project name as the server tells it; true in every case.
+  bool ZTGetProjectName();
   bool ZTLogin(const std::string& host, const std::string& user, const std::string& password);
   std::string ZTCheckout(const std::string& moniker, const std::string& id,
                          const std::string& directory, const std::string& extension,
                          bool reportFailure);
   bool ZTCheckin();
+  // One produced file checked in without a folder.
+  bool ZTCheckIn(const std::string& path, int headFrame);
+  // One produced composition into its folder, then the restriction descriptors of its sources.
+  bool ZTMonikerCheckIn(const std::string& binaryFile, AComposition* composition, bool headFrame);
   void DeleteBackgroundFiles();
+  // The six log lines of a client-library failure.
+  void HandleExceptions(const vyrqrk::CVyrException& failure) const;
+  // The local file a check-out of this controller writes: unique to the process and, within it,
+  // to the controller.
+  std::string CheckoutPath(const std::string& directory, const std::string& extension) const;
 
   // For tests and the asset-server operations.
   bool HasWrapper() const { return Wrapper() != nullptr; }
@@ -109,6 +128,10 @@ class TranscodeController : public XCmn::Thread {
   void CollectResultItems();
   bool WriteCheckinList();
   void SetState(int state) { state_.store(state); }
+  // After a failed client-library call: its failure in the six-line form, when one is recorded.
+  void LogLastClientFailure() const;
+  // A failed asset-server step: the job's error code and text, kept until the next job.
+  void SetAssetFailure(int code, const std::string& text);
 
   // The plug-in object; owned, deleted through its virtual destructor. Set and cleared under
   // the controller mutex; the thread's pending check reads it without.
@@ -144,4 +167,13 @@ class TranscodeController : public XCmn::Thread {
   std::string lastLoginPassword_;
   std::string replacementCharacter_ = "none";
   bool login_;
+  // The client library's main object (the factory keeps it) and the job's project node (owned;
+  // kept from job to job so that the session can be reused).
+  vyrqrk::CQRKMain* qrkMain_ = nullptr;
+  vyrqrk::CProjectNode* projectNode_ = nullptr;
+  std::string headframePicturePath_;
+  std::atomic<bool> loginFailed_{false};
+  std::atomic<int> assetErrorCode_{0};
+  // Tells this controller's check-out files from those of other controllers of the process.
+  int checkoutSequence_;
 };

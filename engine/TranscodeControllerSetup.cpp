@@ -58,6 +58,8 @@ void TranscodeController::TakeJob(const ParameterBlock& job) {
     }
   }
   errorText_.clear();
+  loginFailed_.store(false);
+  assetErrorCode_.store(kErrorNone);
   if (m_WLKWrapperAPI != nullptr) Wrapper()->Reset();
 }
 
@@ -72,6 +74,7 @@ bool TranscodeController::LogIn() {
   } catch (...) {
     Log("ZTLogin", FormatFixed(1024, "ZTLogin failed after %d tries\n", 1));
   }
+  if (!loggedIn) loginFailed_.store(true);
   return loggedIn;
 }
 

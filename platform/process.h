@@ -1,8 +1,17 @@
 // The current process of the Win32 seam (the system's on Windows): its pseudo handle, id and
-// priority class.
+// priority class; and whether another process still runs.
 #pragma once
 
+#include "platform/export.h"
 #include "platform/win32_types.h"
+
+namespace zembrix::platform {
+
+// Whether a process of that id runs on this machine now (a process the caller may not inspect
+// counts as running); false for 0.
+ZEMBRIX_PLATFORM_API bool IsProcessRunning(DWORD processId);
+
+}  // namespace zembrix::platform
 
 #if !defined(_WIN32)
 

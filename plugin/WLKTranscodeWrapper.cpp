@@ -7,6 +7,7 @@
 
 #include "plugin/WLKCallRecord.h"
 #include "plugin/WLKCompositionCopy.h"
+#include "standins/zyvCompositions.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ bool WLKTranscodeWrapper::SetParams(
     composition_ = metadataFile != nullptr ? metadataFile : "";
     outputMoniker_ = localOutputMoniker != nullptr ? localOutputMoniker : "";
     mode_ = transcodeMode != nullptr ? transcodeMode : "";
+    audioOnly_ = targetVideoQuality == nullptr || targetVideoQuality[0] == '\0';
     return script.setParamsResult;
   });
 }
@@ -356,7 +358,11 @@ void WLKTranscodeWrapper::FinishLocked(const WLKScript& script) {
       if (script.useScriptedItems) items_ = script.items;
       return;
     }
-    produced.push_back(WLKResultItemScript{output, 0, nullptr});
+    // The produced composition as the media engine knows it, depending on the source it was
+    // made from; an audio-only result asks for a head-frame picture.
+    produced.push_back(WLKResultItemScript{output, audioOnly_ ? 1 : 0,
+                                           ZyvDeriveComposition(composition_.c_str(),
+                                                                output.c_str())});
   }
   items_ = script.useScriptedItems ? script.items : produced;
   state_ = script.finalState;

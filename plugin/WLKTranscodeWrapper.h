@@ -74,5 +74,6 @@ class WLKTranscodeWrapper : public WLKWrapperAPI {
   std::string rscUrl_;
   std::string composition_;     // SetParams argument 4
   std::string outputMoniker_;   // SetParams argument 5
+  bool audioOnly_ = false;      // no target video format
   std::vector<WLKResultItemScript> items_;
 };

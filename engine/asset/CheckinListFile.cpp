@@ -6,11 +6,27 @@
 
 std::string CheckinListPath(const std::string& metadataFile) { return metadataFile + ".lst"; }
 
+std::string EscapeXmlText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string CheckinListText(const std::vector<std::string>& paths) {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<startaaflist>\n";
   for (const std::string& path : paths) {
     if (path.empty()) continue;
-    text += "<aaffilepath>" + path + "</aaffilepath>\n";
+    text += "<aaffilepath>" + EscapeXmlText(path) + "</aaffilepath>\n";
   }
   text += "</startaaflist>\n";
   return text;

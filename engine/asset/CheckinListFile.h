@@ -8,8 +8,13 @@
 // "<metadata file>.lst".
 std::string CheckinListPath(const std::string& metadataFile);
 
+// Text as XML character data: the five markup characters become their entities; every other
+// byte (UTF-8 included) stays as it is.
+std::string EscapeXmlText(const std::string& text);
+
 // The file's text with "\n" line ends (text mode on the target platform turns them into CR LF);
-// items with an empty path are left out, paths are written exactly as given.
+// items with an empty path are left out. A path is written as given but for the markup
+// characters, escaped so that a name with "&" or "<" cannot break or change the list.
 std::string CheckinListText(const std::vector<std::string>& paths);
 
 // Writes the list in text mode; false when the file cannot be opened.

@@ -1,10 +1,12 @@
 #include "platform/process.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,4 +104,10 @@ DWORD GetPriorityClass(HANDLE process) {
 void ExitProcess(UINT exitCode) {
   std::fflush(nullptr);
   std::exit(static_cast<int>(exitCode));
+}
+
+bool zembrix::platform::IsProcessRunning(DWORD processId) {
+  if (processId == 0 || processId > static_cast<DWORD>(INT32_MAX)) return false;
+  if (kill(static_cast<pid_t>(processId), 0) == 0) return true;
+  return errno == EPERM;
 }

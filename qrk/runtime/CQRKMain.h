@@ -19,6 +19,7 @@ class CCommandObject;
 class CConnectionListener;
 class CNodeListener;
 class CObjectArray;
+class CProjectNode;
 class CResponseHandler;
 class CServerNode;
 class CUserAuthentication;
@@ -43,6 +44,11 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   // The bridge's, as read at start-up.
   CStringVariant GetJQRKVersion();
   CStringVariant GetJQRKProductVersion();
+
+  // Opens the project through the bridge's helper and logs in to it with the user's password;
+  // an invalid project node when the bridge gives none.
+  CProjectNode ConnectToProject(const CStringVariant& server, const CStringVariant& project,
+                                const CStringVariant& user, const CStringVariant& password);
 
   // Runs the server command on no node with the given response handler, or one made for the
   // call when null; the command's result as a variant (type 1 on failure).

@@ -34,6 +34,26 @@ TEST(CheckinListTest, FileBytesAreTheFixedLayout) {
       Hex(ReadFile(temp.Posix() + "/Source.aaf.lst")));
 }
 
+TEST(CheckinListTest, MarkupCharactersOfAPathAreEscaped) {
+  struct Case {
+    const char* path;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"C:\\Tom & Jerry\\a.aaf", "C:\\Tom &amp; Jerry\\a.aaf"},
+      {"C:\\m\\</aaffilepath><x>.aaf", "C:\\m\\&lt;/aaffilepath&gt;&lt;x&gt;.aaf"},
+      {"C:\\\"it's\".aaf", "C:\\&quot;it&apos;s&quot;.aaf"},
+      {"C:\\caf\xc3\xa9 100%.aaf", "C:\\caf\xc3\xa9 100%.aaf"},
+      {"&amp;", "&amp;amp;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<startaaflist>\n"
+                          "<aaffilepath>") + c.written + "</aaffilepath>\n</startaaflist>\n",
+              CheckinListText({c.path}))
+        << c.path;
+  }
+}
+
 TEST(CheckinListTest, UnwritableListReportsFailure) {
   TempFolder temp;
   EXPECT_FALSE(WriteCheckinListFile(temp.Windows() + "\\missing\\x.lst", {"A"}));

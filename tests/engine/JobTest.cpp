@@ -366,8 +366,13 @@ TEST_F(JobTest, LoginJobFailsAsAFailedLoginDoes) {
   SetLocalJob();
   job->SetParam("ZTUser", "editor");
   job->SetParam("ZTPW", "secret");
+  // No bridge can be reached: a bridge on another machine is refused before any connection.
+  SetVariable("VYR_GH_TOLVEXBRIDGE_SERVER", "localhost");
   EXPECT_EQ(-1, job->Start());
-  EXPECT_TRUE(CapturedLog::Contains("asset-server client is not built yet"));
+  SetVariable("VYR_GH_TOLVEXBRIDGE_SERVER", nullptr);
+  EXPECT_TRUE(CapturedLog::Contains("Failed to initialize QRK."));
+  EXPECT_EQ("Failed to initialize QRK.", ErrorString());
+  EXPECT_TRUE(WaitUntil([&] { return job->GetState() == 6; }));
   EXPECT_TRUE(CallsNamed("SetParams").empty());
   for (const LogLine& line : CapturedLog::Lines()) {
     EXPECT_EQ(std::string::npos, line.message.find("SECRET")) << line.message;
@@ -403,7 +408,7 @@ TEST_F(CheckoutTest, ServerSourceFailsAsAFailedCheckoutDoes) {
   job->SetParam("Mode", "CrossRate");
   EXPECT_EQ(-1, job->Start());
   EXPECT_TRUE(CapturedLog::Contains("Checkout asset:C:\\media\\clip.mxf failed"));
-  EXPECT_TRUE(CapturedLog::Contains("asset-server client is not built yet"));
+  EXPECT_TRUE(CapturedLog::Contains("not logged in to the asset server"));
   EXPECT_TRUE(CallsNamed("SetParams").empty());
   // The check-out-failed mark turns every status update into state 6.
   EXPECT_TRUE(WaitUntil([&] { return CapturedLog::Contains("UpdateStatus checkOut = 1, checkIn = 0"); }));

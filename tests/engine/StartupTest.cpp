@@ -11,6 +11,7 @@
 #include "engine/ProductDataFiles.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "standins/Fennick.h"
 #include "standins/zyvLibrary.h"
@@ -347,9 +348,14 @@ TEST_F(StartupTest, RotationReadsTheWholeSizeOfLargeLogs) {
 
 TEST_F(StartupTest, StartupRotatesItsLogsAndRemovesLeftOverCheckoutFiles) {
   const std::string dir = ProductFolderPosix();
-  WriteFile(dir + "/TranscodeSource12.AAF", "x");
-  WriteFile(dir + "/TranscodeSource7.jpg", "x");
-  WriteFile(dir + "/transcodesource3.aaf", "x");
+  // Numbers above every process id of the system: no running process owns these.
+  WriteFile(dir + "/TranscodeSource4294967012.AAF", "x");
+  WriteFile(dir + "/TranscodeSource4294967007-1.jpg", "x");
+  WriteFile(dir + "/transcodesource4294967003.aaf", "x");
+  WriteFile(dir + "/TranscodeSourceX.aaf", "x");
+  // A live source of another job object of this process.
+  const std::string own = "/TranscodeSource" + std::to_string(GetCurrentProcessId()) + "-7.aaf";
+  WriteFile(dir + own, "live");
   WriteFile(dir + "/Composition.aaf", "a host's own composition");
   WriteFile(dir + "/photo.JPG", "kept");
   WriteFile(dir + "/TranscodeSource1.jpeg", "kept");
@@ -359,9 +365,11 @@ TEST_F(StartupTest, StartupRotatesItsLogsAndRemovesLeftOverCheckoutFiles) {
   fs::resize_file(dir + "/XCode.log", kLogRotationSize);
   job = KvCreateAPI();
   EXPECT_EQ(0, job->InitAPI_2("transcode1", "GH", nullptr, false));
-  EXPECT_FALSE(fs::exists(dir + "/TranscodeSource12.AAF"));
-  EXPECT_FALSE(fs::exists(dir + "/TranscodeSource7.jpg"));
-  EXPECT_FALSE(fs::exists(dir + "/transcodesource3.aaf"));
+  EXPECT_FALSE(fs::exists(dir + "/TranscodeSource4294967012.AAF"));
+  EXPECT_FALSE(fs::exists(dir + "/TranscodeSource4294967007-1.jpg"));
+  EXPECT_FALSE(fs::exists(dir + "/transcodesource4294967003.aaf"));
+  EXPECT_FALSE(fs::exists(dir + "/TranscodeSourceX.aaf"));
+  EXPECT_EQ("live", ReadFile(dir + own));
   EXPECT_TRUE(fs::exists(dir + "/Composition.aaf"));
   EXPECT_TRUE(fs::exists(dir + "/photo.JPG"));
   EXPECT_TRUE(fs::exists(dir + "/TranscodeSource1.jpeg"));

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "standins/zyvCompositions.h"
 #include "tests/plugin/PluginFixture.h"
 
 namespace {
@@ -63,7 +64,11 @@ TEST_F(PluginTest, DefaultJobCopiesTheCompositionBesideItAndReportsOneItem) {
   EXPECT_EQ(first.result, 1);
   EXPECT_EQ(first.path, WinPath("clip_transcoded.aaf"));
   EXPECT_EQ(first.headFrame, 0);
-  EXPECT_EQ(first.mob, nullptr);
+  // The produced composition as the media engine knows it: the plug-in's, made from the source.
+  ASSERT_NE(first.mob, nullptr);
+  const AComposition* produced = static_cast<const AComposition*>(first.mob);
+  EXPECT_EQ(produced->GetName(), WinPath("clip_transcoded.aaf"));
+  EXPECT_EQ(produced->GetAppCode(), kZyvAppCodeMadeByApplication);
   ResultItem second = ItemAt(api_, 1);
   EXPECT_EQ(second.result, 0);
   EXPECT_EQ(second.path, "");

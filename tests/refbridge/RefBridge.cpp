@@ -334,6 +334,12 @@ std::string RefBridge::CommandLines(const std::string& line, std::vector<std::st
 
 std::string RefBridge::Command(const std::string& line) { return CommandLines(line, nullptr); }
 
+std::vector<std::string> RefBridge::Listing(const std::string& line) {
+  std::vector<std::string> lines;
+  CommandLines(line, &lines);
+  return lines;
+}
+
 void RefBridge::Script(const std::string& match, const Steps& steps, int skip) {
   std::string line = "SCRIPT " + EscapeToken(match);
   if (skip > 0) line += " skip=" + std::to_string(skip);

@@ -122,6 +122,8 @@ class RefBridge {
 
   // One control line, answered by its "OK ..." text (throws on "ERR ...").
   std::string Command(const std::string& line);
+  // A listing request ("TREE Newsroom"): the lines that follow its "OK n".
+  std::vector<std::string> Listing(const std::string& line);
   std::string Log() const;  // the bridge's log file so far
 
  private:

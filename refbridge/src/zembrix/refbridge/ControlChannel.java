@@ -110,6 +110,17 @@ final class ControlChannel implements Runnable {
       case "KILL-CLIENTS":
         ClientSession.resetAll();
         return "OK";
+      case "FAULT":
+        com.korvane.guildhall.ztplugins.interfaces.SimulatedFaults.set(
+            arg(tokens, 1), tokens.size() > 2 ? arg(tokens, 2) : "");
+        return "OK";
+      case "RESET-SERVER":
+        net.vyr.Tolvex.SimulatedServer.reset();
+        com.korvane.guildhall.ztplugins.interfaces.SimulatedFaults.reset();
+        return "OK";
+      case "TREE":
+        body.addAll(ProjectListing.lines(arg(tokens, 1)));
+        return "OK " + body.size();
       default:
         throw new IllegalArgumentException("unknown request " + request);
     }

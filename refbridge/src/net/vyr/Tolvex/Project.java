@@ -47,6 +47,28 @@ public class Project {
     nodes.add(root);
   }
 
+  /**
+   * The project that a client opens by server and project name ("new Project(address, server,
+   * project, extra)"): the server's project of that name; the address and the extra text are not
+   * needed by the simulation.
+   */
+  public static Project resolve(java.net.InetAddress address, String server, String projectName,
+      String extra) throws CommandFailedException {
+    if (NewsroomProject.NAME.equals(projectName)) {
+      NewsroomProject.ensure();
+    }
+    Project project = SimulatedServer.project(projectName);
+    if (project == null) {
+      throw new CommandFailedException("No project " + projectName + " on the server " + server);
+    }
+    return project;
+  }
+
+  public static Project resolve(java.net.InetAddress address, String extra, String server,
+      String projectName, String last) throws CommandFailedException {
+    return resolve(address, server, projectName, last);
+  }
+
   public String getName() {
     return name;
   }

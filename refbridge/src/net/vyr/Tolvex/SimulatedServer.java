@@ -75,6 +75,7 @@ public final class SimulatedServer {
   /** Drops every project and makes the standard ones again. */
   public static synchronized void reset() {
     PROJECTS.clear();
+    ProjectLogin.resetAll();
     makeDemo(add("Demo", Project.PathStyle.PLAIN));
     makeMedia(add("Rooted", Project.PathStyle.ROOTED));
     makeMedia(add("Windows", Project.PathStyle.WINDOWS));

@@ -77,11 +77,30 @@ public final class Gateway {
       throws Throwable {
     Class<?> cls = loadClass(className);
     List<Signature.Entry> entries = Signature.parse(signature, loader);
+    Method resolver = resolver(cls, types(entries));
+    if (resolver != null) {
+      return invoke(resolver, null, convert(entries, args));
+    }
     Constructor<?> ctor = cls.getConstructor(types(entries));
     try {
       return ctor.newInstance(convert(entries, args));
     } catch (InvocationTargetException e) {
       throw e.getCause();
+    }
+  }
+
+  /**
+   * A class whose objects the server already holds (a project, its root node) names them through
+   * a public static "resolve" with the constructor's parameters that returns one of its own:
+   * "newobject" then answers that object instead of a new one.
+   */
+  private static Method resolver(Class<?> cls, Class<?>[] types) {
+    try {
+      Method method = cls.getMethod("resolve", types);
+      return Modifier.isStatic(method.getModifiers()) && cls.isAssignableFrom(method.getReturnType())
+          ? method : null;
+    } catch (NoSuchMethodException e) {
+      return null;
     }
   }
 

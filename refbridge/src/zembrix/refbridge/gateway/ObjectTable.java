@@ -54,6 +54,9 @@ public final class ObjectTable {
   public synchronized Row handOut(Object object, long projectId, int sessionId) {
     Row row = byObject.get(object);
     if (row == null) {
+      if (projectId == 0 && object instanceof ProjectScoped scoped) {
+        projectId = scoped.projectId();
+      }
       row = new Row(nextId++, projectId, sessionId, object);
       byId.put(row.objectId, row);
       byObject.put(object, row);
@@ -72,6 +75,11 @@ public final class ObjectTable {
   public synchronized Row row(long objectId) throws InvalidObjectIdException {
     Row row = byId.get(objectId);
     if (row == null) {
+      // A project id in the place of the object id means the project itself.
+      Object project = ProjectScoped.target(objectId);
+      if (project != null) {
+        return new Row(objectId, objectId, 0, project);
+      }
       throw new InvalidObjectIdException("no object with id " + objectId);
     }
     return row;

@@ -19,12 +19,20 @@ import java.util.stream.Stream;
  * job's parameters, start it, poll its state and percentage once a second, report the outcome and
  * destroy the engine.
  *
- * <p>The job works on a local composition with the reference plug-in in the remote news-editing
- * host's mode ("lumet": no asset-server log-in, produced files kept, check-in list written). All
- * of it happens in one job folder: the folder named by ZYV_PRODUCT_DATA_ROOT, or else a new folder
- * out/job-&lt;date-time&gt; under the current directory, for which the host starts itself again
- * with ZYV_PRODUCT_DATA_ROOT pointing there (the media engine reads the setting from the process
- * environment).
+ * <p>By default the job works against the asset server, as a transcode service's does (host
+ * "transcode1", log-in on): the engine starts the client library, which starts the reference
+ * bridge through its launcher (beside the jar); the user EDITOR logs in to the bridge's seeded
+ * project "Newsroom", the composition media/Interview.aaf and its picture are checked out, the
+ * reference plug-in mixes it down, and the result, its head-frame picture and the restriction
+ * descriptors of its source are checked in (the result into the folder News/Today). With
+ * "--local" the job works on a local composition in the remote news-editing host's mode
+ * ("lumet": no log-in, produced files kept, check-in list written).
+ *
+ * <p>All of it happens in one job folder: the folder named by ZYV_PRODUCT_DATA_ROOT, or else a
+ * new folder out/job-&lt;date-time&gt; under the current directory, for which the host starts
+ * itself again with the settings pointing there (the media engine, the client library and the
+ * bridge read them from the process environment); the bridge keeps the server's files in its
+ * folder server/.
  *
  * <p>Exit code 0 when the job completed (Destroy ends the process), 1 when it did not.
  */
@@ -32,6 +40,13 @@ public final class TranscodeHost {
   static final String DATA_ROOT_SETTING = "ZYV_PRODUCT_DATA_ROOT";
   static final String COMPOSITION_NAME = "Composition.aaf";
   static final String OUTPUT_NAME = "Composition_transcoded.aaf";
+
+  static final String LOCAL_OPTION = "--local";
+  static final String SERVER_FOLDER = "server";
+  static final String PROJECT = "Newsroom";
+  static final String SOURCE_MONIKER = PROJECT + "/media/Interview.aaf";
+  static final String CHECKIN_FOLDER = "News/Today";
+  static final String AUDIO_ONLY_PICTURE = "audioOnlyImage.png";
 
   private static final int POLL_MILLISECONDS = 1000;
   private static final int TIMEOUT_POLLS = 600;
@@ -44,8 +59,10 @@ public final class TranscodeHost {
       System.exit(runInNewJobFolder(args));
     }
     Path folder = Paths.get(root).toAbsolutePath();
-    String guildhall = args.length > 0 ? args[0] : "unknown";
-    boolean completed = runJob(folder, guildhall);
+    List<String> rest = new ArrayList<>(List.of(args));
+    boolean local = rest.remove(LOCAL_OPTION);
+    String guildhall = rest.isEmpty() ? "unknown" : rest.get(0);
+    boolean completed = local ? runJob(folder, guildhall) : runServerJob(folder, guildhall);
     if (!completed) {
       System.exit(1);
     }
@@ -69,8 +86,29 @@ public final class TranscodeHost {
       command.add(arg);
     }
     ProcessBuilder builder = new ProcessBuilder(command).inheritIO();
-    builder.environment().put(DATA_ROOT_SETTING, folder.toString());
+    Map<String, String> environment = builder.environment();
+    environment.put(DATA_ROOT_SETTING, folder.toString());
+    if (!List.of(args).contains(LOCAL_OPTION)) {
+      // The client library starts the bridge from this launcher and reaches it at this port; the
+      // bridge, which inherits the settings, listens there, keeps the server's files in the job
+      // folder and ends with the host.
+      Path bin = Paths.get(System.getProperty("java.class.path").split(java.io.File.pathSeparator)[0])
+          .toAbsolutePath().getParent();
+      environment.put("VYR_GH_TOLVEXBRIDGE_EXEC", windowsPath(bin.resolve("ghTolvexBridge.exe")));
+      environment.put("VYR_GH_TOLVEXBRIDGE_PORT", Integer.toString(freePort()));
+      environment.remove("VYR_GH_TOLVEXBRIDGE_SERVER");
+      environment.put("ZEMBRIX_REFBRIDGE_STORAGE", folder.resolve(SERVER_FOLDER).toString());
+      environment.put("ZEMBRIX_REFBRIDGE_LOG", folder.resolve("bridge.log").toString());
+      environment.put("ZEMBRIX_REFBRIDGE_EXIT_WITH_PARENT", "1");
+    }
     return builder.start().waitFor();
+  }
+
+  private static int freePort() throws IOException {
+    try (java.net.ServerSocket socket = new java.net.ServerSocket(0, 1,
+        java.net.InetAddress.getLoopbackAddress())) {
+      return socket.getLocalPort();
+    }
   }
 
   static Path newJobFolder(Path parent) throws IOException {
@@ -147,6 +185,84 @@ public final class TranscodeHost {
     return start == 0 && state == 2;
   }
 
+  static Map<String, String> serverJobParameters() {
+    Map<String, String> parameters = new LinkedHashMap<>();
+    parameters.put("ZTHost", "127.0.0.1");
+    parameters.put("ZTUser", "editor");
+    parameters.put("ZTPW", "secret");
+    parameters.put("moniker", SOURCE_MONIKER);
+    parameters.put("TranscodeMode", "Mixdown");
+    parameters.put("TargetAudioQuality", "PCM 48kHz 24bit");
+    parameters.put("VideoTimecodeFormat", "PAL");
+    parameters.put("Workspace", "Audio Media");
+    parameters.put("Vantrel Checkin Folder", CHECKIN_FOLDER);
+    parameters.put("display_name", "Zembrix demo job");
+    return parameters;
+  }
+
+  /** The job against the asset server; see the class comment. */
+  static boolean runServerJob(Path folder, String guildhall)
+      throws IOException, InterruptedException {
+    System.out.println("Job folder: " + folder);
+    int init = TranscodeEngine.InitAPI2(guildhall, "transcode1");
+    System.out.println("InitAPI2(" + guildhall + ", transcode1) = " + init
+        + ", engine version " + TranscodeEngine.GetAPIVersion());
+    // The picture that an audio-only result is checked in with, in the product data folder.
+    Path productData = productDataFolder(folder);
+    Files.write(productData.resolve(AUDIO_ONLY_PICTURE),
+        "head frame of an audio-only result\n".getBytes(StandardCharsets.UTF_8));
+
+    System.out.println("Job parameters:");
+    check("StartJob", TranscodeEngine.SetParam("StartJob", "1"));
+    for (Map.Entry<String, String> parameter : serverJobParameters().entrySet()) {
+      String shown = parameter.getKey().equals("ZTPW") ? "***" : parameter.getValue();
+      check(parameter.getKey() + " = " + shown,
+          TranscodeEngine.SetParam(parameter.getKey(), parameter.getValue()));
+    }
+    System.out.println("Logging in to the asset server and checking " + SOURCE_MONIKER
+        + " out (the client library starts the reference bridge)...");
+    int start = TranscodeEngine.Start();
+    System.out.println("Start = " + start);
+    int state = start == 0 ? poll() : TranscodeEngine.GetState();
+
+    System.out.println();
+    System.out.println("State: " + stateName(state) + ", " + TranscodeEngine.GetPercentCompleted()
+        + "% completed");
+    int error = TranscodeEngine.GetLastError();
+    if (error != 0 || state == 6) {
+      System.out.println("Error " + error + ": " + TranscodeEngine.GetErrorString(error));
+    }
+    System.out.println("Result: " + TranscodeEngine.GetParam("Result"));
+    Path project = folder.resolve(SERVER_FOLDER).resolve("localhost").resolve(PROJECT);
+    Path checkedIn = project.resolve(CHECKIN_FOLDER);
+    System.out.println("Checked in to the asset server's project " + PROJECT + ", folder "
+        + CHECKIN_FOLDER + "; the server keeps the files in " + checkedIn + ":");
+    printFiles(checkedIn);
+    printLogLines(productData.resolve("TranscodeEngine.log"));
+    return start == 0 && state == 2;
+  }
+
+  /** The product data folder of the default host rows inside the job folder. */
+  private static Path productDataFolder(Path folder) throws IOException {
+    Path data = folder.resolve("Korvane").resolve("Korvane Vantrel Transcode");
+    Files.createDirectories(data);
+    return data;
+  }
+
+  /** The engine log's lines about the asset server's work. */
+  private static void printLogLines(Path log) throws IOException {
+    if (!Files.exists(log)) {
+      return;
+    }
+    System.out.println("Asset-server steps in the engine log " + log.getFileName() + ":");
+    for (String line : Files.readAllLines(log, StandardCharsets.ISO_8859_1)) {
+      if (line.contains("Login host") || line.contains("Checkout asset") || line.contains("Checkin ")
+          || line.contains("DRM ") || line.contains("Checkin Path") || line.contains("failed")) {
+        System.out.println("  " + line);
+      }
+    }
+  }
+
   /**
    * SetParam answers 0 or 12 for an accepted value (12 for every key without a setter); other
    * codes name a refused value, and 100 or -2 mean there is no working job object.
@@ -196,6 +312,10 @@ public final class TranscodeHost {
 
   private static void printFiles(Path folder) throws IOException {
     System.out.println("Files in " + folder + ":");
+    if (!Files.isDirectory(folder)) {
+      System.out.println("  (none)");
+      return;
+    }
     try (Stream<Path> files = Files.walk(folder)) {
       for (Path file : files.filter(Files::isRegularFile).sorted().collect(Collectors.toList())) {
         System.out.printf("  %8d  %s%n", Files.size(file), folder.relativize(file));

@@ -151,6 +151,15 @@ public final class QRKHelper {
   public static void flushChildrenFromStructureCache(net.vyr.Tolvex.Node node) {}
 
   /** A new command of the name (see {@link Commands}); null for a name the server does not know. */
+  /** The root of the server's project, to be logged in to with the user's credentials. */
+  public static net.vyr.Tolvex.ProjectNode getProject(String server, String project, String user,
+      String password) throws net.vyr.Tolvex.CommandFailedException {
+    net.vyr.Tolvex.Project found = net.vyr.Tolvex.Project.resolve(null, server, project, "");
+    net.vyr.Tolvex.ProjectLogin.of(found).setCredentials(
+        new net.vyr.Tolvex.UserAuthentification(user, password));
+    return found.getRoot();
+  }
+
   public static Command getCommandObject(String name) {
     return Commands.create(name);
   }
