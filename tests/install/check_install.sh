@@ -53,17 +53,25 @@ mkdir -p "$work/demo"
 
 if [ -n "$java" ]; then
   [ -f "$bin/zembrix.jar" ] || fail "bin/zembrix.jar is missing"
-  # The README's main job, from the installed tree.
+  for file in refbridge.jar ghTolvexBridge ghTolvexBridge.exe; do
+    [ -f "$bin/$file" ] || fail "bin/$file is missing"
+  done
+  # The README's main job from the installed tree: the client library starts the installed
+  # reference bridge, the result is checked in to its simulated server.
   mkdir -p "$work/job"
   (cd "$work/job" && "$java" -Djava.library.path="$bin" -cp "$bin/zembrix.jar" \
       com.korvane.pavo.transcodeservice.TranscodeHost >job.log 2>&1) ||
     { cat "$work/job/job.log" >&2; fail "the Java host's job failed"; }
-  ls "$work"/job/out/job-*/Composition.aaf.lst >/dev/null ||
-    fail "the Java host's job wrote no check-in list"
-  # The reference bridge starts through its installed launcher and announces its ports.
-  for file in refbridge.jar ghTolvexBridge ghTolvexBridge.exe; do
-    [ -f "$bin/$file" ] || fail "bin/$file is missing"
-  done
+  checked_in=$(find "$work"/job/out/job-*/server -type f 2>/dev/null | wc -l)
+  [ "$checked_in" -gt 0 ] || { cat "$work/job/job.log" >&2; fail "the job checked nothing in"; }
+  # Its local form.
+  mkdir -p "$work/local"
+  (cd "$work/local" && "$java" -Djava.library.path="$bin" -cp "$bin/zembrix.jar" \
+      com.korvane.pavo.transcodeservice.TranscodeHost --local >job.log 2>&1) ||
+    { cat "$work/local/job.log" >&2; fail "the Java host's local job failed"; }
+  ls "$work"/local/out/job-*/Composition.aaf.lst >/dev/null ||
+    fail "the Java host's local job wrote no check-in list"
+  # The reference bridge also starts on its own through its installed launcher.
   "$bin/ghTolvexBridge" --port 0 --control-port 0 --ready-file "$work/ready" \
     --storage "$work/storage" >"$work/bridge.log" 2>&1 &
   bridge_pid=$!
