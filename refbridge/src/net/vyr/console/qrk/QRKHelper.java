@@ -250,6 +250,11 @@ public final class QRKHelper {
     return WORKSPACES.computeIfAbsent(sessionId, id -> new net.vyr.Tolvex.WorkspaceNode());
   }
 
+  public static void removeFromWorkspace(
+      int sessionId, net.vyr.Tolvex.WorkspaceNode workspace, QRKProjectNode project) {
+    workspace.removeProject((net.vyr.Tolvex.Node) project);
+  }
+
   /** Whether the server's activity is logged, and where, as the client last set it. */
   private static volatile String serverActivityLog = "";
 
