@@ -113,9 +113,13 @@ CObjectArray CQRKMain::FindServers(const CUserAuthentication& user) {
   return executor.GetResult();
 }
 
+// Without the guest credentials no search is made: the failure to make them stays the thread's
+// last error instead of being cleared by a search that could only come back empty.
 CObjectArray CQRKMain::FindServers() {
   CAutoLock lock(this);
-  return FindServers(CUserAuthentication(kGuestUserName, CStringVariant("")));
+  CUserAuthentication guest(kGuestUserName, CStringVariant(""));
+  if (!guest.IsValid()) return CObjectArray();
+  return FindServers(guest);
 }
 
 CServerNode CQRKMain::FindServer(const CStringVariant& name, const CUserAuthentication& user) {
@@ -129,7 +133,9 @@ CServerNode CQRKMain::FindServer(const CStringVariant& name, const CUserAuthenti
 
 CServerNode CQRKMain::FindServer(const CStringVariant& name) {
   CAutoLock lock(this);
-  return FindServer(name, CUserAuthentication(kGuestUserName, CStringVariant("")));
+  CUserAuthentication guest(kGuestUserName, CStringVariant(""));
+  if (!guest.IsValid()) return CServerNode();
+  return FindServer(name, guest);
 }
 
 CWorkspaceNode CQRKMain::GetWorkspaceNode() {

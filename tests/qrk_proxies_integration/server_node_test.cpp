@@ -292,5 +292,23 @@ TEST_F(ServerNodes, LoginAndLogoutAtServerLevel) {
               HasSubstr("\tat CServerNode::Login()\n"));
 }
 
+// A search without credentials that cannot make the guest's is not made: the failure stays.
+TEST_F(ServerNodes, WithoutTheGuestCredentialsNoSearchIsMade) {
+  for (int search = 0; search < 2; ++search) {
+    SCOPED_TRACE(search);
+    s_bridge->Script("execstatic/fromClearStringPassword",
+                     Steps().Exception("java.lang.IllegalArgumentException", "no guest"));
+    const int mark = Mark();
+    if (search == 0) {
+      EXPECT_EQ(0, m_main->FindServers().GetSize());
+    } else {
+      EXPECT_FALSE(m_main->FindServer(CStringVariant("vault-a")).IsValid());
+    }
+    EXPECT_EQ(526, m_main->GetLastError());
+    const std::vector<std::string> calls = CallsSince(mark);
+    EXPECT_EQ(std::vector<std::string>{"fromClearStringPassword"}, calls);
+  }
+}
+
 }  // namespace
 }  // namespace vyrqrk::testing
