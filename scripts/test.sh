@@ -28,4 +28,14 @@ if [ "$preset" = windows ]; then
   demo="$build/demo-run"
   rm -rf "$demo" && mkdir -p "$demo"
   (cd "$demo" && wine "../bin/zembrix_demo_host.exe")
+  # The Windows package: the engine with its plug-in, the stand-ins, the jar and the headers.
+  package="$build/package"
+  (cd "$build" && cpack -B "$package" >/dev/null)
+  listing=$(cmake -E tar tf "$package"/Zembrix-*-Windows.zip)
+  for file in bin/Zembrix.dll bin/zembrix_platform.dll bin/WLKTranscodeWrapper.dll \
+      bin/zyvLibrary.dll bin/Fennick.dll bin/Strandel.dll bin/Basilon.dll bin/Tindal.dll \
+      bin/xmogrt.dll bin/zembrix_demo_host.exe bin/zembrix.jar lib/Zembrix.dll.a \
+      include/zembrix/engine/ZembrixAPI.h include/zembrix/qrk/runtime/CQRKMain.h; do
+    grep -q "/$file\$" <<<"$listing" || { echo "The Windows package lacks $file" >&2; exit 1; }
+  done
 fi

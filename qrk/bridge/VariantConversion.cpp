@@ -6,6 +6,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/ReflectArrays.h"
 #include "qrk/bridge/RemoteObjectClassifier.h"
 #include "qrk/bridge/jobject.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
@@ -36,14 +37,6 @@ const CVyrJniMethod<CJObjectPtr>& GetComponentTypeMethod() {
 }
 const CVyrJniMethod<bool>& IsAssignableFromMethod() {
   static const CVyrJniMethod<bool> method("isAssignableFrom", "Ljava.lang.Class;");
-  return method;
-}
-const CVyrJniMethod<std::int32_t>& ArrayGetLengthMethod() {
-  static const CVyrJniMethod<std::int32_t> method("getLength", "Ljava.lang.Object;");
-  return method;
-}
-const CVyrJniMethod<CJObjectPtr>& ArrayGetMethod() {
-  static const CVyrJniMethod<CJObjectPtr> method("get", "Ljava.lang.Object;I");
   return method;
 }
 const CVyrJniMethod<CHPPVariantArrayOfVariantPairsObject*>& GetResultMethod() {
@@ -121,14 +114,12 @@ CVariant ArrayVariant(CVyrConnection* connection, const CJObjectPtr& array,
     value.SetVariantArray(CVariantArray::FromJavaArray(source));
     return value;
   }
-  const CStringVariant& arrayHelper = JavaClassName(JavaClass::eArray);
-  const std::int32_t length =
-      CallStaticMethod(connection, ArrayGetLengthMethod(), arrayHelper, CVyrJniVariant(array));
+  const ReflectArrays arrays(connection);
+  const std::int32_t length = arrays.Length(array);
   auto* texts = new CStringVariantArray();
   VariantAccess::SetStringArray(value, texts);
   for (std::int32_t i = 0; i < length; ++i) {
-    const CJObjectPtr item = CallStaticMethod(connection, ArrayGetMethod(), arrayHelper,
-                                              CVyrJniVariant(array), CVyrJniVariant(i));
+    const CJObjectPtr item = arrays.Get(array, i);
     RemoteValue::RequireObjectId(item);
     texts->Add(item->CallMethod(connection, SharedJniMethod<JniMethod::eToString>()));
   }

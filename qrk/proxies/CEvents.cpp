@@ -11,6 +11,7 @@
 #include "qrk/bridge/CVyrJniVariant.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/ReflectArrays.h"
 #include "qrk/proxies/ContextText.h"
 #include "qrk/proxies/ProxyResultExecutors.h"
 #include "qrk/proxies/TolvexExecutors.h"
@@ -138,16 +139,12 @@ class CUserEventGetOptionsExecutor : public CEventExecutor {
  public:
   void Execute(CVyrConnection* connection, CTolvexBaseObject* event) override {
     static const CVyrJniMethod<CJObjectPtr> getOptions("getOptions", "");
-    static const CVyrJniMethod<std::int32_t> getLength("getLength", "Ljava.lang.Object;");
-    static const CVyrJniMethod<CJObjectPtr> get("get", "Ljava.lang.Object;I");
     m_result.Clear();
     const CJObjectPtr options = EventOf(event)->CallMethod(connection, getOptions);
-    const CVyrJniVariant array(options);
-    const CStringVariant& arrayClass = JavaClassName(JavaClass::eArray);
-    const std::int32_t length = CallStaticMethod(connection, getLength, arrayClass, array);
+    const ReflectArrays arrays(connection);
+    const std::int32_t length = arrays.Length(options);
     for (std::int32_t i = 0; i < length; ++i) {
-      const CJObjectPtr element = CallStaticMethod(connection, get, arrayClass, array,
-                                                   CVyrJniVariant(i));
+      const CJObjectPtr element = arrays.Get(options, i);
       m_result.Add(element->CallMethod(connection, SharedJniMethod<JniMethod::eToString>()));
     }
   }

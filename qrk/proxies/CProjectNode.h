@@ -28,6 +28,8 @@ class VYRQRK_EXPORT CProjectNode : public CNode {
   ~CProjectNode() override;
 
   CStringVariant GetServerName();
+  // The IP address of the server name, as text.
+  CStringVariant GetServerAddress();
   // Asks the bridge every time.
   bool IsConnected() const;
   // A connected project is logged out first. True once the bridge's log-in returned; with

@@ -2,6 +2,7 @@
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
+#include "qrk/bridge/ReflectArrays.h"
 #include "qrk/bridge/VariantConversion.h"
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/CAutoLock.h"
@@ -28,10 +29,6 @@ const CVyrJniMethod<CJObjectPtr>& GetBeanPropMethod() {
 }
 const CVyrJniVoidMethod& SetBeanPropMethod() {
   static const CVyrJniVoidMethod method("setBeanProp", "Ljava.lang.Object;TLjava.lang.Object;");
-  return method;
-}
-const CVyrJniVoidMethod& ArraySetMethod() {
-  static const CVyrJniVoidMethod method("set", "Ljava.lang.Object;ILjava.lang.Object;");
   return method;
 }
 
@@ -181,10 +178,9 @@ CTolvexBaseObject CTolvexBaseObject::CreateArray(CObjectArray& objects,
             CallStaticMethod(connection, SharedJniMethod<JniMethod::eNewArrayInstance>(),
                              JavaClassName(JavaClass::eArray), CVyrJniVariant(cls),
                              CVyrJniVariant(count));
+        const ReflectArrays arrays(connection);
         for (std::int32_t i = 0; i < count; ++i) {
-          CallStaticMethod(connection, ArraySetMethod(), JavaClassName(JavaClass::eArray),
-                           CVyrJniVariant(array), CVyrJniVariant(i),
-                           CVyrJniVariant(ObjectArrayAccess::Handle(elements, i)));
+          arrays.Set(array, i, ObjectArrayAccess::Handle(elements, i));
         }
         return array;
       });

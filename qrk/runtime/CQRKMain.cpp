@@ -23,16 +23,10 @@
 #include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/QRKExceptions.h"
+#include "qrk/runtime/QRKMainExecutor.h"
 #include "qrk/runtime/QRKVersion.h"
 
 namespace vyrqrk {
-
-// The executors of the main object's calls.
-class IQRKMainExecutor {
- public:
-  virtual void Execute(CVyrConnection* connection, CQRKMain* main) = 0;
-  virtual ~IQRKMainExecutor() = default;
-};
 
 namespace {
 

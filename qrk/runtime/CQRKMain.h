@@ -19,8 +19,12 @@ class CCommandObject;
 class CConnectionListener;
 class CNode;
 class CNodeListener;
+class CObjectArray;
 class CProjectNode;
 class CResponseHandler;
+class CServerNode;
+class CUserAuthentication;
+class CWorkspaceNode;
 class CTolvexBaseObject;
 class CVyrConnection;
 class CVyrConnectionManager;
@@ -57,6 +61,17 @@ class VYRQRK_EXPORT CQRKMain : public CLockable {
   // The same, opening the node: its moniker goes to the client as one argument "-moniker=...",
   // quoted so that no text of the moniker adds or splits arguments. An invalid node adds none.
   void OpenClient(const CNode& node, const CStringVariant& clientPath);
+
+  // The servers of the local network that answer a broadcast search and let the user in (without
+  // credentials: the guest user with an empty password), as server nodes.
+  CObjectArray FindServers(const CUserAuthentication& user);
+  CObjectArray FindServers();
+  // The server that answers to the name; an answer from a server whose host name, server name
+  // and address all differ from the name is refused like no answer (316).
+  CServerNode FindServer(const CStringVariant& name, const CUserAuthentication& user);
+  CServerNode FindServer(const CStringVariant& name);
+  // The workspace of the bridge session.
+  CWorkspaceNode GetWorkspaceNode();
 
   // The bridge's log of the server's activity, into the given file.
   void LogServerActivity(bool enable, const CStringVariant& file);

@@ -23,11 +23,13 @@
 #include "qrk/runtime/CVyrRefManager.h"
 #include "qrk/runtime/JavaExceptions.h"
 #include "qrk/runtime/QRKExceptions.h"
+#include "tests/refbridge/BridgeSuite.h"
 #include "tests/refbridge/RefBridge.h"
 
 namespace {
 
 using namespace vyrqrk;
+using zembrix::refbridge::BridgeSuite;
 using zembrix::refbridge::RefBridge;
 using zembrix::refbridge::Steps;
 
@@ -49,22 +51,11 @@ std::int32_t CodeOf(F&& statement) {
   return 0;
 }
 
-class RoundTrip : public ::testing::Test {
+class RoundTrip : public BridgeSuite {
  protected:
-  static void SetUpTestSuite() {
-    if (!RefBridge::Available()) return;
-    s_bridge = new RefBridge();
-    s_bridge->Start();
-  }
-  static void TearDownTestSuite() {
-    delete s_bridge;
-    s_bridge = nullptr;
-  }
-
   void SetUp() override {
-    if (s_bridge == nullptr) GTEST_SKIP() << "the reference bridge is not built here";
-    s_bridge->Clear();
-    RegisterBridgePrototypes();
+    BridgeSuite::SetUp();
+    if (IsSkipped()) return;
     m_refManager = new CVyrRefManager();
     m_refManager->AddRef();
     m_connection = Connect();
@@ -108,13 +99,10 @@ class RoundTrip : public ::testing::Test {
     return out;
   }
 
-  static RefBridge* s_bridge;
   CVyrRefManager* m_refManager = nullptr;
   std::unique_ptr<CVyrConnection> m_connection;
   int m_nextId = 0;
 };
-
-RefBridge* RoundTrip::s_bridge = nullptr;
 
 TEST_F(RoundTrip, ConnectAndSession) {
   EXPECT_EQ(s_bridge->Session(), m_refManager->GetSessionId());

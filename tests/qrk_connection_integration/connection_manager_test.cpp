@@ -25,12 +25,14 @@
 #include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/CVyrRefManager.h"
+#include "tests/refbridge/BridgeSuite.h"
 #include "tests/refbridge/RefBridge.h"
 
 namespace {
 
 using namespace vyrqrk;
 using zembrix::refbridge::BridgeRelease;
+using zembrix::refbridge::BridgeSuite;
 using zembrix::refbridge::RefBridge;
 using zembrix::refbridge::Steps;
 
@@ -109,22 +111,11 @@ class BusyThreads {
   std::vector<std::thread> m_threads;
 };
 
-class ConnectionManager : public ::testing::Test {
+class ConnectionManager : public BridgeSuite {
  protected:
-  static void SetUpTestSuite() {
-    if (!RefBridge::Available()) return;
-    s_bridge = new RefBridge();
-    s_bridge->Start();
-  }
-  static void TearDownTestSuite() {
-    delete s_bridge;
-    s_bridge = nullptr;
-  }
-
   void SetUp() override {
-    if (s_bridge == nullptr) GTEST_SKIP() << "the reference bridge is not built here";
-    s_bridge->Clear();
-    RegisterBridgePrototypes();
+    BridgeSuite::SetUp();
+    if (IsSkipped()) return;
     SetEnvironmentVariableA("VYR_GH_TOLVEXBRIDGE_PORT", std::to_string(s_bridge->Port()).c_str());
     SetEnvironmentVariableA("VYR_GH_TOLVEXBRIDGE_SERVER", nullptr);
     CVyrConnectionManager::CreateInstance(CStringVariant(""));
@@ -159,11 +150,8 @@ class ConnectionManager : public ::testing::Test {
     EXPECT_TRUE(s_bridge->Objects().empty());
   }
 
-  static RefBridge* s_bridge;
   CVyrConnectionManager* m_manager = nullptr;
 };
-
-RefBridge* ConnectionManager::s_bridge = nullptr;
 
 // ---- one connection per thread
 

@@ -12,6 +12,7 @@ public final class RefBridgeTests {
     ReleaseHistoryTest.register(check);
     SimulatedServerTest.register(check);
     ProjectModelTest.register(check);
+    ServerNetworkTest.register(check);
     System.exit(check.runAll(args));
   }
 }

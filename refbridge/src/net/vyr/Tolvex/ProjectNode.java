@@ -7,7 +7,8 @@ import zembrix.refbridge.gateway.ProjectScoped;
  * opens a project ("new ProjectNode(project, null)") reaches the root of that project; logging in
  * and out goes to the project's {@link ProjectLogin}.
  */
-public class ProjectNode extends FolderNode implements ProjectScoped {
+public class ProjectNode extends FolderNode
+    implements ProjectScoped, net.vyr.console.qrk.QRKProjectNode {
   public ProjectNode() {
     this("");
   }

@@ -49,6 +49,11 @@ public class UserAuthentification {
     return encryptedPassword;
   }
 
+  /** Whether these credentials carry the clear password. */
+  public boolean hasPassword(String password) {
+    return encryptedPassword.equals(encrypt(password));
+  }
+
   public void setPersistenceEnabled(boolean enabled) {
     persistenceEnabled = enabled;
   }

@@ -321,6 +321,25 @@ public final class QRKHelper {
     return net.vyr.Tolvex.LocalCopies.size(node);
   }
 
+  /** The server that answers to the name and lets the user in; null when none does. */
+  public static net.vyr.Tolvex.ServerNode findServer(
+      String name, net.vyr.Tolvex.UserAuthentification user) {
+    return net.vyr.Tolvex.ServerNode.find(name, user);
+  }
+
+  /** The workspace of each session, made on first request. */
+  private static final Map<Integer, net.vyr.Tolvex.WorkspaceNode> WORKSPACES =
+      new ConcurrentHashMap<>();
+
+  public static net.vyr.Tolvex.WorkspaceNode getWorkspaceNode(int sessionId) {
+    return WORKSPACES.computeIfAbsent(sessionId, id -> new net.vyr.Tolvex.WorkspaceNode());
+  }
+
+  public static void removeFromWorkspace(
+      int sessionId, net.vyr.Tolvex.WorkspaceNode workspace, QRKProjectNode project) {
+    workspace.removeProject((net.vyr.Tolvex.Node) project);
+  }
+
   /** Whether the server's activity is logged, and where, as the client last set it. */
   private static volatile String serverActivityLog = "";
 
