@@ -7,7 +7,7 @@
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/bridge/JniMethodTable.h"
 #include "qrk/proxies/CProjectNode.h"
-#include "qrk/proxies/ProxyResultExecutors.h"
+#include "qrk/proxies/CProjectNodeExecutors.h"
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/values/RemoteValueSupport.h"
 
@@ -49,18 +49,6 @@ CStringVariant FolderFieldName(CProjectNode::eSpecialFolders folder) {
   return CStringVariant();
 }
 
-class CProjectNodeExecutor : public CTolvexBaseObjectBaseExecutor {};
-class CProjectNodeExecutorStringResult : public CTolvexBaseObjectBaseExecutorStringResult {};
-class CProjectNodeExecutorNodeResult : public CTolvexBaseObjectBaseExecutorNodeResult {};
-class CProjectNodeExecutorNodeCollectionResult
-    : public CTolvexBaseObjectBaseExecutorNodeCollectionResult {
- public:
-  // A preset without remote object: the default collection would create one on the bridge.
-  CProjectNodeExecutorNodeCollectionResult()
-      : CTolvexBaseObjectBaseExecutorNodeCollectionResult(
-            ProxyAccess::Adopt<CNodeCollection>(CJObjectPtr())) {}
-};
-
 class CProjectNodeGetProjectGUIDExecutor : public CProjectNodeExecutorStringResult {
  public:
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
@@ -75,7 +63,7 @@ class CProjectNodeGetProjectGUIDExecutor : public CProjectNodeExecutorStringResu
   }
 };
 
-class CProjectNodeGetServerNode : public CTolvexBaseObjectBaseExecutor {
+class CProjectNodeGetServerNode : public CProjectNodeExecutor {
  public:
   explicit CProjectNodeGetServerNode(CUserAuthentication& authentication)
       : m_authentication(authentication) {}
