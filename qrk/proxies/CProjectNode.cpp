@@ -2,6 +2,7 @@
 
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
+#include "qrk/proxies/CProjectNodeExecutors.h"
 #include "qrk/proxies/ContextText.h"
 #include "qrk/proxies/CUserAuthentication.h"
 #include "qrk/runtime/CAutoLock.h"
@@ -42,11 +43,6 @@ const CVyrJniMethod<CStringVariant>& GetServerNameMethod() {
 const CStringVariant& ProjectNodeClass() { return JavaClassName(JavaClass::eProjectNode); }
 
 bool IsEmpty(const CStringVariant& text) { return U16Of(text).empty(); }
-
-class CProjectNodeExecutor : public CTolvexBaseObjectBaseExecutor {};
-class CProjectNodeCreateExecutor : public CTolvexBaseObjectBaseInitExecutor {};
-class CProjectNodeExecutorStringResult : public CTolvexBaseObjectBaseExecutorStringResult {};
-class CProjectNodeExecutorBooleanResult : public CTolvexBaseObjectBaseExecutorBooleanResult {};
 
 class CProjectNodeInitExecutor : public CProjectNodeCreateExecutor {
  public:

@@ -1,15 +1,26 @@
 // The proxy of the root node of a project (Java class "net.vyr.Tolvex.ProjectNode"): how a client
-// opens a project on a server, logs in and out and asks whether its session is open.
+// opens a project on a server, logs in and out, asks whether its session is open, and reaches the
+// server, the project's special folders and users, and the nodes of local files.
 #pragma once
 
 #include "qrk/proxies/CNode.h"
+#include "qrk/proxies/CNodeCollection.h"
+#include "qrk/proxies/CServerNode.h"
+#include "qrk/proxies/CUserAuthentication.h"
 
 namespace vyrqrk {
 
-class CUserAuthentication;
-
 class VYRQRK_EXPORT CProjectNode : public CNode {
  public:
+  // Each selects the field of the same name, upper case with underscores, of the Java enum
+  // "net.vyr.Tolvex.ProjectNode$FolderType".
+  enum eSpecialFolders : std::int32_t {
+    eFolderSystem = 0,
+    eFolderUsers = 1,
+    eFolderDeletedItems = 2,
+    eFolderMimeTypes = 3
+  };
+
   // No remote object.
   CProjectNode();
   CProjectNode(const CProjectNode& other);
@@ -40,6 +51,21 @@ class VYRQRK_EXPORT CProjectNode : public CNode {
   bool Logon(CUserAuthentication& authentication) const;
   // Every failure of the bridge is ignored: true once sent.
   bool Logout() const;
+
+  // The text of the root's property "CMS_NS_Property_Project_GUID"; "" when it has none.
+  CStringVariant GetProjectGUID();
+  CServerNode GetServerNode(CUserAuthentication& authentication);
+  // The credentials a log-in without any uses.
+  void SetUserAuthentication(const CUserAuthentication& authentication);
+  // The guest credentials when the project holds none.
+  CUserAuthentication GetUserAuthentication();
+  CNode GetCurrentUser();
+  CNode GetSpecialFolder(eSpecialFolders folder);
+  CNodeCollection GetUsers();
+  // The node whose local file is at the path.
+  CNode MapLocalFile(const CStringVariant& path);
+  // The child at the path; an invalid node, and nothing sent, from an invalid project node.
+  CNode GetNodeFromPath(const CStringVariant& path);
 
  protected:
   friend struct ProxyAccess;

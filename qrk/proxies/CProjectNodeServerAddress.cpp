@@ -3,6 +3,7 @@
 #include "qrk/bridge/CVyrJniVariant.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/proxies/CProjectNode.h"
+#include "qrk/proxies/CProjectNodeExecutors.h"
 #include "qrk/proxies/ServerNodeMethods.h"
 #include "qrk/runtime/CAutoLock.h"
 
@@ -10,7 +11,7 @@ namespace vyrqrk {
 
 namespace {
 
-class CProjectNodeGetServerAddressExecutor : public CTolvexBaseObjectBaseExecutorStringResult {
+class CProjectNodeGetServerAddressExecutor : public CProjectNodeExecutorStringResult {
  public:
   explicit CProjectNodeGetServerAddressExecutor(const CStringVariant& serverName)
       : m_serverName(serverName) {}

@@ -1,17 +1,26 @@
 // The project node against the reference bridge: opening a project, logging in with clear
-// credentials, logging out by the project id, and the main object's way into a project.
+// credentials, logging out by the project id, the main object's way into a project, and what the
+// project node reaches: its GUID, server, credentials, current user, special folders, users and
+// the nodes of local files.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "qrk/proxies/CNodeCollection.h"
 #include "qrk/proxies/CProjectNode.h"
+#include "qrk/proxies/CServerNode.h"
 #include "qrk/proxies/CUserAuthentication.h"
 #include "qrk/runtime/CQRKMain.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
 #include "tests/qrk_proxies_integration/ServerTestSupport.h"
 
 namespace vyrqrk::testing {
 namespace {
+
+using ::testing::HasSubstr;
+using zembrix::refbridge::Steps;
 
 class ProjectNodes : public ServerTest {
  protected:
@@ -26,6 +35,12 @@ class ProjectNodes : public ServerTest {
       found.push_back(command);
     }
     return found;
+  }
+  std::string LastTrace() {
+    return Narrow(CVyrExceptionHandler::GetInstance()->GetLastException().GetStackTrace());
+  }
+  static CUserAuthentication Editor() {
+    return CUserAuthentication(CStringVariant("EDITOR"), CStringVariant("\rSECRET"));
   }
 };
 
@@ -148,6 +163,186 @@ TEST_F(ProjectNodes, NodeOfAnotherClassMakesNoProjectNode) {
   CProjectNode assigned;
   assigned = folder;
   EXPECT_FALSE(assigned.IsValid());
+}
+
+TEST_F(ProjectNodes, TheProjectGuidIsTheTextOfItsPropertyAndEmptyWithoutIt) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode newsroom(CStringVariant("localhost"), CStringVariant("Newsroom"));
+  ASSERT_TRUE(newsroom.IsValid());
+  s_bridge->Clear();
+  EXPECT_EQ("5a454d42-4e45-5753-524f-4f4d00000001", Narrow(newsroom.GetProjectGUID()));
+  std::vector<zembrix::refbridge::ReceivedCommand> gets = Sent("execmethod", "get");
+  ASSERT_EQ(1u, gets.size());
+  EXPECT_EQ("CMS_NS_Property_Project_GUID", gets[0].Find("arg1")->value);
+  EXPECT_EQ(1u, Sent("execmethod", "toString").size());
+  CProjectNode demo(CStringVariant("localhost"), CStringVariant("Demo"));
+  s_bridge->Clear();
+  EXPECT_EQ("", Narrow(demo.GetProjectGUID()));
+  EXPECT_EQ(0, LastCode());
+  EXPECT_TRUE(Sent("execmethod", "toString").empty());
+}
+
+TEST_F(ProjectNodes, TheServerNodeIsTheServerOfTheProjectsName) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode project(CStringVariant("localhost"), CStringVariant("Demo"));
+  CUserAuthentication guest;
+  CServerNode server = project.GetServerNode(guest);
+  ASSERT_TRUE(server.IsValid());
+  EXPECT_EQ("localhost", Narrow(server.GetName()));
+  s_bridge->Script("execmethod/getServerNode", Steps().Value({"result:int64:0"}));
+  EXPECT_FALSE(project.GetServerNode(guest).IsValid());
+  EXPECT_EQ(316, LastCode());
+  EXPECT_THAT(LastTrace(), HasSubstr("CProjectNodeGetServerNode::Execute()\n"));
+  EXPECT_THAT(LastTrace(), HasSubstr("CProjectNode::GetServerNode()\n"));
+}
+
+TEST_F(ProjectNodes, CredentialsSetOnTheProjectServeALoginWithoutAny) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode project(CStringVariant("localhost"), CStringVariant("Newsroom"));
+  ASSERT_TRUE(project.IsValid());
+  // None set: the guest credentials, built by the client.
+  EXPECT_EQ("guest", Narrow(project.GetUserAuthentication().GetUserName()));
+  EXPECT_EQ(0, LastCode());
+  project.SetUserAuthentication(Editor());
+  EXPECT_EQ(0, LastCode());
+  EXPECT_EQ("EDITOR", Narrow(project.GetUserAuthentication().GetUserName()));
+  EXPECT_TRUE(project.Login());
+  EXPECT_TRUE(project.IsConnected());
+  project.Logout();
+  std::vector<zembrix::refbridge::ReceivedCommand> sets =
+      Sent("execmethod", "setAuthentification");
+  ASSERT_EQ(1u, sets.size());
+  EXPECT_EQ("Lnet.vyr.Tolvex.UserAuthentification;", sets[0].Find("signature")->value);
+}
+
+TEST_F(ProjectNodes, TheCurrentUserIsTheLoggedInUsersNode) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode project(CStringVariant("localhost"), CStringVariant("Newsroom"));
+  // Nobody logged in: the bridge answers no object, which cannot be bound.
+  EXPECT_FALSE(project.GetCurrentUser().IsValid());
+  EXPECT_EQ(316, LastCode());
+  EXPECT_THAT(LastTrace(), HasSubstr("CProjectNodeGetCurrentUserExecutor::Execute()\n"));
+  EXPECT_THAT(LastTrace(), HasSubstr("CProjectNode::GetCurrentUser\n"));
+  CUserAuthentication editor = Editor();
+  ASSERT_TRUE(project.Login(editor));
+  CNode user = project.GetCurrentUser();
+  ASSERT_TRUE(user.IsValid());
+  EXPECT_EQ("EDITOR", Narrow(user.GetName()));
+  EXPECT_TRUE(user.IsInstanceOf(CStringVariant("net.vyr.Tolvex.UserNode")));
+  project.Logout();
+}
+
+TEST_F(ProjectNodes, SpecialFoldersAreReadByTheirEnumFieldNames) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode project(CStringVariant("localhost"), CStringVariant("Demo"));
+  struct Row {
+    CProjectNode::eSpecialFolders folder;
+    const char* field;
+    const char* name;
+  };
+  const Row rows[] = {
+      {CProjectNode::eFolderSystem, "FOLDER_SYSTEM", "System"},
+      {CProjectNode::eFolderUsers, "FOLDER_USERS", "Users"},
+      {CProjectNode::eFolderDeletedItems, "FOLDER_DELETED_ITEMS", "Deleted Items"},
+      {CProjectNode::eFolderMimeTypes, "FOLDER_MIME_TYPES", "MIME Types"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.field);
+    s_bridge->Clear();
+    CNode folder = project.GetSpecialFolder(row.folder);
+    EXPECT_TRUE(folder.IsValid());
+    EXPECT_EQ(row.name, Narrow(folder.GetName()));
+    std::vector<zembrix::refbridge::ReceivedCommand> fields = Sent("getstatic");
+    ASSERT_EQ(1u, fields.size());
+    EXPECT_EQ("net.vyr.Tolvex.ProjectNode$FolderType", fields[0].Find("classname")->value);
+    EXPECT_EQ(row.field, fields[0].Find("fieldname")->value);
+    std::vector<zembrix::refbridge::ReceivedCommand> calls =
+        Sent("execmethod", "getSpecialFolder");
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("Lnet.vyr.Tolvex.ProjectNode$FolderType;", calls[0].Find("signature")->value);
+  }
+  // Another value asks for the field without a name, which the bridge does not have.
+  s_bridge->Clear();
+  EXPECT_FALSE(project.GetSpecialFolder(static_cast<CProjectNode::eSpecialFolders>(7)).IsValid());
+  std::vector<zembrix::refbridge::ReceivedCommand> fields = Sent("getstatic");
+  ASSERT_EQ(1u, fields.size());
+  EXPECT_EQ("", fields[0].Find("fieldname")->value);
+  EXPECT_NE(0, LastCode());
+  EXPECT_THAT(LastTrace(), HasSubstr("CProjectNode::GetSpecialFolder\n"));
+  EXPECT_TRUE(Sent("execmethod", "getSpecialFolder").empty());
+}
+
+TEST_F(ProjectNodes, TheUsersAreTheProjectsAccounts) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode project(CStringVariant("localhost"), CStringVariant("Newsroom"));
+  {
+    CNodeCollection users = project.GetUsers();
+    ASSERT_TRUE(users.IsValid());
+    std::vector<std::string> names;
+    for (CNodeCollectionIterator it = users.Begin(); it != users.End(); ++it) {
+      names.push_back(Narrow((*it).GetName()));
+    }
+    EXPECT_EQ(std::vector<std::string>{"EDITOR"}, names);
+  }
+  s_bridge->Script("execmethod/getUsers", Steps().Value({"result:int64:0"}));
+  EXPECT_FALSE(project.GetUsers().IsValid());
+  EXPECT_EQ(0, LastCode()) << "no collection is no failure";
+}
+
+TEST_F(ProjectNodes, ALocalFileMapsToItsNode) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode project(CStringVariant("localhost"), CStringVariant("Demo"));
+  const CStringVariant local = Node("Demo", "media/a.mxf").GetLocalPath();
+  ASSERT_FALSE(Narrow(local).empty());
+  s_bridge->Clear();
+  CNode mapped = project.MapLocalFile(local);
+  ASSERT_TRUE(mapped.IsValid());
+  EXPECT_EQ("a.mxf", Narrow(mapped.GetName()));
+  std::vector<zembrix::refbridge::ReceivedCommand> files =
+      Sent("execstatic", "fileFromLocalPath");
+  ASSERT_EQ(1u, files.size());
+  EXPECT_EQ("net.vyr.platform.PlatformManager", files[0].Find("classname")->value);
+  EXPECT_EQ("Lnet.vyr.platform.PlatformFile;",
+            Sent("execmethod", "mapLocalFile").at(0).Find("signature")->value);
+  EXPECT_FALSE(project.MapLocalFile(CStringVariant("/nowhere/none.mxf")).IsValid());
+  EXPECT_EQ(316, LastCode());
+  EXPECT_THAT(LastTrace(), HasSubstr("CProjectNodeMapLocalFileExecutor::Execute()\n"));
+  EXPECT_THAT(LastTrace(), HasSubstr("CProjectNode::MapLocalFile\n"));
+  EXPECT_EQ("The resulting CNode object could not be initialized. The local file might not exist.",
+            Narrow(CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorDescription()));
+}
+
+TEST_F(ProjectNodes, NodeFromPathIsTheValidChildOnly) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode project(CStringVariant("localhost"), CStringVariant("Demo"));
+  EXPECT_EQ("a.mxf", Narrow(project.GetNodeFromPath(CStringVariant("media/a.mxf")).GetName()));
+  EXPECT_FALSE(project.GetNodeFromPath(CStringVariant("media/none")).IsValid());
+  CProjectNode invalid;
+  s_bridge->Clear();
+  EXPECT_FALSE(invalid.GetNodeFromPath(CStringVariant("media/a.mxf")).IsValid());
+  EXPECT_TRUE(s_bridge->Received().empty());
+}
+
+TEST_F(ProjectNodes, MembersOfAnInvalidProjectNodeFailWith314AndSendNothing) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode invalid;
+  CUserAuthentication guest;
+  s_bridge->Clear();
+  EXPECT_EQ("", Narrow(invalid.GetProjectGUID()));
+  EXPECT_EQ(314, LastCode());
+  EXPECT_FALSE(invalid.GetServerNode(guest).IsValid());
+  EXPECT_EQ(314, LastCode());
+  invalid.SetUserAuthentication(guest);
+  EXPECT_EQ(314, LastCode());
+  EXPECT_FALSE(invalid.GetCurrentUser().IsValid());
+  EXPECT_EQ(314, LastCode());
+  EXPECT_FALSE(invalid.GetSpecialFolder(CProjectNode::eFolderUsers).IsValid());
+  EXPECT_EQ(314, LastCode());
+  EXPECT_FALSE(invalid.GetUsers().IsValid());
+  EXPECT_EQ(314, LastCode());
+  EXPECT_FALSE(invalid.MapLocalFile(CStringVariant("/tmp/a")).IsValid());
+  EXPECT_EQ(314, LastCode());
+  EXPECT_TRUE(s_bridge->Received().empty());
 }
 
 }  // namespace

@@ -5,10 +5,10 @@ import java.nio.charset.StandardCharsets;
 /**
  * The project that transcode jobs work in, made when a client first opens it (and again after
  * the server's reset): the account EDITOR with the password SECRET (the engine sends both
- * upper-cased), the media indexer's URL and the replacement character of produced file names as
- * properties of its root, and media/Interview.aaf, a composition that carries its mob id (also
- * its property "MobID") and two usage restrictions in the lines the media-engine stand-in
- * reads, with the picture media/Interview.jpg beside it.
+ * upper-cased), the project GUID (a UUID object), the media indexer's URL and the replacement
+ * character of produced file names as properties of its root, and media/Interview.aaf, a
+ * composition that carries its mob id (also its property "MobID") and two usage restrictions in
+ * the lines the media-engine stand-in reads, with the picture media/Interview.jpg beside it.
  */
 public final class NewsroomProject {
   public static final String NAME = "Newsroom";
@@ -16,6 +16,7 @@ public final class NewsroomProject {
   public static final String PASSWORD = "SECRET";
   public static final String SOURCE_MOB_ID =
       "060a2b34.01010105.01010f10.13000000.5a454d42.4e455753.524f4f4d.00000001";
+  public static final String GUID = "5a454d42-4e45-5753-524f-4f4d00000001";
   public static final String MEDIA_INDEXER_URL = "http://127.0.0.1:8480/rsc";
 
   private NewsroomProject() {}
@@ -34,6 +35,8 @@ public final class NewsroomProject {
     ProjectLogin.of(p).addUser(USER, PASSWORD);
     ProjectNode root = p.getRoot();
     root.properties().put("com.korvane.guildhall.settings.RSCConnectionURL", MEDIA_INDEXER_URL,
+        PropertyKey.DEFAULT_FLAGS);
+    root.properties().put("CMS_NS_Property_Project_GUID", java.util.UUID.fromString(GUID),
         PropertyKey.DEFAULT_FLAGS);
     root.properties().put("KvGHTx_QepReplacementCharForMxfFiles", "'_'",
         PropertyKey.DEFAULT_FLAGS);

@@ -144,6 +144,20 @@ public class Project {
     return at;
   }
 
+  /** The node whose local file is at the path; null when none is. */
+  public Node nodeOfLocalFile(Path path) {
+    synchronized (nodes) {
+      for (Node node : nodes) {
+        PlatformFile local = node.getLocalFile();
+        if (local != null
+            && Path.of(local.getPath()).toAbsolutePath().normalize().equals(path)) {
+          return node;
+        }
+      }
+    }
+    return null;
+  }
+
   public boolean contains(Node node) {
     return nodes.contains(node);
   }

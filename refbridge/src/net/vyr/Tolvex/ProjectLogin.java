@@ -1,7 +1,10 @@
 package net.vyr.Tolvex;
 
 import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
 import java.util.Base64;
+import java.util.Collections;
+import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
@@ -60,6 +63,21 @@ public final class ProjectLogin {
   /** The credentials that a log-in without any uses. */
   public void setCredentials(UserAuthentification given) {
     credentials = given;
+  }
+
+  public UserAuthentification credentials() {
+    return credentials;
+  }
+
+  public Project project() {
+    return project;
+  }
+
+  /** The accounts' user names as they were added (upper case), sorted. */
+  public List<String> accounts() {
+    List<String> names = new ArrayList<>(passwords.keySet());
+    Collections.sort(names);
+    return names;
   }
 
   /** A log-in without credentials: with those set before, else as the guest. */

@@ -64,9 +64,19 @@ public final class TolvexUtilities {
     }
   }
 
-  /** The child of the node with that name; null when there is none. */
+  /**
+   * The child of the node with that name, or the node at a relative path of names joined by "/";
+   * null when there is none.
+   */
   public static Node findNode(Node node, String name) {
-    return node.child(name);
+    Node at = node;
+    for (String part : name.split("/", -1)) {
+      at = at.child(part);
+      if (at == null) {
+        return null;
+      }
+    }
+    return at;
   }
 
   /** The root of the node's project; null for a node of no project. */
