@@ -9,12 +9,14 @@
 #include "platform/process.h"
 #include "standins/zyvCompositions.h"
 #include "tests/engine/JobFixture.h"
+#include "tests/refbridge/BridgeSuite.h"
 #include "tests/refbridge/RefBridge.h"
 
 namespace enginetest {
 namespace {
 
 namespace fs = std::filesystem;
+using zembrix::refbridge::BridgeSuiteOf;
 using zembrix::refbridge::RefBridge;
 using zembrix::refbridge::UnescapeToken;
 
@@ -38,22 +40,12 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-class AssetJobTest : public JobFixture {
+class AssetJobTest : public BridgeSuiteOf<JobFixture> {
  protected:
-  static void SetUpTestSuite() {
-    if (!RefBridge::Available()) return;
-    s_bridge = new RefBridge();
-    s_bridge->Start();
-  }
-  static void TearDownTestSuite() {
-    delete s_bridge;
-    s_bridge = nullptr;
-  }
-
   void SetUp() override {
-    if (s_bridge == nullptr) GTEST_SKIP() << "the reference bridge is not built here";
+    BridgeSuiteOf<JobFixture>::SetUp();
+    if (IsSkipped()) return;
     s_bridge->Command("RESET-SERVER");
-    s_bridge->Clear();
     SetVariable("VYR_GH_TOLVEXBRIDGE_PORT", std::to_string(s_bridge->Port()).c_str());
     SetVariable("VYR_GH_TOLVEXBRIDGE_SERVER", nullptr);
   }
@@ -130,10 +122,7 @@ class AssetJobTest : public JobFixture {
 
   bool LogHas(const std::string& text) { return CapturedLog::Contains(text); }
 
-  static RefBridge* s_bridge;
 };
-
-RefBridge* AssetJobTest::s_bridge = nullptr;
 
 TEST_F(AssetJobTest, LoginJobChecksOutTranscodesAndChecksItsResultIn) {
   InitLoginHost();

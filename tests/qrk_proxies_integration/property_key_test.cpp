@@ -111,7 +111,9 @@ struct Failure {
 
 void ExpectFailure(const CVyrException& e, const Failure& expected) {
   EXPECT_EQ(expected.code, e.GetErrorCode());
-  if (expected.message != nullptr) EXPECT_EQ(expected.message, Narrow(e.GetErrorMessage()));
+  if (expected.message != nullptr) {
+    EXPECT_EQ(expected.message, Narrow(e.GetErrorMessage()));
+  }
   EXPECT_EQ(expected.trace, Narrow(e.GetStackTrace()));
 }
 
@@ -193,7 +195,9 @@ TEST_F(PropertyKey, FailuresOfBoundKeysCarryTheirCodeAndContext) {
     const int mark = Mark();
     row.call();
     ExpectFailure(m_main->GetLastErrorObject(), row.expected);
-    if (row.script == nullptr) EXPECT_TRUE(Since(mark).empty()) << "refused before the call";
+    if (row.script == nullptr) {
+      EXPECT_TRUE(Since(mark).empty()) << "refused before the call";
+    }
   }
 }
 

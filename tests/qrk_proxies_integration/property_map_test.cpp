@@ -340,8 +340,12 @@ TEST_F(PropertyMap, FailuresCarryTheirCodeAndContext) {
     row.call();
     const CVyrException last = m_main->GetLastErrorObject();
     EXPECT_EQ(row.code, last.GetErrorCode());
-    if (!row.trace.empty()) EXPECT_EQ(row.trace, Narrow(last.GetStackTrace()));
-    if (row.sendsNothing) EXPECT_TRUE(Since(mark).empty());
+    if (!row.trace.empty()) {
+      EXPECT_EQ(row.trace, Narrow(last.GetStackTrace()));
+    }
+    if (row.sendsNothing) {
+      EXPECT_TRUE(Since(mark).empty());
+    }
   }
   EXPECT_EQ("The resulting CTolvexBaseObject object could not be initialized.",
             [&] {

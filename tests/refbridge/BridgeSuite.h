@@ -1,7 +1,8 @@
 // The fixture base of tests that talk to one reference bridge shared by their whole suite: the
 // bridge starts before the suite's first test where it is built, and each test is skipped where
 // it is not, or else begins with the bridge's record cleared and the bridge packet types
-// registered. A derived set-up goes on only when this one did not skip (IsSkipped()).
+// registered. A derived set-up goes on only when this one did not skip (IsSkipped()). A fixture
+// with a base of its own (a job fixture, say) names it as the template's argument.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@
 
 namespace zembrix::refbridge {
 
-class BridgeSuite : public ::testing::Test {
+template <class Base>
+class BridgeSuiteOf : public Base {
  protected:
   static void SetUpTestSuite() {
     if (!RefBridge::Available()) return;
@@ -24,6 +26,7 @@ class BridgeSuite : public ::testing::Test {
   }
 
   void SetUp() override {
+    Base::SetUp();
     if (s_bridge == nullptr) GTEST_SKIP() << "the reference bridge is not built here";
     s_bridge->Clear();
     vyrqrk::RegisterBridgePrototypes();
@@ -31,5 +34,7 @@ class BridgeSuite : public ::testing::Test {
 
   static inline RefBridge* s_bridge = nullptr;
 };
+
+using BridgeSuite = BridgeSuiteOf<::testing::Test>;
 
 }  // namespace zembrix::refbridge

@@ -16,12 +16,6 @@ class CompositionsTest : public ::testing::Test {
   void TearDown() override { ZyvResetCompositions(); }
 };
 
-AMobID MobOf(const char* text) {
-  AMobID id;
-  EXPECT_TRUE(ParseAAFMobIDStr(text, &id)) << text;
-  return id;
-}
-
 TEST_F(CompositionsTest, MobIdTextIsEightGroupsOfHexDigits) {
   AMobID id;
   for (int i = 0; i < 32; ++i) id.bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
