@@ -167,6 +167,15 @@ public final class TranscodeHost {
           TranscodeEngine.SetParam(parameter.getKey(), parameter.getValue()));
     }
 
+    boolean complete = startAndReport();
+    System.out.println("Result metadata path: " + TranscodeEngine.GetParam("ResultMetadataPath"));
+    printFiles(folder);
+    printCheckInLists(folder);
+    return complete;
+  }
+
+  /** Starts the job, follows it to its end and prints its state, error and result. */
+  static boolean startAndReport() throws InterruptedException {
     int start = TranscodeEngine.Start();
     System.out.println("Start = " + start);
     int state = start == 0 ? poll() : TranscodeEngine.GetState();
@@ -175,13 +184,10 @@ public final class TranscodeHost {
     System.out.println("State: " + stateName(state) + ", " + TranscodeEngine.GetPercentCompleted()
         + "% completed");
     int error = TranscodeEngine.GetLastError();
-    if (error != 0) {
+    if (error != 0 || state == 6) {
       System.out.println("Error " + error + ": " + TranscodeEngine.GetErrorString(error));
     }
     System.out.println("Result: " + TranscodeEngine.GetParam("Result"));
-    System.out.println("Result metadata path: " + TranscodeEngine.GetParam("ResultMetadataPath"));
-    printFiles(folder);
-    printCheckInLists(folder);
     return start == 0 && state == 2;
   }
 
@@ -221,25 +227,14 @@ public final class TranscodeHost {
     }
     System.out.println("Logging in to the asset server and checking " + SOURCE_MONIKER
         + " out (the client library starts the reference bridge)...");
-    int start = TranscodeEngine.Start();
-    System.out.println("Start = " + start);
-    int state = start == 0 ? poll() : TranscodeEngine.GetState();
-
-    System.out.println();
-    System.out.println("State: " + stateName(state) + ", " + TranscodeEngine.GetPercentCompleted()
-        + "% completed");
-    int error = TranscodeEngine.GetLastError();
-    if (error != 0 || state == 6) {
-      System.out.println("Error " + error + ": " + TranscodeEngine.GetErrorString(error));
-    }
-    System.out.println("Result: " + TranscodeEngine.GetParam("Result"));
+    boolean complete = startAndReport();
     Path project = folder.resolve(SERVER_FOLDER).resolve("localhost").resolve(PROJECT);
     Path checkedIn = project.resolve(CHECKIN_FOLDER);
     System.out.println("Checked in to the asset server's project " + PROJECT + ", folder "
         + CHECKIN_FOLDER + "; the server keeps the files in " + checkedIn + ":");
     printFiles(checkedIn);
     printLogLines(productData.resolve("TranscodeEngine.log"));
-    return start == 0 && state == 2;
+    return complete;
   }
 
   /** The product data folder of the default host rows inside the job folder. */
