@@ -233,44 +233,53 @@ class CNodeCollectionGetIteratorExecutor : public CNodeCollectionBaseExecutor {
   CNodeCollectionIterator m_result;
 };
 
-class CNodeCollectionGetPropertiesExecutor : public CNodeCollectionBaseExecutor {
+// What the two property walks share: the keys and flags they send, and their refusal of a
+// collection that is walked by its iterator.
+class CNodeCollectionPropertiesExecutorBase : public CNodeCollectionBaseExecutor {
  public:
-  CNodeCollectionGetPropertiesExecutor(const CJObjectPtr& keys, bool first, bool second,
-                                       std::int32_t mode)
+  CNodeCollectionPropertiesExecutorBase(const CJObjectPtr& keys, bool first, bool second,
+                                        std::int32_t mode)
       : m_keys(keys), m_first(first), m_second(second), m_mode(mode) {}
+  const CVariantArray& GetResult() const { return m_result; }
+
+ protected:
+  void RequirePropertiesMode(const char16_t* location) const {
+    if (m_mode == kByIterator) RaiseWrongMode(location);
+  }
+
+  CJObjectPtr m_keys;
+  bool m_first;
+  bool m_second;
+  CVariantArray m_result;
+
+ private:
+  static constexpr std::int32_t kByIterator = 1;
+  std::int32_t m_mode;
+};
+
+class CNodeCollectionGetPropertiesExecutor : public CNodeCollectionPropertiesExecutorBase {
+ public:
+  using CNodeCollectionPropertiesExecutorBase::CNodeCollectionPropertiesExecutorBase;
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
-    if (m_mode == kByIterator) {
-      RaiseWrongMode(u"vyrqrk::CWrongIterationTypeException:\n"
-                     u"CNodeCollectionGetPropertiesExecutor::Execute()\n");
-    }
+    RequirePropertiesMode(u"vyrqrk::CWrongIterationTypeException:\n"
+                          u"CNodeCollectionGetPropertiesExecutor::Execute()\n");
     const CJObjectPtr answer = CallStaticMethod(
         connection, NodeCollectionGetPropertiesMethod(), JavaClassName(JavaClass::eQRKHelper),
         CVyrJniVariant(ProxyAccess::Handle(*proxy)), CVyrJniVariant(m_keys),
         CVyrJniVariant(m_first), CVyrJniVariant(m_second));
     m_result = TakeResult(connection, answer);
   }
-  const CVariantArray& GetResult() const { return m_result; }
-
- private:
-  static constexpr std::int32_t kByIterator = 1;
-  CJObjectPtr m_keys;
-  bool m_first;
-  bool m_second;
-  std::int32_t m_mode;
-  CVariantArray m_result;
 };
 
-class CNodeCollectionGetNextPropertiesExecutor : public CNodeCollectionBaseExecutor {
+class CNodeCollectionGetNextPropertiesExecutor : public CNodeCollectionPropertiesExecutorBase {
  public:
   CNodeCollectionGetNextPropertiesExecutor(const CJObjectPtr& keys, bool first, bool second,
                                            std::int32_t mode,
                                            const CNodeCollectionIterator& cursor)
-      : m_keys(keys), m_first(first), m_second(second), m_mode(mode), m_cursor(cursor) {}
+      : CNodeCollectionPropertiesExecutorBase(keys, first, second, mode), m_cursor(cursor) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
-    if (m_mode == kByIterator) {
-      RaiseWrongMode(u"vyrqrk::CWrongIterationTypeException:\n"
-                     u"CNodeCollectionGetNextPropertiesExecutor::Execute()\n");
-    }
+    RequirePropertiesMode(u"vyrqrk::CWrongIterationTypeException:\n"
+                          u"CNodeCollectionGetNextPropertiesExecutor::Execute()\n");
     const CJObjectPtr cursor = ProxyAccess::Handle(m_cursor);
     const std::int64_t projectId =
         ProxyAccess::Handle(*proxy).GetJObjectRef() == nullptr
@@ -290,16 +299,9 @@ class CNodeCollectionGetNextPropertiesExecutor : public CNodeCollectionBaseExecu
         answer, connection, JavaClassName(JavaClass::eQRKHelper), args);
     m_result = TakeResult(connection, answer);
   }
-  const CVariantArray& GetResult() const { return m_result; }
 
  private:
-  static constexpr std::int32_t kByIterator = 1;
-  CJObjectPtr m_keys;
-  bool m_first;
-  bool m_second;
-  std::int32_t m_mode;
   CNodeCollectionIterator m_cursor;
-  CVariantArray m_result;
 };
 
 // The Java list of the keys, made before a property call.
