@@ -86,7 +86,9 @@ DWORD TranscodeController::Run() {
 void TranscodeController::RunCycles() {
   do {
     if (initialisationPending_.load()) InitializeIfPending();
-    lastErrorCode_.store(kErrorNone);
+    // A failed log-in, check-out or check-in keeps its code for as long as the job stands;
+    // clearing it here as well would let the host read 0 for a moment in every cycle.
+    if (assetErrorCode_.load() == kErrorNone) lastErrorCode_.store(kErrorNone);
     UpdateStatus();
     Sleep(kCycleMilliseconds);
   } while (!stop_.load());
@@ -383,10 +385,7 @@ void TranscodeController::UpdateStatus() {
                                     checkoutFailed_.load() ? 1 : 0, checkinFailed_.load() ? 1 : 0));
     state_.store(kStateError);
   }
-  // The cycle clears the error code; a failed log-in, check-out or check-in keeps its own, so
-  // that the host reads what failed for as long as the job stands.
-  if (checkoutFailed_.load() || checkinFailed_.load() || loginFailed_.load()) {
-    if (loginFailed_.load()) state_.store(kStateError);
-    if (assetErrorCode_.load() != kErrorNone) lastErrorCode_.store(assetErrorCode_.load());
-  }
+  if (loginFailed_.load()) state_.store(kStateError);
+  // Set again in case the cycle cleared it while the failure was being recorded.
+  if (assetErrorCode_.load() != kErrorNone) lastErrorCode_.store(assetErrorCode_.load());
 }

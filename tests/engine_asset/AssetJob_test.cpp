@@ -2,6 +2,7 @@
 // to the reference bridge's project "Newsroom", checks the source out, has the reference plug-in
 // transcode it and checks the results in; and every failure on the way is a clear job error that
 // loses nothing.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -270,6 +271,14 @@ TEST_F(AssetJobTest, WrongPasswordIsAFailedLoginNotASuccess) {
   EXPECT_EQ(15, job->GetLastError());
   EXPECT_EQ("Login host:127.0.0.1, users:EDITOR failed", ErrorString());
   EXPECT_TRUE(CallsNamed("SetParams").empty());
+  // The code stands through the controller's cycles (each a millisecond here), never cleared
+  // for a moment between the start of one and its status update.
+  int cleared = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+    if (Controller()->GetLastErrorCode() != 15) ++cleared;
+  }
+  EXPECT_EQ(0, cleared);
   // The client library's failure in its six lines; the password in none of them.
   EXPECT_TRUE(LogHas("Exception Occurred.  Error Message --> "));
   EXPECT_TRUE(LogHas(" +--> E_AUTHENTICATION_FAILED"));
