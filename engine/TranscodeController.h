@@ -163,6 +163,7 @@ class TranscodeController : public XCmn::Thread {
   bool hostCallback_;
   std::string pictureCheckoutFile_;
   std::string compositionCheckoutFile_;
+  std::string lastLoginHost_;
   std::string lastLoginUser_;
   std::string lastLoginPassword_;
   std::string replacementCharacter_ = "none";

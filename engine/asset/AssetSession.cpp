@@ -102,9 +102,10 @@ bool TranscodeController::ZTLogin(const std::string& host, const std::string& us
   Log("ZTLogin", FormatFixed(4096, "%s, %s", host.c_str(), user.c_str()));
   bool loginReturned = false;
   try {
-    // The same user again keeps the open session, as long as the server still holds it: a
-    // bridge that was restarted or a session that timed out is logged in afresh.
-    if (qrkMain_ != nullptr && projectNode_ != nullptr && user == lastLoginUser_ &&
+    // The same user on the same server keeps the open session, as long as the server still
+    // holds it: a bridge that was restarted or a session that timed out is logged in afresh.
+    const bool sameServer = host == lastLoginHost_;
+    if (qrkMain_ != nullptr && projectNode_ != nullptr && sameServer && user == lastLoginUser_ &&
         password == lastLoginPassword_) {
       if (projectNode_->IsConnected()) return true;
       // The server no longer knows the session, nor, maybe, the node: open the project afresh.
@@ -117,10 +118,16 @@ bool TranscodeController::ZTLogin(const std::string& host, const std::string& us
       SetAssetFailure(kErrorMessage4, "Failed to initialize QRK.");
       return false;
     }
+    lastLoginHost_ = host;
     lastLoginUser_ = user;
     lastLoginPassword_ = password;
     if (projectNode_ != nullptr) {
       projectNode_->Logout();
+      // The node belongs to the last server: another one gets a node of its own.
+      if (!sameServer) {
+        delete projectNode_;
+        projectNode_ = nullptr;
+      }
     } else {
       ZTGetProjectName();
     }

@@ -62,13 +62,13 @@ class AssetJobTest : public BridgeSuiteOf<JobFixture> {
   // Each key once: a key set twice in one job marks its parameters corrupt.
   void SetServerJob(const char* mode, const char* moniker = kInterview,
                     const char* password = "secret", const char* user = "editor",
-                    bool video = true) {
+                    bool video = true, const char* host = "127.0.0.1") {
     EXPECT_EQ(12, job->SetParam("StartJob", ""));
     job->SetParam("moniker", moniker);
     job->SetParam("TranscodeMode", mode);
     job->SetParam("Workspace", "ws1");
     if (video) job->SetParam("TargetVideoQuality", "XDCAM-HD 50mbps 1080i 50");
-    job->SetParam("ZTHost", "127.0.0.1");
+    job->SetParam("ZTHost", host);
     job->SetParam("ZTUser", user);
     job->SetParam("ZTPW", password);
   }
@@ -245,6 +245,15 @@ TEST_F(AssetJobTest, SecondJobOfTheSameUserReusesTheSessionAndAnotherUserLogsItO
   ASSERT_EQ(2, WaitForEnd());
   EXPECT_EQ(2, CountReceived("execmethod", "loginAs"));
   EXPECT_TRUE(LogHas("The open session has ended; logging in again"));
+
+  // The same user on another server: the session of the first is not taken for it; the first
+  // is logged out and the project opened and logged in to on the second.
+  SetServerJob("Whole", kInterview, "secret", "editor", true, "127.0.0.2");
+  ASSERT_EQ(0, job->Start()) << ErrorString();
+  ASSERT_EQ(2, WaitForEnd());
+  EXPECT_EQ(3, CountReceived("execmethod", "loginAs"));
+  EXPECT_EQ(1, CountReceived("execmethod", "logout"));
+  EXPECT_TRUE(LogHas("Login host:127.0.0.2, users:EDITOR succeeded"));
 
   // Another user: the project is logged out (by its project id) before the new log-in, which the
   // seeded project refuses.
