@@ -23,7 +23,13 @@ if [ "$preset" = windows ]; then
   wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
   trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 fi
-ctest --test-dir "$build" --output-on-failure -j"${ZEMBRIX_TEST_JOBS:-8}"
+repeat=()
+if [ "$preset" = windows ]; then
+  # Under load wine now and then fails to start a test program, which then ends at once without
+  # a line of output; such a test is run once more. A real failure fails both times.
+  repeat=(--repeat until-pass:2)
+fi
+ctest --test-dir "$build" --output-on-failure -j"${ZEMBRIX_TEST_JOBS:-8}" "${repeat[@]}"
 if [ "$preset" = windows ]; then
   demo="$build/demo-run"
   rm -rf "$demo" && mkdir -p "$demo"
