@@ -359,6 +359,8 @@ TEST_F(DesktopClient, APathWithAQuoteIsRefusedAsNotFound) {
   const CVyrException last = m_main->GetLastErrorObject();
   EXPECT_EQ(322, last.GetErrorCode());
   EXPECT_EQ("The specified client path could not be found.", Narrow(last.GetErrorMessage()));
+  CQRKFactory::InvalidateQRKMain();
+  EXPECT_EQ(m_before, ObjectIds());
 }
 
 }  // namespace
