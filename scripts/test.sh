@@ -29,6 +29,11 @@ if [ "$preset" = windows ]; then
   # a line of output; such a test is run once more. A real failure fails both times.
   repeat=(--repeat until-pass:2)
 fi
+if [ "$preset" = asan ]; then
+  # Leak detection on for every test, whatever the environment says (last setting wins); tests
+  # that host a JVM set their own options.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
+fi
 ctest --test-dir "$build" --output-on-failure -j"${ZEMBRIX_TEST_JOBS:-8}" "${repeat[@]}"
 if [ "$preset" = windows ]; then
   demo="$build/demo-run"

@@ -77,13 +77,14 @@ constexpr ProxyClass kProxyClasses[] = {
 
 enum class Payload {
   kString, kInt, kLong, kShort, kDouble, kFloat, kByte, kBool, kChar, kList, kPair, kDelimiter,
-  kException, kNothing, kObject
+  kException, kObject
 };
 
 // The names a body is read under, in the order they are tried. A Java peer names a float
 // "java.lang.Float"; "java.lang.FLOAT" is kept for peers that spell it so. The HPP names of
-// arrays and pairs, and "" and "java.lang.Void" with their 8-byte payload, are what this side
-// writes, so a body read back reads as it was written.
+// arrays and pairs are what this side writes. "" and "java.lang.Void" are not here although this
+// side writes them with an int64 0: a bridge sends every name outside this table as a 20-byte
+// object reference, and reading 8 bytes there would misread everything after the element.
 struct ReadName {
   const char* name;
   Payload payload;
@@ -105,8 +106,6 @@ constexpr ReadName kReadNames[] = {
     {"net.vyr.console.qrk.hppObjects.QRKHPPVariantPairObject", Payload::kPair},
     {"net.vyr.console.qrk.QRKDelimiter", Payload::kDelimiter},
     {"java.lang.Exception", Payload::kException},
-    {"", Payload::kNothing},
-    {"java.lang.Void", Payload::kNothing},
 };
 
 [[noreturn]] void RefuseToWrite() {
@@ -357,10 +356,6 @@ void ReadVariantBody(Vyr::CVyrDataInputStream& in, CVariant& value, std::int32_t
       return;
     case Payload::kException:
       ThrowJavaException(name, in);
-    case Payload::kNothing:
-      in.ReadInt64();
-      VariantAccess::SetType(value, name.empty() ? eNone : eVoid);
-      return;
     case Payload::kObject:
       break;
   }

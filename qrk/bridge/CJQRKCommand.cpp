@@ -185,9 +185,12 @@ void CJQRKCommand::ExecuteCommandArgs(CVyrConnection* connection, std::int32_t c
     packet->SetCommandCount(1);
     ReleaseCarrier releases(opCode);
 
+    // Null arguments are skipped, so only the written ones are announced.
+    std::int32_t written = 0;
+    for (std::int32_t i = 0; i < count; ++i) written += args[i] != nullptr ? 1 : 0;
     Vyr::CVyrTPCommand command(opCode);
     command.SetValue(0);
-    command.SetParameterCount(count + 1 + (releases.Carries() ? 1 : 0));
+    command.SetParameterCount(written + 1 + (releases.Carries() ? 1 : 0));
     writer.WriteCommand(command);
     writer.WriteInt32(ParamText(bridge::Param::kSessionId), sessionId);
     if (releases.Carries()) {

@@ -223,7 +223,13 @@ CJQRKResultPtr CJQRKResultHandler_Notification::GetResult() {
                           ": listenerid='" + Decimal(listenerId) + "' methodid='" +
                           Decimal(methodId) + (listener == nullptr ? "': no listener" : "'"));
   }
-  if (listener != nullptr) DispatchNotification(*listener, methodId, eventId, GetConnection());
+  const bool delivered =
+      listener != nullptr && DispatchNotification(*listener, methodId, eventId, GetConnection());
+  // Nobody takes the event object, so the bridge would keep it for ever: its release is queued as
+  // a delivered event's would be, through a handle alone, building no event proxy.
+  if (!delivered && eventId != 0) {
+    const CJObjectPtr unclaimed(eventId, sessionId, 0);
+  }
   return std::make_unique<CJQRKResult_Notification>(sessionId);
 }
 

@@ -67,9 +67,9 @@ bool Deliver(CTolvexBaseObject& target, const Route (&routes)[N], std::int64_t m
 
 }  // namespace
 
-void DispatchNotification(CTolvexBaseObject& listener, std::int64_t methodId,
+bool DispatchNotification(CTolvexBaseObject& listener, std::int64_t methodId,
                           std::int64_t eventId, CVyrConnection* connection) {
-  if (!listener.IsValid()) return;
+  if (!listener.IsValid()) return false;
   CAutoLock lock(&listener);
   const CJObjectPtr& own = ProxyAccess::Handle(listener);
   CJObjectPtr event(eventId, own->GetSessionId(), 0);
@@ -100,6 +100,7 @@ void DispatchNotification(CTolvexBaseObject& listener, std::int64_t methodId,
     } catch (...) {
     }
   }
+  return true;
 }
 
 }  // namespace vyrqrk

@@ -24,6 +24,13 @@ void CLockable::Lock() {
   ++m_lockCount;
 }
 
+bool CLockable::TryLock() {
+  if (!TryEnterCriticalSection(m_section)) return false;
+  if (m_lockCount == 0) m_owner.store(GetCurrentThreadId(), std::memory_order_relaxed);
+  ++m_lockCount;
+  return true;
+}
+
 int CLockable::Unlock() {
   // A count shared by all threads would let a thread that does not hold the lock leave a section
   // owned by another; only the owner may unlock.

@@ -22,6 +22,8 @@ class VYRQRK_EXPORT CLockable {
   virtual ~CLockable();
 
   void Lock();
+  // Lock, but only when no other thread holds the lock: false (and nothing taken) when one does.
+  bool TryLock();
   // Leaves the section once when the calling thread holds it; from any other thread (or when
   // nobody does) it does nothing. Returns the calling thread's lock count before the call, so 0
   // when it did nothing.

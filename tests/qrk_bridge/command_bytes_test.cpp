@@ -2,6 +2,9 @@
 // record, "sessionid", the command's own parameters, the piggy-backed releases.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "bridge_test_support.h"
 #include "qrk/bridge/CBulkReleaseManager.h"
 #include "qrk/bridge/CJQRKCommands.h"
@@ -267,6 +270,87 @@ TEST_F(PiggyBack, ShutdownDebugAndAckNeverCarry) {
                         {Session(), Str("brelease"), Obj(0xF08B268236524552ULL), Records(80),
                          Str("projectid"), I64(0), Str("objectid"), I64(1)}),
                 m_wire.TakeWritten());
+}
+
+}  // namespace
+
+namespace {
+
+// A command whose subclass hands the writer its own arrays, as the explicit-count forms do.
+class ArrayCommand : public vyrqrk::CJQRKCommand {
+ public:
+  const char* GetOpCode() const override { return "execmethod"; }
+  void SendPointers(vyrqrk::CVyrConnection* c, std::int32_t count, const char* const* names,
+                    const vyrqrk::CVyrJniVariant* const* args) {
+    ExecuteCommandArgs(c, count, names, args);
+  }
+  void SendValues(vyrqrk::CVyrConnection* c, std::int32_t count, const char* const* names,
+                  const vyrqrk::CVyrJniVariant* values) {
+    ExecuteCommandValues(c, count, names, values);
+  }
+};
+
+TEST(CommandBytes, TheParameterCountAnnouncesOnlyTheArgumentsWritten) {
+  WireConnection wire;
+  CVyrJniVariant one(std::int32_t{1}), two(std::int32_t{2});
+  const char* const names[] = {"arg1", "arg2", "arg3"};
+  {
+    const CVyrJniVariant* args[] = {&one, nullptr, &two};
+    ArrayCommand().SendPointers(&wire.connection(), 3, names, args);
+    ExpectRequest(Request(kPlain, "execmethod", 3,
+                          {Session(), Str("arg1"), I32(1), Str("arg3"), I32(2)}),
+                  wire.TakeWritten());
+  }
+  {
+    const CVyrJniVariant* args[] = {nullptr, nullptr, nullptr};
+    ArrayCommand().SendPointers(&wire.connection(), 3, names, args);
+    ExpectRequest(Request(kPlain, "execmethod", 1, {Session()}), wire.TakeWritten());
+  }
+  // A method call built with an explicit count over a list with a null pointer in it.
+  const CVyrJniVariant* list[] = {&one, nullptr};
+  class Probe : public CJQRKCommand_ExecMethodBase {
+   public:
+    explicit Probe(const CVyrJniVariant* const* a) : CJQRKCommand_ExecMethodBase("m", "", 2, a) {}
+    const char* GetOpCode() const override { return "execmethod"; }
+    void ExecuteCommand(CVyrConnection* c) override { SendWithArguments(c, 0, nullptr, nullptr); }
+  } probe(list);
+  probe.ExecuteCommand(&wire.connection());
+  ExpectRequest(Request(kPlain, "execmethod", 2, {Session(), Str("arg1"), I32(1)}),
+                wire.TakeWritten());
+}
+
+TEST(CommandBytes, TheValueFormTakesSixteenValuesAndRefusesSeventeenBeforeWriting) {
+  constexpr int kMost = 16;
+  std::vector<CVyrJniVariant> values;
+  std::vector<std::string> texts;
+  for (int i = 0; i <= kMost; ++i) {
+    values.emplace_back(std::int32_t{i});
+    texts.push_back("v" + std::to_string(i));
+  }
+  std::vector<const char*> names;
+  for (const std::string& text : texts) names.push_back(text.c_str());
+
+  WireConnection wire;
+  ArrayCommand().SendValues(&wire.connection(), kMost, names.data(), values.data());
+  std::vector<Bytes> params = {Session()};
+  for (int i = 0; i < kMost; ++i) {
+    params.push_back(Str(texts[i]));
+    params.push_back(I32(i));
+  }
+  Bytes expected = Cat({Message(kPlain), Command("execmethod", kMost + 1)});
+  for (const Bytes& p : params) expected.insert(expected.end(), p.begin(), p.end());
+  ExpectRequest(expected, wire.TakeWritten());
+
+  for (int count : {kMost + 1, -1}) {
+    SCOPED_TRACE(count);
+    std::string location;
+    EXPECT_EQ(308, CodeOf([&] {
+                ArrayCommand().SendValues(&wire.connection(), count, names.data(), values.data());
+              }, &location));
+    EXPECT_EQ("vyrqrk::CInvalidParameterException:\nCJQRKCommand::ExecuteCommand()\n", location);
+    EXPECT_TRUE(wire.TakeWritten().empty());
+    EXPECT_FALSE(wire.connection().IsOutOfStep());
+  }
 }
 
 }  // namespace

@@ -193,8 +193,6 @@ TEST(HppVariantBodies, ReadBodiesGiveTheirValues) {
   EXPECT_TRUE(Read(Cat({H("java.lang.Boolean"), Hex("02")})).GetBool());
   EXPECT_FALSE(Read(Cat({H("java.lang.Boolean"), Hex("00")})).GetBool());
   EXPECT_EQ(eDelimiter, Read(H("net.vyr.console.qrk.QRKDelimiter")).GetType());
-  EXPECT_EQ(eNone, Read(Cat({H(""), Be64(0)})).GetType());
-  EXPECT_EQ(eVoid, Read(Cat({H("java.lang.Void"), Be64(0)})).GetType());
 
   // Lists and pairs under the names a Java peer sends, and under the names this side writes.
   for (const std::string& name : {std::string("java.util.List"), kArrayClass}) {
@@ -258,7 +256,9 @@ TEST(HppVariantBodies, EveryWritableCodeReadsBackAsWritten) {
   CVariantPair pair;
   pair.SetFirst(CVariant("k"));
   pair.SetSecond(CVariant(Of({CVariant(false), CVariant(std::int64_t{-9})})));
-  const CVariant values[] = {CVariant(), CVariant(static_cast<void*>(nullptr)), CVariant(true),
+  // None and void are left out: they are written with an int64 0 but read, as any name the read
+  // table does not list, as an object reference.
+  const CVariant values[] = {CVariant(true),
                              CVariant(12), CVariant(std::int64_t{1} << 40), CVariant("t\xC3\xA9xt"),
                              Remote(eNode), Remote(eProjectNode), Remote(eServerNode),
                              Remote(eUserAuthentication), Remote(ePropertyKey),
@@ -292,7 +292,8 @@ TEST(HppVariantBodies, TaggedObjectsAndPairLists) {
   EXPECT_EQ(ToHex(Cat({Obj(0x81B2D55FBF8B4895ULL), Be32(1), H("java.lang.Integer"), Be32(3)})),
             ToHex(arrayBytes));
 
-  const Bytes delimiter = Cat({H("net.vyr.console.qrk.QRKDelimiter"), H(""), Be64(0)});
+  const Bytes delimiter =
+      Cat({H("net.vyr.console.qrk.QRKDelimiter"), H(""), Be32(0), Be64(0), Be64(0)});
   {
     Reader r(Cat({H("java.lang.String"), H("a"), H("java.lang.Integer"), Be32(1),
                   H("java.lang.String"), H("b"), H("java.lang.Integer"), Be32(2), delimiter}));
@@ -408,7 +409,8 @@ TEST(HppVariantBodies, ResultLettersHMNCopyTheirObjects) {
   }
   {
     HppResult result(Cat({Obj(0x30BF1F20A7A3450DULL), H("java.lang.Integer"), Be32(1), H(""),
-                          Be64(0), H("net.vyr.console.qrk.QRKDelimiter"), H(""), Be64(0)}));
+                          kReference, H("net.vyr.console.qrk.QRKDelimiter"),
+                          H("net.vyr.console.qrk.QRKDelimiter")}));
     std::unique_ptr<CHPPVariantArrayOfVariantPairsObject> pairs(
         result.As<CHPPVariantArrayOfVariantPairsObject>('H'));
     ASSERT_NE(nullptr, pairs);
@@ -428,6 +430,36 @@ TEST(HppVariantBodies, AVariantArrayArgumentTravelsAsAnHppArrayObject) {
   const Bytes tail = Cat({Str("arg1"), Obj(0x81B2D55FBF8B4895ULL), Be32(1), H("java.lang.Boolean"), Hex("01")});
   ASSERT_GE(written.size(), tail.size());
   EXPECT_EQ(ToHex(tail), ToHex(Bytes(written.end() - static_cast<std::ptrdiff_t>(tail.size()), written.end())));
+}
+
+// The read table has no row for "" and "java.lang.Void": like every name it does not list, they
+// carry an object reference, although this side writes them with an int64 0.
+TEST(HppVariantBodies, EmptyAndVoidNamesAreReadAsObjectReferences) {
+  for (const std::string& name : {std::string(""), std::string("java.lang.Void")}) {
+    SCOPED_TRACE(name);
+    const Bytes list = Cat({H("java.util.List"), Be32(2), H(name), kReference,
+                            H("java.lang.Integer"), Be32(5)});
+    Reader r(list);
+    CVariant value;
+    hpp::ReadVariantBody(r.in(), value);
+    ASSERT_EQ(eVariantArray, value.GetType());
+    const CVariantArray array = value.GetVariantArray();
+    ASSERT_EQ(2, array.GetSize());
+    EXPECT_EQ(eBaseObject, array.Get(0).GetType());
+    const CJObjectPtr* handle = VariantAccess::Handle(array.Get(0));
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(7, (*handle)->GetSessionId());
+    EXPECT_EQ(1, (*handle)->GetProjectId());
+    EXPECT_EQ(2, (*handle)->GetObjectId());
+    EXPECT_EQ(eInt, array.Get(1).GetType());
+    EXPECT_EQ(5, array.Get(1).GetInt());
+    // Every byte is taken: nothing of the list is left for the next reader.
+    EXPECT_THROW(r.in().ReadByte(), Vyr::CVyrException);
+  }
+  // Written, they still carry the int64 0 of the write table.
+  EXPECT_EQ(ToHex(Cat({H(""), Be64(0)})), ToHex(BodyOf(CVariant())));
+  EXPECT_EQ(ToHex(Cat({H("java.lang.Void"), Be64(0)})),
+            ToHex(BodyOf(CVariant(static_cast<void*>(nullptr)))));
 }
 
 }  // namespace

@@ -496,4 +496,21 @@ TEST_F(RoundTrip, BrokenAnswersEndInConnectionFailures) {
   }
 }
 
+TEST_F(RoundTrip, AnEventObjectThatNoListenerTakesIsReleasedOnTheBridge) {
+  // Threshold 1: without a connection manager the bulk call cannot be sent, so the record rides
+  // on the next command.
+  CBulkReleaseManager releases(1);
+  CBulkReleaseManager::SetActive(&releases);
+  const std::int64_t event = s_bridge->Seed("java.lang.Object");
+  s_bridge->Script("execstatic", Steps().Notify(999, 11, event));
+  CVyrJniVariant three(std::int32_t{3});
+  EXPECT_EQ(4, Static<std::int32_t>('I', "plusOne", "I", {&three}));
+  EXPECT_EQ(1, releases.GetPendingCount());
+  EXPECT_EQ(4, Static<std::int32_t>('I', "plusOne", "I", {&three}));
+  CBulkReleaseManager::SetActive(nullptr);
+  ASSERT_FALSE(s_bridge->Received().empty());
+  EXPECT_NE(nullptr, s_bridge->Received().back().Find("brelease"));
+  EXPECT_TRUE(s_bridge->Objects().empty());
+}
+
 }  // namespace

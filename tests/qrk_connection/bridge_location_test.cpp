@@ -290,5 +290,19 @@ TEST_F(BridgeStartTest, AnythingButAnAbsolutePathToAnExistingFileIsNotStarted) {
   EXPECT_FALSE(std::filesystem::exists(Record()));
 }
 
+TEST_F(BridgeLocationTest, AValueThatFillsTheBufferWithoutTerminatorIsReadToItsLastByte) {
+  // Binary data, so that nothing adds a terminator: 256 bytes, the whole buffer; the scan for the
+  // end of the text must stop at the buffer's end, never read past it.
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += i == 0 ? "41" : ",41";
+  ASSERT_TRUE(zembrix::platform::LoadRegistryText(
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Korvane Technology\\Guildhall\\"
+      "Korvane Guildhall Client]\r\n\"InstallationPath\"=hex:" + bytes + "\r\n"));
+  EXPECT_EQ(Narrow(BridgeLocation::ReadClientRegistryValue(HKEY_LOCAL_MACHINE, "InstallationPath",
+                                                           true)),
+            std::string(256, 'A'));
+}
+
 }  // namespace
 }  // namespace vyrqrk

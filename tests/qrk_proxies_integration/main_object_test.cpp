@@ -348,5 +348,20 @@ TEST_F(DesktopClient, NeverStartsThroughTheSearchPath) {
   EXPECT_FALSE(m_drive.Exists("started"));
 }
 
+TEST_F(DesktopClient, APathWithAQuoteIsRefusedAsNotFound) {
+  if (s_bridge == nullptr) return;
+  // The path becomes the first word of the command line, where a quote would end it early. POSIX
+  // names may hold one, so the file exists and only the quote refuses it.
+  const std::string name = "quote\"d client.sh";
+  m_drive.Write(name, "#!/bin/sh\ntouch '" + m_drive.Posix("started") + "'\n");
+  std::filesystem::permissions(m_drive.Posix(name), std::filesystem::perms::owner_all);
+  m_main->OpenClient(CStringVariant(m_drive.Win(name).c_str()));
+  const CVyrException last = m_main->GetLastErrorObject();
+  EXPECT_EQ(322, last.GetErrorCode());
+  EXPECT_EQ("The specified client path could not be found.", Narrow(last.GetErrorMessage()));
+  CQRKFactory::InvalidateQRKMain();
+  EXPECT_EQ(m_before, ObjectIds());
+}
+
 }  // namespace
 }  // namespace vyrqrk::testing

@@ -257,9 +257,8 @@ final class CodecTest {
 
     check.add("the client's variant bodies read and write back byte for byte", () -> {
       String ref = " 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02";
+      // None and void are not among them: they go back as object references (see below).
       String[] bodies = {
-          hstr("") + " 00 00 00 00 00 00 00 00",
-          hstr("java.lang.Void") + " 00 00 00 00 00 00 00 00",
           hstr("java.lang.Boolean") + " 01",
           hstr("java.lang.Integer") + " FF FF FF FE",
           hstr("java.lang.Long") + " 01 02 03 04 05 06 07 08",
@@ -285,6 +284,24 @@ final class CodecTest {
         byte[] bytes = hex(body);
         HppVariant v = Hpp.readVariant(input(bytes), 0);
         equal(bytes, written(o -> Hpp.writeVariant(o, v)), v.className());
+      }
+    });
+
+    check.add("none and void reach the client as 20-byte object references", () -> {
+      String zero = " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+      String ref = " 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02";
+      for (String name : List.of(Hpp.NONE, Hpp.VOID)) {
+        // The client's 8 bytes are read, 20 are written back.
+        HppVariant fromClient =
+            Hpp.readVariant(input(hex(hstr(name) + " 00 00 00 00 00 00 00 00")), 0);
+        equal(hex(hstr(name) + zero), written(o -> Hpp.writeVariant(o, fromClient)),
+            "'" + name + "' read from the client and written back");
+        equal(hex(hstr(Hpp.LIST) + " 00 00 00 02" + hstr(name) + ref + hstr(Hpp.INTEGER)
+            + " 00 00 00 05"),
+            written(o -> Hpp.writeVariant(o, new HppVariant(Hpp.LIST, List.of(
+                new HppVariant(name, new ObjectRef(7, 1, 2)),
+                new HppVariant(Hpp.INTEGER, 5))))),
+            "a list of '" + name + "' with a reference and an Integer");
       }
     });
 

@@ -16,6 +16,10 @@ import java.util.List;
  * "java.util.List" and "net.vyr.common.Pair". A float goes out as "java.lang.Float", the name
  * Java gives the class; "java.lang.FLOAT" is read as well. The reader takes both spellings of
  * each, the writer uses the client's reading names. A class name that is not UTF-8 is refused.
+ *
+ * <p>"" (type none) and "java.lang.Void" are asymmetric: the client writes them with an int64 0,
+ * but its read table has no row for them, so like every name it does not list they reach it
+ * with a 20-byte object reference. The reader takes the client's 8 bytes, the writer sends 20.
  */
 public final class Hpp {
   private Hpp() {}
@@ -161,7 +165,7 @@ public final class Hpp {
     switch (name) {
       case NONE:
       case VOID:
-        out.writeInt64(0);
+        writeObjectRef(out, value instanceof ObjectRef ref ? ref : new ObjectRef(0, 0, 0));
         return;
       case STRING: writeString(out, (String) value); return;
       case INTEGER: out.writeInt32((Integer) value); return;
