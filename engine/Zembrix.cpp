@@ -5,7 +5,6 @@
 #include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
 #include "engine/TranscodeController.h"
-#include "platform/time.h"
 #include "standins/Strandel.h"
 
 namespace {
