@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/win32_types.h"
 
@@ -11,3 +12,11 @@
 // (the platform's Sleep seam), so a test that speeds the seam up speeds the limit up too.
 bool PollUntil(const std::function<bool()>& done, DWORD pollMilliseconds,
                DWORD limitMilliseconds);
+
+// The job object's wait once its Stop was forwarded: reads the state through readState, again
+// every 50 ms for as long as it is `running`, and for at most 60 s of requested sleep; log gets
+// "Waiting for stop to complete" after each reading and, at the limit, the line that says so.
+// Stop's result: 0, or -1 when the job still runs at the limit (a plug-in that keeps reporting
+// "running" must not hold the job mutex for ever).
+int WaitForStop(const std::function<int()>& readState, int running,
+                const std::function<void(const std::string&)>& log);

@@ -5,15 +5,11 @@
 #include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
 #include "engine/TranscodeController.h"
-#include "platform/time.h"
 #include "standins/Strandel.h"
 
 namespace {
 
 constexpr char kVersionText[] = "0.0";
-constexpr DWORD kStopPollMilliseconds = 50;
-// A plug-in that keeps reporting "running" after Stop must not hold the job mutex for ever.
-constexpr DWORD kStopLimitMilliseconds = 60000;
 constexpr int kStateStringResult = 40;
 constexpr char kCorruptParameters[] = "Error, PAVO Broker job parameters are corrupt.";
 
@@ -145,18 +141,8 @@ int Zembrix::Stop() {
       m_pTranscodeController->Stop();
       // The controller thread changes the state without the job mutex; give it the time, up to
       // a limit.
-      const bool stopped = PollUntil(
-          [&] {
-            const int state = m_pTranscodeController->GetState();
-            LogLine("Stop", "Waiting for stop to complete");
-            return state != kStateRunning;
-          },
-          kStopPollMilliseconds, kStopLimitMilliseconds);
-      if (!stopped) {
-        LogLine("Stop", FormatFixed(256, "The job still runs %u s after Stop",
-                                    static_cast<unsigned>(kStopLimitMilliseconds / 1000)));
-        result = -1;
-      }
+      result = WaitForStop([&] { return m_pTranscodeController->GetState(); }, kStateRunning,
+                           [&](const std::string& line) { LogLine("Stop", line); });
     }
   } catch (...) {
     result = -1;

@@ -36,6 +36,9 @@ struct WLKScript {
   std::vector<std::string> completionTexts{": 1 file produced"};
   bool setParamsResult = true;
   bool copyComposition = true;  // default job: copy the composition to the output file
+  // Stop is recorded and otherwise ignored: the job runs on, as a media engine may that is slow
+  // to stop or never does.
+  bool keepRunningAfterStop = false;
   // Else one item: the output file, when the copy produced it. Items appear when a pass ends.
   bool useScriptedItems = false;
   std::vector<WLKResultItemScript> items;

@@ -164,8 +164,9 @@ void WLKTranscodeWrapper::Start() {
 void WLKTranscodeWrapper::Stop() {
   Guarded("Stop", [&] {
     wlk::RecordCall("Stop", {});
+    const bool ignored = wlk::CurrentScript().keepRunningAfterStop;
     std::lock_guard<std::mutex> guard(lock_);
-    if (!MediaEngineReadyLocked()) return;
+    if (!MediaEngineReadyLocked() || ignored) return;
     phase_ = Phase::Idle;
     state_ = kStopped;
   });

@@ -37,6 +37,7 @@ std::atomic<long long> g_requested{0};
 std::mutex g_durationsMutex;
 std::set<DWORD> g_durations;
 std::thread::id g_testThread;
+std::atomic<bool> g_instantOnTestThread{false};
 
 void TestSleep(DWORD milliseconds) {
   g_requested += milliseconds;
@@ -44,7 +45,9 @@ void TestSleep(DWORD milliseconds) {
     std::lock_guard<std::mutex> lock(g_durationsMutex);
     g_durations.insert(milliseconds);
   }
-  if (std::this_thread::get_id() != g_testThread) {
+  if (std::this_thread::get_id() == g_testThread) {
+    if (g_instantOnTestThread.load()) return;
+  } else {
     std::unique_lock<std::mutex> lock(g_sleepMutex);
     if (g_stepped) {
       ++g_parkCount;
@@ -103,6 +106,7 @@ std::string TempFolder::Windows() const { return zembrix::platform::ToWindowsPat
 
 void SleepSeam::Install() {
   g_testThread = std::this_thread::get_id();
+  g_instantOnTestThread = false;
   g_requested = 0;
   {
     std::lock_guard<std::mutex> lock(g_durationsMutex);
@@ -133,6 +137,13 @@ void SleepSeam::SetStepped(bool stepped) {
 bool SleepSeam::WaitParked() {
   std::unique_lock<std::mutex> lock(g_sleepMutex);
   return g_sleepChanged.wait_for(lock, std::chrono::seconds(10), [] { return g_parked > 0; });
+}
+
+void SleepSeam::SetInstantOnTestThread(bool instant) { g_instantOnTestThread = instant; }
+
+int SleepSeam::ParkedThreads() {
+  std::lock_guard<std::mutex> lock(g_sleepMutex);
+  return g_parked;
 }
 
 bool SleepSeam::Step(int count) {

@@ -39,6 +39,11 @@ class SleepSeam {
   static void SetStepped(bool stepped);
   // Waits (bounded) until a background thread is parked in Sleep; false on time-out.
   static bool WaitParked();
+  // The background threads parked in Sleep now.
+  static int ParkedThreads();
+  // The test's own thread then returns from Sleep at once (still counted), so that a bounded
+  // wait of the test thread reaches its limit without real waiting. Off at Install.
+  static void SetInstantOnTestThread(bool instant);
   // Lets the parked thread run until it parks again, count times; false on time-out.
   static bool Step(int count = 1);
 };
