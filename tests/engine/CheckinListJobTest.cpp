@@ -56,7 +56,9 @@ TEST_F(CheckinListJobTest, UnwritableListFailsTheCheckinAndKeepsTheFiles) {
     EXPECT_TRUE(CapturedLog::Contains(failure));
     // The produced file and the source stay; the list is not there, neither whole nor in part.
     EXPECT_EQ(ReadFile(CompositionPosix()), ReadFile(temp.Posix() + "/media/OUT.AAF"));
-    if (c.fault == kDiskFull) EXPECT_FALSE(fs::exists(listPosix));
+    if (c.fault == kDiskFull) {
+      EXPECT_FALSE(fs::exists(listPosix));
+    }
     EndJob();
     zembrix::platform::SetCrtDiskSpaceForTests(nullptr, 0);
     fs::remove_all(listPosix);
