@@ -96,6 +96,10 @@ class TranscodeController : public XCmn::Thread {
   void DeleteBackgroundFiles();
   // The six log lines of a client-library failure.
   void HandleExceptions(const vyrqrk::CVyrException& failure) const;
+  // printf-formatted into 4,096 bytes and logged; a failure on the way logs a line saying so
+  // in its place. Never throws.
+  void LogFormatted(int level, const char* className, const char* function, const char* format,
+                    ...) const __attribute__((format(printf, 5, 6)));
   // The local file a check-out of this controller writes: unique to the process and, within it,
   // to the controller.
   std::string CheckoutPath(const std::string& directory, const std::string& extension) const;

@@ -16,4 +16,10 @@ namespace zembrix::platform {
 ZEMBRIX_PLATFORM_API FILE* OpenCrtFile(const char* winPath, const char* mode);
 ZEMBRIX_PLATFORM_API FILE* OpenCrtFile(const char16_t* winPath, const char* mode);
 
+// For tests, off until called: the streams' writes to files under winFolder (a Windows path)
+// then share `bytes` free bytes, as on a full disk; a write past them puts what fits and fails
+// with ENOSPC and ERROR_DISK_FULL. A null folder turns it off. False where the streams are the
+// run-time library's own (Windows), which has no such seam.
+ZEMBRIX_PLATFORM_API bool SetCrtDiskSpaceForTests(const char* winFolder, long long bytes);
+
 }  // namespace zembrix::platform

@@ -51,10 +51,16 @@ vyrqrk::CCommandObject Command(const char* name) {
   return vyrqrk::CCommandObject(CStringVariant((std::string(kCommandPrefix) + name).c_str()));
 }
 
-// A command's answer that is a node, or none at all, counts as done.
-bool IsDone(const vyrqrk::CVariant& result) {
+// The file check-in's answer: a node, or none at all.
+bool IsFileCheckedIn(const vyrqrk::CVariant& result) {
   const int type = result.GetType();
   return type == vyrqrk::QRKObjectType::eNode || type == vyrqrk::QRKObjectType::eNone;
+}
+
+// The folder check-in's answer: only the node of the stored file confirms it. Taking no answer
+// as done would delete the only copy of a result that the server may not hold.
+bool IsFolderCheckedIn(const vyrqrk::CVariant& result) {
+  return result.GetType() == vyrqrk::QRKObjectType::eNode;
 }
 
 bool IsReadable(const std::string& path) {
@@ -123,7 +129,8 @@ bool TranscodeController::ZTCheckin() {
                                          item.headFrame != 0)
                       : ZTCheckIn(item.path, item.headFrame);
       if (!done) {
-        ++failures;
+        // The count is that of the file check-ins alone; every failed item fails the job.
+        if (!mixdownFamily) ++failures;
         allCheckedIn = false;
         firstFailure = item.path;
       }
@@ -143,6 +150,8 @@ bool TranscodeController::ZTCheckin() {
     }
     if (failures > 0) {
       Log("ZTCheckin", FormatFixed(4096, " %d files, %d checkins failed", count, failures));
+    }
+    if (!allCheckedIn) {
       assetErrorCode_.store(kErrorControllerRequestFailed);
       // A plug-in's own error text says more about the job than the check-in that followed it.
       if (errorText_.empty()) {
@@ -165,7 +174,7 @@ bool TranscodeController::ZTCheckIn(const std::string& path, int /*headFrame*/) 
     command.Set(CStringVariant("BinaryFile"), QRKText(path));
     const vyrqrk::CVariant result = projectNode_->RunCommand(nullptr, command);
     const int type = result.GetType();
-    if (IsDone(result)) {
+    if (IsFileCheckedIn(result)) {
       Log("ZTCheckin", FormatFixed(4096, "ZTCheckIn %s succeeded", path.c_str()));
       return true;
     }
@@ -227,7 +236,7 @@ bool TranscodeController::ZTMonikerCheckIn(const std::string& binaryFile,
     if (sendPicture) checkin.Set(CStringVariant("HeadframeFile"), QRKText(headframePicturePath_));
     // The folder check-in's answer decides: a refused check-in leaves the result false.
     const vyrqrk::CVariant checkedIn = folder.RunCommand(nullptr, checkin);
-    if (!IsDone(checkedIn)) {
+    if (!IsFolderCheckedIn(checkedIn)) {
       LogLastClientFailure();
       Log("ZTMonikerCheckIn", FormatFixed(4096, "Checkin File: %s failed, status %d ",
                                           binaryFile.c_str(), checkedIn.GetType()));
@@ -322,11 +331,18 @@ bool TranscodeController::WriteCheckinList() {
   std::string path = CheckinListPath(params_.Text(kFieldMetadataFile));
   std::vector<std::string> paths;
   for (const ResultItem& item : resultItems_) paths.push_back(item.path);
-  if (!WriteCheckinListFile(path, paths)) {
-    Log("ZTCheckin", FormatFixed(4096, "Cannot open %s for output", path.c_str()));
-    return false;
-  }
-  return true;
+  const CheckinListWrite outcome = WriteCheckinListFile(path, paths);
+  if (outcome == CheckinListWrite::kWritten) return true;
+  // The news-editing client gets no list, so the job's results are not handed over: a failed
+  // check-in, its produced files kept where they are.
+  const std::string failure =
+      outcome == CheckinListWrite::kNotOpened
+          ? FormatFixed(4096, "Cannot open %s for output", path.c_str())
+          : FormatFixed(4096, "Cannot write %s in full; no list is left", path.c_str());
+  Log("ZTCheckin", failure);
+  assetErrorCode_.store(kErrorControllerRequestFailed);
+  if (errorText_.empty()) errorText_ = failure;
+  return false;
 }
 
 void TranscodeController::DeleteBackgroundFiles() {

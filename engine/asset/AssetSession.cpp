@@ -38,7 +38,7 @@ constexpr char kPasswordMark[] = "\r";
 void TranscodeController::HandleExceptions(const vyrqrk::CVyrException& failure) const {
   if (logger_ == nullptr) return;
   for (const std::string& line : ExceptionLines(failure)) {
-    logger_->Log(1, "QRK", "Exception", FormatFixed(4096, "%s", line.c_str()));
+    LogFormatted(1, "QRK", "Exception", "%s", line.c_str());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/crt_file.h"
+#include "platform/files.h"
 
 std::string CheckinListPath(const std::string& metadataFile) { return metadataFile + ".lst"; }
 
@@ -32,13 +33,16 @@ std::string CheckinListText(const std::vector<std::string>& paths) {
   return text;
 }
 
-bool WriteCheckinListFile(const std::string& path, const std::vector<std::string>& paths) {
+CheckinListWrite WriteCheckinListFile(const std::string& path,
+                                      const std::vector<std::string>& paths) {
   std::FILE* out = zembrix::platform::OpenCrtFile(path.c_str(), "w");
-  if (out == nullptr) return false;
-  std::string text = CheckinListText(paths);
-  // The check-in's outcome is the list's creation; the write's is not looked at, so a full disk
-  // leaves a list cut short rather than failing a job whose files are already in place.
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fclose(out);
-  return true;
+  if (out == nullptr) return CheckinListWrite::kNotOpened;
+  const std::string text = CheckinListText(paths);
+  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  // The buffered bytes reach the disk only here, so a full disk shows at the flush or the close.
+  written = std::fflush(out) == 0 && written;
+  written = std::fclose(out) == 0 && written;
+  if (written) return CheckinListWrite::kWritten;
+  DeleteFileA(path.c_str());
+  return CheckinListWrite::kNotWritten;
 }

@@ -17,5 +17,9 @@ std::string EscapeXmlText(const std::string& text);
 // characters, escaped so that a name with "&" or "<" cannot break or change the list.
 std::string CheckinListText(const std::vector<std::string>& paths);
 
-// Writes the list in text mode; false when the file cannot be opened.
-bool WriteCheckinListFile(const std::string& path, const std::vector<std::string>& paths);
+enum class CheckinListWrite { kWritten, kNotOpened, kNotWritten };
+
+// Writes the list in text mode. A list that cannot be written in full (a full disk) is removed:
+// the news-editing client would take a list cut short for the whole result.
+CheckinListWrite WriteCheckinListFile(const std::string& path,
+                                      const std::vector<std::string>& paths);

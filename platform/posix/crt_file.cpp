@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -23,6 +26,7 @@ namespace {
 struct CrtStream {
   int fd = -1;
   bool text = false;
+  std::string posixPath;
   std::string raw;
   std::size_t rawPos = 0;
   FileShareLeasePtr lease;
@@ -31,6 +35,33 @@ struct CrtStream {
 };
 
 constexpr std::size_t kReadChunk = 4096;
+
+// The tests' full disk (SetCrtDiskSpaceForTests): the folder and the bytes still free in it.
+struct DiskSpace {
+  std::atomic<bool> armed{false};
+  std::mutex lock;
+  std::string folder;  // POSIX path with a trailing '/'
+  long long free = 0;
+};
+
+DiskSpace& TestDiskSpace() {
+  static DiskSpace* const space = new DiskSpace;
+  return *space;
+}
+
+// How many of size bytes fit on the tests' disk for the file; all of them when it is not there.
+std::size_t TakeDiskSpace(const std::string& posixPath, std::size_t size) {
+  DiskSpace& space = TestDiskSpace();
+  if (!space.armed.load(std::memory_order_acquire)) return size;
+  std::lock_guard<std::mutex> guard(space.lock);
+  if (!space.armed.load() || posixPath.compare(0, space.folder.size(), space.folder) != 0) {
+    return size;
+  }
+  const std::size_t fits =
+      space.free <= 0 ? 0 : std::min<std::size_t>(size, static_cast<std::size_t>(space.free));
+  space.free -= static_cast<long long>(fits);
+  return fits;
+}
 
 ssize_t WriteAll(int fd, const char* data, std::size_t size) {
   std::size_t done = 0;
@@ -51,16 +82,26 @@ ssize_t ReadSome(int fd, char* data, std::size_t size) {
   }
 }
 
+// Writes what fits on the disk; short of the whole, fails as a full disk does.
+ssize_t WriteToDisk(const CrtStream& stream, const char* data, std::size_t size) {
+  const std::size_t fits = TakeDiskSpace(stream.posixPath, size);
+  if (WriteAll(stream.fd, data, fits) < 0) return -1;
+  if (fits == size) return static_cast<ssize_t>(size);
+  SetLastErrorFromErrno(ENOSPC);
+  errno = ENOSPC;
+  return -1;
+}
+
 ssize_t StreamWrite(void* cookie, const char* data, std::size_t size) {
   auto* stream = static_cast<CrtStream*>(cookie);
-  if (!stream->text) return WriteAll(stream->fd, data, size);
+  if (!stream->text) return WriteToDisk(*stream, data, size);
   std::string translated;
   translated.reserve(size + size / 8 + 1);
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] == '\n') translated += '\r';
     translated += data[i];
   }
-  if (WriteAll(stream->fd, translated.data(), translated.size()) < 0) return -1;
+  if (WriteToDisk(*stream, translated.data(), translated.size()) < 0) return -1;
   return static_cast<ssize_t>(size);
 }
 
@@ -203,6 +244,7 @@ FILE* OpenPosix(const std::string& posix, const char* mode) {
   }
   stream->fd = fd;
   stream->text = parsed.text;
+  stream->posixPath = posix;
   stream->lease = std::move(lease);
 
   cookie_io_functions_t functions{};
@@ -225,6 +267,20 @@ FILE* OpenPosix(const std::string& posix, const char* mode) {
 }
 
 }  // namespace
+
+bool SetCrtDiskSpaceForTests(const char* winFolder, long long bytes) {
+  DiskSpace& space = TestDiskSpace();
+  std::lock_guard<std::mutex> guard(space.lock);
+  space.armed.store(false);
+  if (winFolder == nullptr) return true;
+  std::string folder = ToPosixPath(winFolder);
+  if (folder.empty()) return false;
+  if (folder.back() != '/') folder += '/';
+  space.folder = folder;
+  space.free = bytes;
+  space.armed.store(true, std::memory_order_release);
+  return true;
+}
 
 FILE* OpenCrtFile(const char* winPath, const char* mode) {
   std::string posix = ToPosixPath(winPath);

@@ -21,4 +21,6 @@ FILE* OpenCrtFile(const char16_t* winPath, const char* mode) {
   return _wfsopen(AsWide(winPath), wideMode.c_str(), _SH_DENYNO);
 }
 
+bool SetCrtDiskSpaceForTests(const char* /*winFolder*/, long long /*bytes*/) { return false; }
+
 }  // namespace zembrix::platform

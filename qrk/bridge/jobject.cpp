@@ -135,9 +135,34 @@ CObjectPool& CObjectPool::GetInstance() {
 CObjectPool::CObjectPool(std::int32_t capacity)
     : m_capacity(capacity < 0 ? 0 : capacity), m_free(new jobject*[m_capacity > 0 ? m_capacity : 1]) {}
 
+namespace {
+
+// Process exit shuts the pool down; handles of static objects destroyed after this one return
+// their records later, and the last of them empties the pool.
+struct PoolShutdownAtExit {
+  ~PoolShutdownAtExit() { CObjectPool::GetInstance().Shutdown(); }
+} g_poolShutdownAtExit;
+
+}  // namespace
+
 CObjectPool::~CObjectPool() {
-  for (std::int32_t i = 0; i <= m_top; ++i) delete m_free[i];
+  Clear();
   delete[] m_free;
+}
+
+void CObjectPool::Shutdown() {
+  CAutoLock lock(this);
+  m_shutdownRequested = true;
+  if (m_stats.handedOut <= 0) Clear();
+}
+
+void CObjectPool::Clear() {
+  CAutoLock lock(this);
+  for (std::int32_t i = 0; i <= m_top; ++i) {
+    delete m_free[i];
+    m_free[i] = nullptr;
+  }
+  m_top = -1;
 }
 
 jobject* CObjectPool::Take() {
@@ -164,16 +189,18 @@ void CObjectPool::Return(jobject* record) {
   --m_stats.handedOut;
   if (m_top + 1 < m_capacity) {
     m_free[++m_top] = record;
-    return;
+  } else {
+    ++m_stats.discarded;
+    delete record;
   }
-  ++m_stats.discarded;
-  delete record;
+  if (m_shutdownRequested && m_stats.handedOut <= 0) Clear();
 }
 
 CObjectPool::Statistics CObjectPool::GetStatistics() {
   CAutoLock lock(this);
   Statistics stats = m_stats;
   stats.stored = m_top + 1;
+  stats.shutdownRequested = m_shutdownRequested;
   return stats;
 }
 

@@ -105,7 +105,11 @@ class CJObjectPtr {
   bool IsValid() const { return m_p != nullptr && m_p->GetObjectId() != 0; }
   bool operator!() const { return !IsValid(); }
   bool operator==(const jobject* p) const { return m_p == p; }
+  // Compared with an int (0, the protocol's null): true when the handle holds no record.
+  bool operator==(int) const { return m_p == nullptr; }
+  // The records' identities, for ordered containers.
   bool operator<(const CJObjectPtr& other) const { return m_p < other.m_p; }
+  bool operator<(const jobject* p) const { return m_p < p; }
   jobject* GetJObjectRef() const { return m_p; }
   jobject* operator->() const { return m_p; }
 
@@ -124,6 +128,7 @@ class CObjectPool : public CLockable {
     std::int64_t discarded = 0;
     std::int64_t handedOut = 0;
     std::int32_t stored = 0;
+    bool shutdownRequested = false;
   };
 
   // The process-wide pool; it lives until the process ends, so handles held by other
@@ -140,7 +145,15 @@ class CObjectPool : public CLockable {
   void Return(jobject* record);
   Statistics GetStatistics();
 
+  // Process exit: with no record handed out the stored records are deleted at once, else when
+  // the last one comes back. The pool itself stays usable, so that a handle released later in
+  // the exit never meets a freed pool; it simply stores records afresh.
+  void Shutdown();
+  // Deletes every stored record.
+  void Clear();
+
  private:
+  bool m_shutdownRequested = false;
   std::int32_t m_capacity;
   std::int32_t m_top = -1;
   jobject** m_free;

@@ -21,7 +21,7 @@ TEST(CheckinListTest, FileBytesAreTheFixedLayout) {
   TempFolder temp;
   const std::string path = temp.Windows() + "\\Source.aaf.lst";
   EXPECT_EQ(path, CheckinListPath(temp.Windows() + "\\Source.aaf"));
-  ASSERT_TRUE(WriteCheckinListFile(path, {"C:\\m\\A%d.aaf", "", "B"}));
+  ASSERT_EQ(CheckinListWrite::kWritten, WriteCheckinListFile(path, {"C:\\m\\A%d.aaf", "", "B"}));
   // <?xml version="1.0" encoding="UTF-8"?> CRLF <startaaflist> CRLF
   // <aaffilepath>C:\m\A%d.aaf</aaffilepath> CRLF <aaffilepath>B</aaffilepath> CRLF
   // </startaaflist> CRLF; the empty item is left out, the percent sign kept.
@@ -56,7 +56,8 @@ TEST(CheckinListTest, MarkupCharactersOfAPathAreEscaped) {
 
 TEST(CheckinListTest, UnwritableListReportsFailure) {
   TempFolder temp;
-  EXPECT_FALSE(WriteCheckinListFile(temp.Windows() + "\\missing\\x.lst", {"A"}));
+  EXPECT_EQ(CheckinListWrite::kNotOpened,
+            WriteCheckinListFile(temp.Windows() + "\\missing\\x.lst", {"A"}));
 }
 
 }  // namespace

@@ -126,5 +126,52 @@ TEST(CrtFile, TakesPartInTheSharingTable) {
   std::fclose(log);
 }
 
+TEST(CrtFile, TestDiskSpaceFailsWritesPastItAsAFullDisk) {
+  TempDrive drive;
+  CreateDirectoryA(drive.Win("full").c_str(), nullptr);
+  if (!SetCrtDiskSpaceForTests(drive.Win("full").c_str(), 5)) {
+    GTEST_SKIP() << "the run-time library's own streams have no disk-space seam";
+  }
+  struct Case {
+    const char* file;
+    const char* mode;
+    const char* text;
+    bool fails;
+    const char* stored;
+  };
+  // The five bytes are the folder's together: the first file takes three, the second the rest;
+  // text mode counts the bytes as written, "\r\n" for "\n". Beside the folder nothing changes.
+  const Case cases[] = {
+      {"full\\a.txt", "wb", "abc", false, "abc"},
+      {"full\\b.txt", "w", "d\nef", true, "d\r"},
+      {"full\\c.txt", "wb", "", false, ""},
+      {"full\\d.txt", "wb", "g", true, ""},
+      {"beside.txt", "w", "free\n", false, "free\r\n"},
+  };
+  for (const Case& c : cases) {
+    FILE* file = OpenCrtFile(drive.Win(c.file).c_str(), c.mode);
+    ASSERT_NE(file, nullptr) << c.file;
+    const std::size_t length = std::strlen(c.text);
+    EXPECT_EQ(std::fwrite(c.text, 1, length, file), length) << c.file;  // buffered
+    SetLastError(0);
+    errno = 0;
+    EXPECT_EQ(std::fclose(file) != 0, c.fails) << c.file;
+    if (c.fails) {
+      EXPECT_EQ(errno, ENOSPC) << c.file;
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL)) << c.file;
+    }
+    std::string posix = c.file;
+    for (char& ch : posix) ch = ch == '\\' ? '/' : ch;
+    EXPECT_EQ(drive.Read(posix), c.stored) << c.file;
+  }
+  // Off again: the folder writes as any other.
+  ASSERT_TRUE(SetCrtDiskSpaceForTests(nullptr, 0));
+  FILE* file = OpenCrtFile(drive.Win("full\\e.txt").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("whole", file);
+  EXPECT_EQ(std::fclose(file), 0);
+  EXPECT_EQ(drive.Read("full/e.txt"), "whole");
+}
+
 }  // namespace
 }  // namespace zembrix::platform

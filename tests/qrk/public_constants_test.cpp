@@ -1,6 +1,7 @@
 // The public constants against their literals: each compares equal, as a string, to the text that
 // clients hand to the bridge, in the groups and the order in which the header lists them.
 #include "qrk/proxies/QRKConstants.h"
+#include "qrk/values/SourceFileType.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,12 @@ TEST(PublicConstants, EveryConstantIsItsLiteralInGroupsOfTheListedSizes) {
 TEST(PublicConstants, UnusualSpellingsAreKept) {
   EXPECT_EQ(u"DEFAUL_PAYLOAD", WideOf(QRKPolicyValues::kDefaulPayload));
   EXPECT_EQ(u"UndoCheckOutParam.UpdatePolicy", WideOf(QRKPolicyNames::kUndoCheckOutUpdatePolicy));
+}
+
+// The per-file constant, built from a wide literal: this file's copy, as each of the library's.
+TEST(PublicConstants, SourceFileTypeIsTheWideText) {
+  EXPECT_EQ(CStringVariant::eWide, kSourceFileType.GetEncoding());
+  EXPECT_EQ(u"TYPE", WideOf(kSourceFileType));
 }
 
 }  // namespace

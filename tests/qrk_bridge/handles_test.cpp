@@ -41,6 +41,63 @@ TEST(Handles, PoolReusesRecords) {
   EXPECT_EQ(1, b->GetRefCount());
 }
 
+TEST(Handles, ComparedWithZeroAndOrderedByTheirRecords) {
+  CJObjectPtr empty;  // holds a record, though of no remote object
+  EXPECT_FALSE(empty.IsValid());
+  EXPECT_FALSE(empty == 0);
+  CJObjectPtr first(12, 7, 3);
+  EXPECT_FALSE(first == 0);
+  CJObjectPtr moved(std::move(first));
+  EXPECT_TRUE(first == 0);  // NOLINT: moved from on purpose
+  jobject* record = empty.Detach();
+  EXPECT_TRUE(empty == 0);
+  EXPECT_EQ(0, record->Release());
+  CObjectPool::GetInstance().Return(record);
+
+  CJObjectPtr second(13, 7, 3);
+  jobject* const movedRecord = moved.GetJObjectRef();
+  jobject* const secondRecord = second.GetJObjectRef();
+  EXPECT_FALSE(moved < movedRecord);
+  EXPECT_NE(moved < secondRecord, second < movedRecord);
+  EXPECT_EQ(moved < second, moved < secondRecord);
+  EXPECT_EQ(second < moved, second < movedRecord);
+}
+
+TEST(Handles, PoolShutdownDeletesItsRecordsOnceTheLastIsBack) {
+  CObjectPool pool(2);
+  jobject* a = pool.Take();
+  jobject* b = pool.Take();
+  jobject* c = pool.Take();
+  pool.Return(c);
+  pool.Shutdown();
+  CObjectPool::Statistics stats = pool.GetStatistics();
+  EXPECT_TRUE(stats.shutdownRequested);
+  EXPECT_EQ(2, stats.handedOut);
+  EXPECT_EQ(1, stats.stored);  // kept while records are out
+  pool.Return(b);
+  EXPECT_EQ(2, pool.GetStatistics().stored);
+  pool.Return(a);  // the last one: a is discarded (the pool is full), the stored ones go
+  stats = pool.GetStatistics();
+  EXPECT_EQ(0, stats.handedOut);
+  EXPECT_EQ(0, stats.stored);
+  EXPECT_EQ(1, stats.discarded);
+
+  // With nothing handed out the records go at once; Clear empties a pool that runs on.
+  CObjectPool idle(4);
+  idle.Return(idle.Take());
+  EXPECT_EQ(1, idle.GetStatistics().stored);
+  idle.Shutdown();
+  EXPECT_EQ(0, idle.GetStatistics().stored);
+  CObjectPool running(4);
+  jobject* d = running.Take();
+  running.Return(running.Take());
+  running.Clear();
+  EXPECT_EQ(0, running.GetStatistics().stored);
+  EXPECT_FALSE(running.GetStatistics().shutdownRequested);
+  running.Return(d);
+  EXPECT_EQ(1, running.GetStatistics().stored);  // no shutdown: stored for reuse
+}
+
 TEST(Handles, JniVariantCopiesOwnTheirValues) {
   CJObjectPtr handle(12, 7, 0);
   auto source = std::make_unique<CVyrJniVariant>(handle);
