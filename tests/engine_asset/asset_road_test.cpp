@@ -179,11 +179,13 @@ class AssetRoadTest : public BridgeSuiteOf<JobFixture> {
     return count;
   }
 
-  // The logged lines that contain the text, in order.
+  // The controller's logged lines that contain the text, in order.
   std::vector<std::string> LinesWith(const std::string& text) {
     std::vector<std::string> lines;
     for (const LogLine& line : CapturedLog::Lines()) {
-      if (line.message.find(text) != std::string::npos) lines.push_back(line.message);
+      if (line.file == "TranscodeController" && line.message.find(text) != std::string::npos) {
+        lines.push_back(line.message);
+      }
     }
     return lines;
   }
@@ -219,8 +221,9 @@ class AssetRoadTest : public BridgeSuiteOf<JobFixture> {
 };
 
 TEST_F(AssetRoadTest, BridgeFoundAtItsSecondLocationLogsTheFirstOnce) {
-  // The first start of the client library finds no bridge to talk to; the second does.
-  s_bridge->Script("connect", Steps().Drop());
+  // The first start of the client library meets a bridge of another version; the second not.
+  s_bridge->Script("execstatic/getJQRKVersion",
+                   Steps().Exception("java.lang.IllegalStateException", "still starting"));
   InitLoginHost();
   SetServerJob("Whole");
   ASSERT_EQ(0, job->Start()) << ErrorString();

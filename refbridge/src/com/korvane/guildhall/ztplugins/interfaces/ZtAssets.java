@@ -12,6 +12,7 @@ import net.vyr.Tolvex.Node;
 import net.vyr.Tolvex.Project;
 import net.vyr.Tolvex.ProjectLogin;
 import net.vyr.Tolvex.ServerCommandFailedException;
+import net.vyr.Tolvex.ServerConnectionFailedException;
 
 /**
  * What the transcode engine's commands share: the project a command runs in, assets found by id
@@ -33,8 +34,8 @@ final class ZtAssets {
       throw new CommandFailedException("The command needs a node of a project");
     }
     if (!ProjectLogin.of(project).isConnected()) {
-      throw new ServerCommandFailedException("Nobody is logged in to the project "
-          + project.getName(), 513);
+      throw new ServerConnectionFailedException("Nobody is logged in to the project "
+          + project.getName());
     }
     return project;
   }
