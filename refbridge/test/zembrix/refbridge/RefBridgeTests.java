@@ -9,6 +9,7 @@ public final class RefBridgeTests {
     CodecTest.register(check);
     GatewayTest.register(check);
     SessionTest.register(check);
+    LoginSessionTest.register(check);
     ReleaseHistoryTest.register(check);
     SimulatedServerTest.register(check);
     ProjectModelTest.register(check);
