@@ -10,6 +10,7 @@ public final class RefBridgeTests {
     GatewayTest.register(check);
     SessionTest.register(check);
     LoginSessionTest.register(check);
+    CheckinStorageTest.register(check);
     ReleaseHistoryTest.register(check);
     SimulatedServerTest.register(check);
     ProjectModelTest.register(check);

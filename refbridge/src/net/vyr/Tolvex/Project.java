@@ -35,6 +35,7 @@ public class Project {
   private final String serverName;
   private final String name;
   private final PathStyle style;
+  private static final AtomicLong STAGED = new AtomicLong(1);
   private final AtomicLong nodeIds = new AtomicLong(1);
   private final Set<Node> nodes = Collections.synchronizedSet(
       Collections.newSetFromMap(new IdentityHashMap<>()));
@@ -128,10 +129,13 @@ public class Project {
     return storageFolder().resolve(folder.isEmpty() ? file : folder + "/" + file);
   }
 
-  /** Where the content of that file is written before it is renamed into place. */
+  /**
+   * A new place, beside its own, where the content of that file is written before it is renamed
+   * into place; two writes of one name at once each get their own.
+   */
   public Path stagingPathOf(Node parent, String nodeName) {
     Path target = storagePathOf(parent, nodeName);
-    return target.resolveSibling(".part-" + target.getFileName());
+    return target.resolveSibling(".part-" + STAGED.getAndIncrement() + "-" + target.getFileName());
   }
 
   /**
