@@ -82,12 +82,10 @@ bool TranscodeController::ZTGetProjectName() {
   try {
     vyrqrk::CCommandObject command{CStringVariant(kProjectNameCommand)};
     const vyrqrk::CVariant result = qrkMain_->RunCommand(nullptr, command);
-    if (result.GetType() == vyrqrk::QRKObjectType::eString) {
-      projectName_ = EngineText(result.GetString());
-    } else {
-      // A failure of the command leaves the old name; the log says why.
-      LogLastClientFailure();
-    }
+    // Whatever the answer, its text is the name: a failed command gives none, and the log-in
+    // then fails for want of a project rather than go on with a name the server did not give.
+    if (result.GetType() != vyrqrk::QRKObjectType::eString) LogLastClientFailure();
+    projectName_ = EngineText(result.GetString());
     Log("ZTGetProjectName",
         FormatFixed(4096, "GetProjectName succeded, ProjectName = %s", projectName_.c_str()));
   } catch (const vyrqrk::CVyrException& failure) {

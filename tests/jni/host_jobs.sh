@@ -7,6 +7,10 @@
 #   host_jobs.sh <bin> two   two host processes at once in one product data folder, against one
 #                            bridge: each checks out to its own file and finishes, and neither's
 #                            start-up removes the other's live check-out.
+#   host_jobs.sh <bin> rounds  several rounds of two hosts, all at once, against one bridge: each
+#                            client session has a log-in of its own, so no host logs another out
+#                            and every job completes. Skipped where the bridge gives all its
+#                            clients one session, which leaves their log-ins nothing to go by.
 set -euo pipefail
 bin=$1
 mode=$2
@@ -41,7 +45,9 @@ if [ "$mode" = one ]; then
   exit 0
 fi
 
-# Two hosts: one bridge of the test's own, one product data folder for both.
+# Two hosts (or rounds of two): one bridge of the test's own, one product data folder for all.
+hosts=2
+[ "$mode" = rounds ] && hosts=6
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 "$bin/ghTolvexBridge" --port "$port" --storage "$work/server" --ready-file "$work/ready" \
   --log "$work/bridge.log" &
@@ -51,14 +57,43 @@ for _ in $(seq 1 100); do [ -f "$work/ready" ] && break; sleep 0.1; done
 export ZYV_PRODUCT_DATA_ROOT="$work/data" VYR_GH_TOLVEXBRIDGE_PORT="$port"
 unset VYR_GH_TOLVEXBRIDGE_SERVER VYR_GH_TOLVEXBRIDGE_EXEC
 mkdir -p "$ZYV_PRODUCT_DATA_ROOT"
-(cd "$work" && host >"$work/a.out" 2>&1) & a=$!
-(cd "$work" && host >"$work/b.out" 2>&1) & b=$!
+# What the bridge received, one command a line, from its control channel.
+received() {
+  python3 - "$(sed -n 's/^control=//p' "$work/ready")" <<'EOF'
+import socket, sys
+with socket.create_connection(("127.0.0.1", int(sys.argv[1]))) as s:
+    f = s.makefile("rw", encoding="utf-8", newline="\n")
+    f.write("RECEIVED\n")
+    f.flush()
+    head = f.readline().split()
+    for _ in range(int(head[1])):
+        sys.stdout.write(f.readline())
+EOF
+}
+logins() { received | grep -c ' methodname:string:loginAs' || true; }
+pids=()
+for i in $(seq 1 "$hosts"); do
+  (cd "$work" && host >"$work/host$i.out" 2>&1) & pids+=($!)
+  # The next round starts once both hosts of this one have logged in, while their jobs run.
+  if [ "$mode" = rounds ] && [ $((i % 2)) = 0 ] && [ "$i" -lt "$hosts" ]; then
+    for _ in $(seq 1 600); do [ "$(logins)" -ge "$i" ] && break; sleep 0.1; done
+  fi
+done
 status=0
-wait "$a" || status=1
-wait "$b" || status=1
-cat "$work/a.out" "$work/b.out"
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+for i in $(seq 1 "$hosts"); do cat "$work/host$i.out"; done
+if [ "$mode" = rounds ]; then
+  received >"$work/received"
+  sessions=$(grep -o ' sessionid:int32:[0-9-]*' "$work/received" | grep -v ':0$' | sort -u | wc -l)
+  if [ "$sessions" -lt "$hosts" ]; then
+    echo "SKIP: the bridge gave its $hosts clients $sessions session(s)"
+    exit 0
+  fi
+  # A host's first job finds no log-in of its own to end: another's is not its to end.
+  ! grep -q ' methodname:string:logout' "$work/received" || fail "a host logged out a session at its first log-in"
+fi
 [ "$status" = 0 ] || fail "a job did not complete"
 sources=$(grep -ho 'TranscodeSource[0-9]*-[0-9]*\.aaf succeeded' "$ZYV_PRODUCT_DATA_ROOT/Korvane/Korvane Vantrel Transcode/TranscodeEngine.log" | sort -u | wc -l)
-[ "$sources" = 2 ] || fail "the two jobs did not check out to two files"
-[ "$(ls "$work/server/localhost/Newsroom/News/Today/"*_transcoded.aaf | wc -l)" = 2 ] || fail "not both results checked in"
+[ "$sources" = "$hosts" ] || fail "the $hosts jobs did not check out to $hosts files"
+[ "$(ls "$work/server/localhost/Newsroom/News/Today/"*_transcoded.aaf | wc -l)" = "$hosts" ] || fail "not all results checked in"
 echo "PASS"

@@ -124,6 +124,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   private void handle(Packet packet, Command command)
       throws IOException, InterruptedException, Ended {
     bridge.received.record(number, packet.classId, command);
+    zembrix.refbridge.gateway.CallerSession.enter(command);
     releasePiggyBacked(command);
     BridgeCommand decoded = Commands.decode(command);
     Script script = bridge.scripts.take(command);

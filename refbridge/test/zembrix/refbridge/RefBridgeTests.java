@@ -9,6 +9,8 @@ public final class RefBridgeTests {
     CodecTest.register(check);
     GatewayTest.register(check);
     SessionTest.register(check);
+    LoginSessionTest.register(check);
+    CheckinStorageTest.register(check);
     ReleaseHistoryTest.register(check);
     SimulatedServerTest.register(check);
     ProjectModelTest.register(check);

@@ -5,6 +5,7 @@ import java.io.UncheckedIOException;
 import java.lang.reflect.InvocationTargetException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.IdentityHashMap;
@@ -34,6 +35,7 @@ public class Project {
   private final String serverName;
   private final String name;
   private final PathStyle style;
+  private static final AtomicLong STAGED = new AtomicLong(1);
   private final AtomicLong nodeIds = new AtomicLong(1);
   private final Set<Node> nodes = Collections.synchronizedSet(
       Collections.newSetFromMap(new IdentityHashMap<>()));
@@ -105,14 +107,55 @@ public class Project {
   /** A new file whose content is written to the storage folder as its local file. */
   public <T extends FileNode> T createFile(Node parent, Class<T> kind, String nodeName,
       byte[] content) {
-    T file = create(parent, kind, nodeName);
-    Path local = storageFolder().resolve(relativePath(file));
+    Path staged = stagingPathOf(parent, nodeName);
     try {
-      Files.createDirectories(local.getParent());
-      Files.write(local, content);
+      Files.createDirectories(staged.getParent());
+      Files.write(staged, content);
+      return createFileFrom(parent, kind, nodeName, staged, null);
     } catch (IOException e) {
+      try {
+        Files.deleteIfExists(staged);
+      } catch (IOException ignored) {
+        // the failure below says what happened
+      }
       throw new UncheckedIOException(e);
     }
+  }
+
+  /** Where the storage keeps the content of the parent's file of that name. */
+  public Path storagePathOf(Node parent, String nodeName) {
+    String folder = relativePath(parent);
+    String file = nodeName.replace(':', '_');
+    return storageFolder().resolve(folder.isEmpty() ? file : folder + "/" + file);
+  }
+
+  /**
+   * A new place, beside its own, where the content of that file is written before it is renamed
+   * into place; two writes of one name at once each get their own.
+   */
+  public Path stagingPathOf(Node parent, String nodeName) {
+    Path target = storagePathOf(parent, nodeName);
+    return target.resolveSibling(".part-" + STAGED.getAndIncrement() + "-" + target.getFileName());
+  }
+
+  /**
+   * A new file whose content was written in full at the staged path: renamed into its place
+   * (over the content of the node it replaces, if any), and only then attached, while the
+   * replaced node leaves the project. A rename that fails changes nothing: the replaced node
+   * keeps its content and no node is added.
+   */
+  public <T extends FileNode> T createFileFrom(Node parent, Class<T> kind, String nodeName,
+      Path staged, Node replaced) throws IOException {
+    if (!contains(parent)) {
+      throw new IllegalArgumentException(parent + " is not a node of the project " + name);
+    }
+    Path local = storagePathOf(parent, nodeName);
+    Files.move(staged, local, StandardCopyOption.REPLACE_EXISTING,
+        StandardCopyOption.ATOMIC_MOVE);
+    if (replaced != null && contains(replaced)) {
+      delete(replaced);
+    }
+    T file = create(parent, kind, nodeName);
     file.setLocalFile(new PlatformFile(local.toString()));
     return file;
   }

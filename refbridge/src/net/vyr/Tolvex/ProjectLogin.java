@@ -8,13 +8,16 @@ import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
+import zembrix.refbridge.gateway.CallerSession;
 import zembrix.refbridge.gateway.ProjectScoped;
 
 /**
  * Who is logged in to a project of the simulated server, and the project's accounts. One per
  * project; its project id reaches it from the client ("logout" sent with the object id equal to
- * the project id). A clear password arrives after a carriage return, the mark that tells it from
- * an encrypted one; the mark is not part of the password.
+ * the project id). A log-in and the credentials set for one belong to the client session that
+ * made them ({@link CallerSession}): a client logs in, checks and logs out only its own, so two
+ * clients of one bridge never log each other out. A clear password arrives after a carriage
+ * return, the mark that tells it from an encrypted one; the mark is not part of the password.
  */
 public final class ProjectLogin {
   private static final Map<Project, ProjectLogin> LOGINS = new ConcurrentHashMap<>();
@@ -22,8 +25,13 @@ public final class ProjectLogin {
   private final Project project;
   private final long projectId;
   private final Map<String, String> passwords = new ConcurrentHashMap<>();
-  private volatile String user;
-  private volatile UserAuthentification credentials;
+  private final Map<Integer, SessionLogin> sessions = new ConcurrentHashMap<>();
+
+  /** One client session's log-in to the project. */
+  private static final class SessionLogin {
+    volatile String user;
+    volatile UserAuthentification credentials;
+  }
 
   private ProjectLogin(Project project) {
     this.project = project;
@@ -57,16 +65,16 @@ public final class ProjectLogin {
           + (credentials == null ? "(none)" : credentials.getUserName()) + " on the project "
           + project.getName(), 508);
     }
-    user = credentials.getUserName();
+    caller().user = credentials.getUserName();
   }
 
   /** The credentials that a log-in without any uses. */
   public void setCredentials(UserAuthentification given) {
-    credentials = given;
+    caller().credentials = given;
   }
 
   public UserAuthentification credentials() {
-    return credentials;
+    return caller().credentials;
   }
 
   public Project project() {
@@ -82,25 +90,29 @@ public final class ProjectLogin {
 
   /** A log-in without credentials: with those set before, else as the guest. */
   public void login() throws AuthentificationFailedException {
-    UserAuthentification given = credentials;
+    UserAuthentification given = caller().credentials;
     if (given != null) {
       login(given);
     } else {
-      user = UserAuthentification.GUEST.getUserName();
+      caller().user = UserAuthentification.GUEST.getUserName();
     }
   }
 
   public void logout() {
-    user = null;
+    caller().user = null;
   }
 
   public boolean isConnected() {
-    return user != null;
+    return caller().user != null;
   }
 
-  /** The logged-in user; null when nobody is. */
+  /** The calling session's logged-in user; null when nobody is. */
   public String user() {
-    return user;
+    return caller().user;
+  }
+
+  private SessionLogin caller() {
+    return sessions.computeIfAbsent(CallerSession.current(), session -> new SessionLogin());
   }
 
   private static String clearPassword(String encrypted) {

@@ -24,9 +24,20 @@ public class KvCheckinFolderCmd extends Command {
   @Override
   public Object execute(ResponseHandler handler, Node folder) throws CommandFailedException {
     Project project = ZtAssets.projectOf(folder);
-    FileNode file = ZtAssets.checkIn(project, folder, getString("BinaryFile"));
+    // Both files are stored before either becomes a node: a full disk adds neither.
+    ZtAssets.Staged binary = ZtAssets.stage(project, folder, getString("BinaryFile"));
+    ZtAssets.Staged headframe = null;
     if (has("HeadframeFile")) {
-      FileNode picture = ZtAssets.checkIn(project, folder, getString("HeadframeFile"));
+      try {
+        headframe = ZtAssets.stage(project, folder, getString("HeadframeFile"));
+      } catch (CommandFailedException e) {
+        binary.discard();
+        throw e;
+      }
+    }
+    FileNode file = binary.commit();
+    if (headframe != null) {
+      FileNode picture = headframe.commit();
       file.properties().put(HEADFRAME_PROPERTY, picture.getName(), PropertyKey.DEFAULT_FLAGS);
     }
     return file;

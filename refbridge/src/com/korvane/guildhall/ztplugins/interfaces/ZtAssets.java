@@ -12,6 +12,7 @@ import net.vyr.Tolvex.Node;
 import net.vyr.Tolvex.Project;
 import net.vyr.Tolvex.ProjectLogin;
 import net.vyr.Tolvex.ServerCommandFailedException;
+import net.vyr.Tolvex.ServerConnectionFailedException;
 
 /**
  * What the transcode engine's commands share: the project a command runs in, assets found by id
@@ -33,8 +34,8 @@ final class ZtAssets {
       throw new CommandFailedException("The command needs a node of a project");
     }
     if (!ProjectLogin.of(project).isConnected()) {
-      throw new ServerCommandFailedException("Nobody is logged in to the project "
-          + project.getName(), 513);
+      throw new ServerConnectionFailedException("Nobody is logged in to the project "
+          + project.getName());
     }
     return project;
   }
@@ -86,6 +87,15 @@ final class ZtAssets {
   /** A new file node in the folder holding the local file's bytes. */
   static FileNode checkIn(Project project, Node folder, String windowsPath)
       throws CommandFailedException {
+    return stage(project, folder, windowsPath).commit();
+  }
+
+  /**
+   * A check-in's content, stored aside in the server's storage and not yet a node. A store cut
+   * short (a full disk) leaves nothing behind and fails; the project is unchanged either way.
+   */
+  static Staged stage(Project project, Node folder, String windowsPath)
+      throws CommandFailedException {
     Path file = local(windowsPath);
     byte[] content;
     try {
@@ -98,34 +108,82 @@ final class ZtAssets {
           515);
     }
     String name = file.getFileName().toString();
-    Node existing = childIgnoringCase(folder, name);
-    if (existing != null) {
-      project.delete(existing);
+    Path staged = project.stagingPathOf(folder, name);
+    try {
+      Files.createDirectories(staged.getParent());
+      write(content, staged, SimulatedFaults.checkinWriteLimit());
+    } catch (IOException e) {
+      deleteQuietly(staged);
+      throw new ServerCommandFailedException("Cannot store " + windowsPath + ": "
+          + e.getMessage(), 507);
     }
-    return project.createFile(folder, FileNode.class, name, content);
+    return new Staged(project, folder, name, staged);
+  }
+
+  /** A check-in's content written in full, to become a file node of its folder. */
+  static final class Staged {
+    private final Project project;
+    private final Node folder;
+    private final String name;
+    private final Path staged;
+
+    private Staged(Project project, Node folder, String name, Path staged) {
+      this.project = project;
+      this.folder = folder;
+      this.name = name;
+      this.staged = staged;
+    }
+
+    /** The content in its place and the node in its folder, replacing an asset of that name. */
+    FileNode commit() throws CommandFailedException {
+      try {
+        return project.createFileFrom(folder, FileNode.class, name, staged,
+            childIgnoringCase(folder, name));
+      } catch (IOException e) {
+        discard();
+        throw new ServerCommandFailedException("Cannot store " + name + ": " + e, 507);
+      }
+    }
+
+    void discard() {
+      deleteQuietly(staged);
+    }
   }
 
   /**
-   * Writes the bytes to the client's file. A simulated full disk stops after its limit, removes
-   * the partial file and fails as the write would.
+   * Writes the bytes to the client's file. A simulated full disk stops after its limit and fails
+   * as the write would; the partial file is removed unless the fault leaves it.
    */
   static void writeOut(byte[] content, String windowsPath) throws CommandFailedException {
     Path target = local(windowsPath);
-    long limit = SimulatedFaults.checkoutWriteLimit();
+    try {
+      write(content, target, SimulatedFaults.checkoutWriteLimit());
+    } catch (IOException e) {
+      if (!SimulatedFaults.checkoutLeavesPartial()) {
+        // A file that stays is the client's to remove.
+        deleteQuietly(target);
+      }
+      throw new ServerCommandFailedException("Cannot write " + windowsPath + ": "
+          + e.getMessage(), 507);
+    }
+  }
+
+  /** Writes the bytes, or with a limit (0 or more) below their size that many, then fails. */
+  private static void write(byte[] content, Path target, long limit) throws IOException {
     try (OutputStream out = Files.newOutputStream(target)) {
       if (limit >= 0 && limit < content.length) {
         out.write(content, 0, (int) limit);
         throw new IOException("No space left on device");
       }
       out.write(content);
-    } catch (IOException e) {
-      try {
-        Files.deleteIfExists(target);
-      } catch (IOException ignored) {
-        // The failure below says what happened; a file that stays is the client's to remove.
-      }
-      throw new ServerCommandFailedException("Cannot write " + windowsPath + ": "
-          + e.getMessage(), 507);
+    }
+  }
+
+  private static void deleteQuietly(Path path) {
+    try {
+      Files.deleteIfExists(path);
+    } catch (IOException ignored) {
+      // the failure being reported says what happened
     }
   }
 
