@@ -1,6 +1,6 @@
-// The main object's lock before any value's: two threads that share one variant array, one of
-// them creating through the main object with the array as arguments, the other building a
-// proxy from the array or its elements, never wait for each other.
+// The main object's lock before any value's: threads that share one variant or object array, one
+// of them creating through the main object with the array as arguments, the others building
+// proxies from the array, its elements or a node it takes, never wait for each other.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,10 +10,14 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <initializer_list>
 #include <thread>
+#include <vector>
 
 #include "qrk/proxies/CNodeCollection.h"
+#include "qrk/proxies/CObjectMoniker.h"
 #include "qrk/runtime/CVyrExceptionHandler.h"
+#include "qrk/values/CObjectArray.h"
 #include "qrk/values/CPropertyKey.h"
 #include "qrk/values/CVariant.h"
 #include "qrk/values/CVariantArray.h"
@@ -28,37 +32,39 @@ constexpr std::chrono::seconds kBound{20};
 
 CStringVariant Str(const char* text) { return CStringVariant(text); }
 
-class VariantLockOrder : public ProjectTest {
+class ValueLockOrder : public ProjectTest {
  protected:
-  // Runs both bodies kRounds times each, on two threads at once. Two threads that wait for each
-  // other for good cannot be joined: the process then ends as failed instead of hanging.
-  static void RunTogether(const std::function<void()>& first,
-                          const std::function<void()>& second) {
+  // Runs each body on a thread of its own, all at once, until each has run kRounds times: the
+  // quick ones go on meanwhile. Threads that wait for each other for good cannot be joined: the
+  // process then ends as failed instead of hanging.
+  static void RunTogether(std::initializer_list<std::function<void()>> bodies) {
     std::mutex mutex;
     std::condition_variable changed;
-    int finished = 0;
-    auto loop = [&](const std::function<void()>& body) {
-      return std::thread([&, body] {
-        for (int i = 0; i < kRounds; ++i) body();
+    std::size_t finished = 0;
+    std::atomic<std::size_t> short_of_rounds{bodies.size()};
+    std::vector<std::thread> threads;
+    for (const std::function<void()>& body : bodies) {
+      threads.emplace_back([&, body] {
+        for (int round = 1; short_of_rounds > 0; ++round) {
+          body();
+          if (round == kRounds) --short_of_rounds;
+        }
         std::lock_guard<std::mutex> lock(mutex);
         ++finished;
         changed.notify_all();
       });
-    };
-    std::thread a = loop(first);
-    std::thread b = loop(second);
+    }
     bool done = false;
     {
       std::unique_lock<std::mutex> lock(mutex);
-      done = changed.wait_for(lock, kBound, [&] { return finished == 2; });
+      done = changed.wait_for(lock, kBound, [&] { return finished == threads.size(); });
     }
     if (!done) {
-      std::fprintf(stderr, "The two threads wait for each other: lock-order cycle.\n");
+      std::fprintf(stderr, "The threads wait for each other: a lock-order cycle.\n");
       std::fflush(stderr);
       std::_Exit(1);
     }
-    a.join();
-    b.join();
+    for (std::thread& thread : threads) thread.join();
   }
 
   // The creator that takes the main object's lock and then each argument's.
@@ -76,37 +82,54 @@ class VariantLockOrder : public ProjectTest {
   std::atomic<int> m_failures{0};
 };
 
-TEST_F(VariantLockOrder, AVariantsFallbackCollectionAgainstACreatorOfItsArray) {
+TEST_F(ValueLockOrder, AVariantsFallbackCollectionAgainstACreatorOfItsArray) {
   CVariantArray arguments;
   arguments.Add(5);
-  RunTogether([&] { Count(arguments.Get(0).GetNodeCollection()); },
-              [&] { CreateListFrom(arguments); });
+  RunTogether({[&] { Count(arguments.Get(0).GetNodeCollection()); },
+               [&] { CreateListFrom(arguments); }});
   EXPECT_EQ(0, m_failures);
 }
 
-TEST_F(VariantLockOrder, ACollectionOfAnArrayAgainstACreatorOfTheSameArray) {
+TEST_F(ValueLockOrder, ACollectionOfAnArrayAgainstACreatorOfTheSameArray) {
   CVariantArray arguments;
   arguments.Add(5);
   // An int element is refused (code 314) once the locks are taken; nothing reaches the bridge.
-  RunTogether([&] { CNodeCollection collection(arguments); },
-              [&] { CreateListFrom(arguments); });
+  RunTogether({[&] { CNodeCollection collection(arguments); },
+               [&] { CreateListFrom(arguments); }});
   EXPECT_EQ(0, m_failures);
 }
 
-TEST_F(VariantLockOrder, APropertyBatchAgainstACreatorOfItsKeys) {
+TEST_F(ValueLockOrder, APropertyBatchAgainstACreatorOfItsKeys) {
   CVariantArray keys;
   keys.Add(CPropertyKey(Str("Index")));
   const CVariantArray nodes = Children(Numbered(Project("LockOrder"), "f", 2));
   // Each collection's first batch makes the two link keys through the main object.
-  RunTogether(
-      [&] {
-        CNodeCollection collection(nodes);
-        if (collection.GetNextProperties(keys, false, true).GetSize() != 2) ++m_failures;
-      },
-      [&] {
-        Count(CTolvexBaseObject::CreateObject(Str("java.util.Collections"), Str("singletonList"),
-                                              Str("Ljava.lang.Object;"), keys));
-      });
+  RunTogether({[&] {
+                 CNodeCollection collection(nodes);
+                 if (collection.GetNextProperties(keys, false, true).GetSize() != 2) ++m_failures;
+               },
+               [&] {
+                 Count(CTolvexBaseObject::CreateObject(Str("java.util.Collections"),
+                                                       Str("singletonList"),
+                                                       Str("Ljava.lang.Object;"), keys));
+               }});
+  EXPECT_EQ(0, m_failures);
+}
+
+// A moniker of a node holds the node's lock while it waits for the main object's: the array that
+// takes the node must not hold its own lock meanwhile, since the creator of an array from it
+// waits for that under the main object's.
+TEST_F(ValueLockOrder, AnObjectArrayTakingANodeAgainstACreatorOfTheArrayAndAMonikerOfTheNode) {
+  const CNode node = File(Project("LockOrderArray"), "a");
+  CObjectArray objects;
+  RunTogether({[&] {
+                 objects.Clear();
+                 objects.Add(node);
+               },
+               [&] { Count(CTolvexBaseObject::CreateArray(objects, Str("net.vyr.Tolvex.Node"))); },
+               [&] {
+                 if (!CObjectMoniker(node).IsValid()) ++m_failures;
+               }});
   EXPECT_EQ(0, m_failures);
 }
 
