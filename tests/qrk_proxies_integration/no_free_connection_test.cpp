@@ -1,7 +1,7 @@
 // Every constructor and creator of a remote-backed object on a thread that can get no bridge
 // connection (every pooled connection held by another thread, the maximum reached): it fails
-// with code 315, sends nothing, leaves what it built invalid and nothing on the bridge.
-#include <gmock/gmock.h>
+// with code 315, sends nothing and leaves what it built invalid; the fixture's end checks that
+// nothing of the test stays on the bridge.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -33,7 +33,6 @@ constexpr int kNoConnectionCode = 315;
 struct Given {
   CNode node;
   CObjectMoniker moniker;
-  CPropertyKey key;
 };
 
 CStringVariant Str(const char* text) { return CStringVariant(text); }
@@ -163,7 +162,6 @@ class NoFreeConnection : public ProjectTest, public ::testing::WithParamInterfac
     const CNode project = Project("Busy");
     m_given.node = File(project, "a");
     m_given.moniker = CObjectMoniker(m_given.node);
-    m_given.key = CPropertyKey(Str("Index"));
     ASSERT_TRUE(m_given.moniker.IsValid());
   }
   void TearDown() override {

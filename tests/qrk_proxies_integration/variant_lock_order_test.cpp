@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <initializer_list>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,7 +27,7 @@ namespace vyrqrk::testing {
 namespace {
 
 constexpr int kRounds = 100;
-// Ample for both loops when nothing waits; a lock-order cycle stops them within a second.
+// Ample for the loops when nothing waits; a lock-order cycle stops them within a second.
 constexpr std::chrono::seconds kBound{20};
 
 CStringVariant Str(const char* text) { return CStringVariant(text); }
@@ -41,13 +41,13 @@ class ValueLockOrder : public ProjectTest {
     std::mutex mutex;
     std::condition_variable changed;
     std::size_t finished = 0;
-    std::atomic<std::size_t> short_of_rounds{bodies.size()};
+    std::atomic<std::size_t> shortOfRounds{bodies.size()};
     std::vector<std::thread> threads;
     for (const std::function<void()>& body : bodies) {
       threads.emplace_back([&, body] {
-        for (int round = 1; short_of_rounds > 0; ++round) {
+        for (int round = 1; shortOfRounds > 0; ++round) {
           body();
-          if (round == kRounds) --short_of_rounds;
+          if (round == kRounds) --shortOfRounds;
         }
         std::lock_guard<std::mutex> lock(mutex);
         ++finished;
