@@ -100,6 +100,7 @@ class CCommandObjectInitExecutor : public CCommandObjectBaseInitExecutor {
  public:
   explicit CCommandObjectInitExecutor(const CStringVariant& opCode) : m_opCode(opCode) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* command) override {
+    RequireConnection(connection, u"CCommandObjectInitExecutor");
     const CJObjectPtr made = CallStaticMethod(connection, GetCommandObjectMethod(),
                                               JavaClassName(JavaClass::eQRKHelper),
                                               CVyrJniVariant(m_opCode));

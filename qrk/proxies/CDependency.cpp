@@ -90,6 +90,7 @@ class CDependencyInitExecutor : public CTolvexBaseObjectBaseInitExecutor {
                           const CStringVariant& payload, const CStringVariant& usage)
       : m_target(target), m_type(type), m_payload(payload), m_usage(usage) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    RequireConnection(connection, u"CDependencyInitExecutor");
     const CJObjectPtr type =
         CallStaticMethod(connection, SharedJniMethod<JniMethod::eValueOf>(),
                          JavaClassName(JavaClass::eDependencyType),

@@ -117,6 +117,7 @@ class CNodeCollectionBaseInitExecutor : public CTolvexBaseObjectBaseInitExecutor
 class CNodeCollectionConstructorEmptyCollectionExecutor : public CNodeCollectionBaseInitExecutor {
  public:
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    RequireConnection(connection, u"CNodeCollectionConstructorEmptyCollectionExecutor");
     Adopt(proxy, connection->NewObject(JavaClassName(JavaClass::eEmptyNodeCollection)),
           u"vyrqrk::CInitializationFailedException:\n"
           u"CNodeCollectionConstructorEmptyCollectionExecutor::Execute()\n");
@@ -128,6 +129,7 @@ class CNodeCollectionConstructorExecutor : public CNodeCollectionBaseInitExecuto
   CNodeCollectionConstructorExecutor(std::int32_t sessionId, const CVariantArray& nodes)
       : m_sessionId(sessionId), m_nodes(nodes) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    RequireConnection(connection, u"CNodeCollectionConstrutorExecutor");
     CVyrJniVariant::ObjectInfoList infos;
     const std::int32_t count = m_nodes.GetSize();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -164,6 +166,7 @@ class CNodeCollectionConstructorWithMonikersExecutor : public CNodeCollectionBas
                                                  const CVariantArray& monikers)
       : m_sessionId(sessionId), m_monikers(monikers) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    RequireConnection(connection, u"CNodeCollectionConstructorWithMonikersExecutor");
     Adopt(proxy,
           CallStaticMethod(connection, CreateNodeCollectionFromMonikersMethod(),
                            JavaClassName(JavaClass::eQRKHelper), CVyrJniVariant(m_sessionId),
@@ -181,6 +184,7 @@ class CNodeCollectionResolveExecutor : public CNodeCollectionBaseInitExecutor {
  public:
   explicit CNodeCollectionResolveExecutor(const CJObjectPtr& keys) : m_keys(keys) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    RequireConnection(connection, u"CNodeCollectionResolveExecutor");
     const CJObjectPtr collection = ProxyAccess::Handle(*proxy);
     RemoteValue::RequireObjectId(collection);
     Adopt(proxy, collection->CallMethod(connection, ResolveMethod(), CVyrJniVariant(m_keys)),
@@ -322,13 +326,15 @@ CNodeCollection::CNodeCollection() {
   ExceptionFrameworkConnectionObjectCreate(ConstructorContext(), &executor);
 }
 
-CNodeCollection::CNodeCollection(const CVariantArray& nodes) {
-  CAutoLock arrayLock(LockOf(nodes));
+CNodeCollection::CNodeCollection(const CVariantArray& array) {
   // Without a main object there is no bridge to make even an empty collection on: the
   // collection stays without remote object and nothing is reported, as for every proxy.
   CQRKMain* main = CQRKFactory::GetQRKMain();
   if (main == nullptr) return;
+  // The main object's lock comes before any value's, as creators take them. A snapshot in place
+  // of the array's lock: its body cannot change while the snapshot shares it.
   CAutoLock mainLock(main);
+  const CVariantArray nodes(array);
   const std::int32_t sessionId = SessionId();
   m_type = 0;
   if (nodes.GetSize() <= 0) {
@@ -427,10 +433,12 @@ CVariantArray CNodeCollection::GetProperties(const CVariantArray& keys, bool fir
   return executor.GetResult();
 }
 
-CVariantArray CNodeCollection::GetNextProperties(const CVariantArray& keys, bool first,
+CVariantArray CNodeCollection::GetNextProperties(const CVariantArray& callerKeys, bool first,
                                                  bool second) {
   CAutoLock lock(this);
-  CAutoLock keysLock(LockOf(keys));
+  // A snapshot in place of the keys' lock: the link keys below are made under the main
+  // object's lock, which is never taken while a value's is held.
+  const CVariantArray keys(callerKeys);
   static const CStringVariant context("CNodeCollection::GetNextProperties()\n");
   if (m_iterationMode != eByIterator && (!m_propertyCursor || !m_propertyCursor->IsValid())) {
     CVariantArray resolveKeys(keys);
@@ -438,7 +446,11 @@ CVariantArray CNodeCollection::GetNextProperties(const CVariantArray& keys, bool
       resolveKeys.Add(CPropertyKey(CStringVariant(kLinkBrokenKey), 0));
       resolveKeys.Add(CPropertyKey(CStringVariant(kLinkTargetHandleKey), 0));
     }
-    CNodeCollectionResolveExecutor resolve(JavaListOfKeys(resolveKeys));
+    const CJObjectPtr resolveList = JavaListOfKeys(resolveKeys);
+    // The list's failure (no connection free, say) is already reported: resolving without it
+    // would only cost the collection its remote object.
+    if (!resolveList.IsValid()) return CVariantArray();
+    CNodeCollectionResolveExecutor resolve(resolveList);
     ExceptionFrameworkConnectionObjectCreate(context, &resolve);
     CNodeCollectionGetIteratorExecutor cursor;
     ExceptionFrameworkConnection(context, &cursor);

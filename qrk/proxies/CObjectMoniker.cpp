@@ -46,7 +46,9 @@ class CMonikerExecutorStringResult : public CTolvexBaseObjectBaseExecutorStringR
 class CMonikerInitExecutor : public CTolvexBaseObjectBaseInitExecutor {
  protected:
   static void Create(CVyrConnection* connection, CTolvexBaseObject* proxy, const char* signature,
-                     const CVyrJniVariant* const* args, const char16_t* location) {
+                     const CVyrJniVariant* const* args, const char16_t* executor,
+                     const char16_t* location) {
+    RequireConnection(connection, executor);
     const CJObjectPtr moniker = connection->NewObject(JavaClassName(JavaClass::eObjectMoniker),
                                                       CStringVariant(signature), args);
     RemoteValue::BindOrRaise(*proxy, moniker, kMsgMonikerNotInitialized,
@@ -65,7 +67,7 @@ class CMonikerInit1Executor : public CMonikerInitExecutor {
     const CVyrJniVariant third(m_third);
     const CVyrJniVariant* const args[] = {&node, &first, &second, &third,
                                           &CVyrJniVariant::EndMark()};
-    Create(connection, proxy, "Lnet.vyr.Tolvex.Node;ZZZ", args,
+    Create(connection, proxy, "Lnet.vyr.Tolvex.Node;ZZZ", args, u"CMonikerInit1Executor",
            u"vyrqrk::CInitializationFailedException:\nCMonikerInit1Executor::Execute()\n");
   }
 
@@ -82,7 +84,7 @@ class CMonikerInit2Executor : public CMonikerInitExecutor {
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
     const CVyrJniVariant node(ProxyAccess::Handle(m_node));
     const CVyrJniVariant* const args[] = {&node, &CVyrJniVariant::EndMark()};
-    Create(connection, proxy, "Lnet.vyr.Tolvex.Node;", args,
+    Create(connection, proxy, "Lnet.vyr.Tolvex.Node;", args, u"CMonikerInit2Executor",
            u"vyrqrk::CInitializationFailedException:\nCMonikerInit2Executor::Execute()\n");
   }
 
@@ -96,7 +98,7 @@ class CMonikerInit3Executor : public CMonikerInitExecutor {
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
     const CVyrJniVariant text(m_text);
     const CVyrJniVariant* const args[] = {&text, &CVyrJniVariant::EndMark()};
-    Create(connection, proxy, "T", args,
+    Create(connection, proxy, "T", args, u"CMonikerInit3Executor",
            u"vyrqrk::CInitializationFailedException:\nCMonikerInit3Executor::Execute()\n");
   }
 

@@ -51,6 +51,7 @@ class CProjectNodeInitExecutor : public CProjectNodeCreateExecutor {
       : m_address(address), m_extra(extra), m_serverName(serverName), m_projectName(projectName) {}
 
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    RequireConnection(connection, u"CProjectNodeInitExecutor");
     CJObjectPtr address;
     if (!IsEmpty(m_address)) {
       address = CallStaticMethod(connection, InetAddressByName(),

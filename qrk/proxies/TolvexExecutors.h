@@ -65,7 +65,12 @@ class CTolvexBaseObjectBaseExecutor : public CTolvexBaseObjectBaseExecutorBase,
                                                     public ITolvexBaseObjectExecutor {};
 
 class CTolvexBaseObjectBaseInitExecutor : public CTolvexBaseObjectBaseExecutorBase,
-                                                        public ITolvexBaseObjectInitExecutor {};
+                                                        public ITolvexBaseObjectInitExecutor {
+ protected:
+  // The constructor runner hands a null connection when none is free: code 315 (messages 27
+  // and 84) located in "<executor>::Execute()", before anything is sent.
+  static void RequireConnection(const CVyrConnection* connection, const char16_t* executor);
+};
 
 class CTolvexBaseObjectBaseExecutorResponseHandler
     : public CTolvexBaseObjectBaseExecutorBase,

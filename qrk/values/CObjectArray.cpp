@@ -131,14 +131,20 @@ void CObjectArray::Add(const CPropertyKey& key) { Add(key, ePropertyKey); }
 void CObjectArray::Add(const CServerNode& serverNode) { Add(serverNode, eServerNode); }
 
 void CObjectArray::Add(const CTolvexBaseObject& object, std::int32_t type) {
-  CAutoLock lock(this);
+  // The proxy is read under its own lock alone: its lock may be held by a thread that waits for
+  // the main object's, and the main object's lock is taken before any value's.
   auto& proxy = const_cast<CTolvexBaseObject&>(object);
-  CAutoLock proxyLock(&proxy);
-  if (!proxy.IsValid()) return;
+  CJObjectPtr handle = RemoteValue::EmptyHandle();
+  {
+    CAutoLock proxyLock(&proxy);
+    if (!proxy.IsValid()) return;
+    handle = ProxyAccess::Handle(proxy);
+  }
+  CAutoLock lock(this);
   if (m_type == 0) m_type = type;
   if (type != m_type) return;
   if (!m_impl) m_impl = NewRecord();
-  m_impl->Add(ProxyAccess::Handle(proxy));
+  m_impl->Add(handle);
 }
 
 void CObjectArray::Add(jobject* record) {

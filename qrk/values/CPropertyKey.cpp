@@ -42,6 +42,7 @@ class CPropertyKeyCreateExecutor : public CTolvexBaseObjectBaseInitExecutor {
   CPropertyKeyCreateExecutor(const CStringVariant& name, std::int32_t flags)
       : m_name(name), m_flags(flags) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    RequireConnection(connection, u"CPropertyKeyCreateExecutor");
     const CJObjectPtr key =
         CallStaticMethod(connection, GetMethod(), JavaClassName(JavaClass::ePropertyKey),
                          CVyrJniVariant(m_name), CVyrJniVariant(m_flags));

@@ -72,6 +72,7 @@ class CPropertyMapCreateExecutor : public CTolvexBaseObjectBaseInitExecutor {
  public:
   explicit CPropertyMapCreateExecutor(std::int32_t initial) : m_initial(initial) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
+    RequireConnection(connection, u"CPropertyMapCreateExecutor");
     const CStringVariant& list = JavaClassName(JavaClass::ePropertyList);
     const CJObjectPtr created =
         m_initial == kDefaultConstructor

@@ -35,13 +35,6 @@ const T& SharedDefault() {
   return *value;
 }
 
-// A proxy of the class over the handle when it names a remote object, else an invalid one.
-template <class Proxy>
-Proxy ProxyOver(const CJObjectPtr* handle) {
-  if (handle == nullptr || !handle->IsValid()) return Proxy();
-  return ProxyAccess::Adopt<Proxy>(*handle);
-}
-
 bool AcceptedAsBaseObject(std::int32_t type) {
   switch (type) {
     case eNode:
@@ -436,64 +429,64 @@ jobject* CVariant::GetObjRef() const {
   return handle == nullptr ? nullptr : handle->GetJObjectRef();
 }
 
+// The variant's lock covers only the reading of the handle: the proxy, and the fallback that
+// some classes make on the bridge under the main object's lock, are built after it is released,
+// so that the main object's lock is always taken before a value's.
+template <class Proxy, class Accepts>
+Proxy CVariant::ProxyOrFallback(Accepts accepts) const {
+  CJObjectPtr held = RemoteValue::EmptyHandle();
+  {
+    CAutoLock lock(Self());
+    const CJObjectPtr* handle = Handle();
+    if (accepts(m_type) && handle != nullptr && handle->IsValid()) held = *handle;
+  }
+  if (held.IsValid()) return ProxyAccess::Adopt<Proxy>(held);
+  return Proxy();
+}
+
+namespace {
+
+auto Is(std::int32_t wanted) {
+  return [wanted](std::int32_t type) { return type == wanted; };
+}
+
+}  // namespace
+
 CNode CVariant::GetNode() const {
-  CAutoLock lock(Self());
-  if (m_type != eNode && m_type != eProjectNode) return CNode();
-  return ProxyOver<CNode>(Handle());
+  return ProxyOrFallback<CNode>(
+      [](std::int32_t type) { return type == eNode || type == eProjectNode; });
 }
 
 CProjectNode CVariant::GetProjectNode() const {
-  CAutoLock lock(Self());
-  return m_type == eProjectNode ? ProxyOver<CProjectNode>(Handle()) : CProjectNode();
+  return ProxyOrFallback<CProjectNode>(Is(eProjectNode));
 }
 
 CServerNode CVariant::GetServerNode() const {
-  CAutoLock lock(Self());
-  return m_type == eServerNode ? ProxyOver<CServerNode>(Handle()) : CServerNode();
+  return ProxyOrFallback<CServerNode>(Is(eServerNode));
 }
 
 CObjectMoniker CVariant::GetObjectMoniker() const {
-  CAutoLock lock(Self());
-  return m_type == eObjectMoniker ? ProxyOver<CObjectMoniker>(Handle()) : CObjectMoniker();
+  return ProxyOrFallback<CObjectMoniker>(Is(eObjectMoniker));
 }
 
 CPropertyKey CVariant::GetPropertyKey() const {
-  CAutoLock lock(Self());
-  return m_type == ePropertyKey ? ProxyOver<CPropertyKey>(Handle()) : CPropertyKey();
+  return ProxyOrFallback<CPropertyKey>(Is(ePropertyKey));
 }
 
 CNodeCollection CVariant::GetNodeCollection() const {
-  CAutoLock lock(Self());
-  return m_type == eNodeCollection ? ProxyOver<CNodeCollection>(Handle()) : CNodeCollection();
+  return ProxyOrFallback<CNodeCollection>(Is(eNodeCollection));
 }
 
 CPropertyMap CVariant::GetPropertyMap() const {
-  {
-    CAutoLock lock(Self());
-    const CJObjectPtr* handle = Handle();
-    if (m_type == ePropertyMap && handle != nullptr && handle->IsValid()) {
-      return ProxyAccess::Adopt<CPropertyMap>(*handle);
-    }
-  }
-  // The default map is created on the bridge: not under this variant's lock.
-  return CPropertyMap();
+  return ProxyOrFallback<CPropertyMap>(Is(ePropertyMap));
 }
 
 CUserAuthentication CVariant::GetUserAuthentication() const {
-  {
-    CAutoLock lock(Self());
-    const CJObjectPtr* handle = Handle();
-    if (m_type == eUserAuthentication && handle != nullptr && handle->IsValid()) {
-      return ProxyAccess::Adopt<CUserAuthentication>(*handle);
-    }
-  }
-  return CUserAuthentication();
+  return ProxyOrFallback<CUserAuthentication>(Is(eUserAuthentication));
 }
 
 CTolvexBaseObject CVariant::GetTolvexBaseObject() const {
-  CAutoLock lock(Self());
-  return AcceptedAsBaseObject(m_type) ? ProxyOver<CTolvexBaseObject>(Handle())
-                                      : CTolvexBaseObject();
+  return ProxyOrFallback<CTolvexBaseObject>(AcceptedAsBaseObject);
 }
 
 CStringVariant CVariant::GetJavaClassPath() {

@@ -154,6 +154,9 @@ class VYRQRK_EXPORT CVariant : public CLockable {
   void SetHandle(std::int32_t type, const CJObjectPtr& handle);
   void SetProxy(std::int32_t type, const CTolvexBaseObject& proxy);
   void Replace(CVariant& value);
+  // A proxy over the held remote object when the code is accepted, else the class's default.
+  template <class Proxy, class Accepts>
+  Proxy ProxyOrFallback(Accepts accepts) const;
   CVariant* Self() const { return const_cast<CVariant*>(this); }
 
   union Value {
