@@ -165,6 +165,15 @@ CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
       refManager == nullptr ? CListenerDispatch<CVyrJniEventListener>(nullptr, nullptr)
                             : refManager->BeginEventDispatch(listenerId);
   CVyrJniEventListener* listener = dispatch.Get();
+  // The bridge handed the event object out with the packet: the handle queues its release
+  // however the callback ends, also when no listener or no callback takes it. No event proxy is
+  // built here.
+  std::int32_t eventSession = sessionId;
+  if (listener != nullptr) {
+    eventSession =
+        listener->GetPeer().GetJObjectRef() == nullptr ? -1 : listener->GetPeer()->GetSessionId();
+  }
+  const CJObjectPtr event(eventId, eventSession, 0);
   if (listener == nullptr) {
     Answer(false, kAnswerFailed);
     constexpr int kMsgListenerMissing = 7, kDescListenerMissing = 65;
@@ -182,9 +191,6 @@ CJQRKResultPtr CJQRKResultHandler_Response::GetResult() {
             "vyrqrk::CInvalidResponseException\nCJQRKResultHandler_Response::GetResult()\n"),
         307);
   }
-  const std::int32_t peerSession =
-      listener->GetPeer().GetJObjectRef() == nullptr ? -1 : listener->GetPeer()->GetSessionId();
-  CJObjectPtr event(eventId, peerSession, 0);
   std::int32_t answer = kAnswerFailed;
   try {
     listener->Dispatch(methodId, event.GetJObjectRef(), GetConnection(), answer);

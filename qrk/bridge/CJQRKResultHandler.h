@@ -54,7 +54,8 @@ class CJQRKResultHandler_Shutdown : public CJQRKResultHandler {
 };
 
 // Runs the callback of a local listener that the bridge asks for while a call waits, and answers
-// it with "respvalue" or "respexcep".
+// it with "respvalue" or "respexcep". The event object's release is queued however the callback
+// ends, also for an unknown listener or method id.
 class CJQRKResultHandler_Response : public CJQRKResultHandler {
  public:
   using CJQRKResultHandler::CJQRKResultHandler;
@@ -70,7 +71,8 @@ class CJQRKResultHandler_Response : public CJQRKResultHandler {
 };
 
 // Delivers a node or connection event to the listener proxy registered under its id; the receive
-// loop then acknowledges it. An unknown listener is skipped.
+// loop then acknowledges it. An unknown listener is skipped; the event object's release is queued
+// all the same.
 class CJQRKResultHandler_Notification : public CJQRKResultHandler {
  public:
   using CJQRKResultHandler::CJQRKResultHandler;
