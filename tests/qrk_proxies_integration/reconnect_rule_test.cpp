@@ -165,8 +165,26 @@ TEST_F(CheckinAcrossBrokenConnections, AConnectionClosedBeforeTheRequestIsReplac
 
 // ---- the runners' rule, with a plain remote call
 
+// Once a test's handles went, the bridge holds nothing of it.
+void ExpectBridgeHoldsNothing(zembrix::refbridge::RefBridge& bridge) {
+  if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
+    // A release never makes a connection: the flush needs one held.
+    CAutoConnection carrier;
+    carrier.GetConnection();
+    manager->FlushBulkRelease();
+  }
+  for (const auto& object : bridge.Objects()) {
+    ADD_FAILURE() << "still held: " << object.objectId << " " << object.javaClass;
+  }
+}
+
 class ReconnectRule : public BridgeTest {
  protected:
+  void TearDown() override {
+    if (s_bridge != nullptr) ExpectBridgeHoldsNothing(*s_bridge);
+    BridgeTest::TearDown();
+  }
+
   // toString of the proxy's remote list, as proxy calls make it.
   static void AskToString(CVyrConnection* connection, CTolvexBaseObject* proxy) {
     static_cast<TestProxy*>(proxy)->GetHandle()->CallMethod(
@@ -284,7 +302,13 @@ TEST_F(ReconnectRule, ANestedCallWhoseConnectionBrokeIsNotRepeatedOnItNorGivenAn
 
 // ---- a response handler whose connection is lost in a listener operation
 
-class HandlerAfterALostConnection : public RemoteValueTest {};
+class HandlerAfterALostConnection : public RemoteValueTest {
+ protected:
+  void TearDown() override {
+    if (s_bridge != nullptr) ExpectBridgeHoldsNothing(*s_bridge);
+    RemoteValueTest::TearDown();
+  }
+};
 
 TEST_F(HandlerAfterALostConnection, TheLossIsReportedWithItsCodeAndTheHandlerStaysUsable) {
   Exceptions(false);
