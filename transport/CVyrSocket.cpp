@@ -55,14 +55,26 @@ std::int32_t CVyrSocket::Read(void* buffer, std::int32_t n) {
   return count;
 }
 
+namespace {
+
+thread_local std::uint64_t t_bytesSent = 0;
+
+}  // namespace
+
 std::int32_t CVyrSocket::WriteAll(const void* bytes, std::int32_t n) {
   const auto* next = static_cast<const unsigned char*>(bytes);
   std::int32_t total = 0;
   do {
-    total += m_pImpl->Send(next + total, n - total);
+    const std::int32_t sent = m_pImpl->Send(next + total, n - total);
+    t_bytesSent += static_cast<std::uint64_t>(sent > 0 ? sent : 0);
+    total += sent;
   } while (total < n);
   return total;
 }
+
+std::uint64_t CVyrSocket::GetThreadBytesSent() { return t_bytesSent; }
+
+bool CVyrSocket::IsReadableNow() { return m_pImpl->IsReadableNow(); }
 
 std::int32_t CVyrSocket::Available() { return m_pImpl->Available(); }
 

@@ -32,6 +32,11 @@ class CVyrSocket : public CVyrSocketBase {
   std::int32_t Read(void* buffer, std::int32_t n) override;
   // Sends until all n bytes are gone (one send at least, also for n = 0).
   std::int32_t WriteAll(const void* bytes, std::int32_t n) override;
+  // Bytes that the calling thread has handed to any socket so far: a caller that compares two
+  // readings knows whether anything it wrote in between can have reached a peer.
+  static std::uint64_t GetThreadBytesSent();
+  // See CVyrSocketImpl::IsReadableNow.
+  bool IsReadableNow();
   std::int32_t Available() override;
   zembrix::platform::winsock::SOCKET GetSocketHandle() override;
   void GetPeerName(CVyrBSTR& host) override;

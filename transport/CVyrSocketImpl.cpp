@@ -121,6 +121,16 @@ int CVyrSocketImpl::Wait(bool* readable, bool* writable) {
   return ready;
 }
 
+bool CVyrSocketImpl::IsReadableNow() {
+  if (m_socket == INVALID_SOCKET) return false;
+  ws::fd_set readSet;
+  ws::FdZero(&readSet);
+  ws::FdSet(m_socket, &readSet);
+  ws::timeval noWait{0, 0};
+  const int ready = ws::select(static_cast<int>(m_socket) + 1, &readSet, nullptr, nullptr, &noWait);
+  return ready > 0 && ws::WSAFDIsSet(m_socket, &readSet) != 0;
+}
+
 std::int32_t CVyrSocketImpl::Receive(void* buffer, std::int32_t n) {
   RequireOpen();
   if (!m_bBlocking && !(n > 0 && WaitsInsideCalls())) {

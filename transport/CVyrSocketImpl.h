@@ -26,6 +26,9 @@ class CVyrSocketImpl {
   // CVyrTimeoutException when the time-out runs out; CVyrSocketConnectException with the
   // socket's pending error when select reports an exception on it.
   virtual int Wait(bool* readable, bool* writable);
+  // Whether a receive would return at once, without waiting: input, the end of the stream or a
+  // pending error. False for a closed socket and when the check itself fails.
+  virtual bool IsReadableNow();
   virtual void Create();
   virtual void Connect(const CVyrBSTR& host, std::int32_t port);
   // At least one byte, at most n and at most what waits; CVyrSocketShutdownException (10054)

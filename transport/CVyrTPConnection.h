@@ -31,6 +31,10 @@ class CVyrTPConnection {
   virtual CVyrTPPacketPtr Receive();
   virtual CVyrDataOutputStream* GetOutputStream() = 0;
   virtual CVyrDataInputStream* GetInputStream() = 0;
+  // Between exchanges nothing is due from the peer: input then (the end of the stream, a reset
+  // or bytes no request asked for) means the connection is of no further use. A transport that
+  // cannot tell answers false.
+  virtual bool HasInputWhileIdle() { return false; }
 
   // Takes the next sequence number: 1 for the first message of the process, then 2, ...,
   // wrapping as a 32-bit signed number. Safe from any thread.

@@ -74,6 +74,10 @@ void CVyrTPSocketConnection::MakeInputStack() {
   buffered.release();
 }
 
+bool CVyrTPSocketConnection::HasInputWhileIdle() {
+  return m_pSocket == nullptr || m_pSocket->IsReadableNow();
+}
+
 void CVyrTPSocketConnection::Close() {
   if (m_pSocket != nullptr) m_pSocket->Close();
 }

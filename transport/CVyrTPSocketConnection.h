@@ -35,6 +35,8 @@ class CVyrTPSocketConnection : public CVyrTPConnection {
   // Without a socket: CVyrTPNotConnectedException.
   CVyrDataOutputStream* GetOutputStream() override;
   CVyrDataInputStream* GetInputStream() override;
+  // A zero-wait readability check of the socket; true without a socket.
+  bool HasInputWhileIdle() override;
 
   // The socket while there is one (for its time-out and options), else null.
   CVyrSocket* GetSocket() const { return m_pSocket; }

@@ -174,6 +174,16 @@ void CJQRKCommand::ExecuteCommandArgs(CVyrConnection* connection, std::int32_t c
         Vyr::CVyrBSTR("Vyr::CVyrSocketNotConnectedException:\nCJQRKCommand::ExecuteCommand()\n"),
         kNotConnectedCode);
   }
+  // Before any byte is written: a handle of an earlier bridge session must not reach this one.
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (args[i] == nullptr) continue;
+    if (const jobject* object = args[i]->GetObject()) connection->RequireSessionOf(*object);
+    if (const CVyrJniVariant::ObjectInfoList* list = args[i]->GetObjectInfoList()) {
+      for (std::int32_t k = 0; k < list->GetCount(); ++k) {
+        connection->RequireSession(list->Get(k).sessionId);
+      }
+    }
+  }
   if (CDebugHelper::IsTracing()) CDebugHelper::TraceRequest(connection, opCode, count, names, args);
 
   // Read before the release queue's lock is taken: locks come from a shared pool, so no other

@@ -30,6 +30,7 @@ void jobject::CallMethodInternal(T& out, CVyrConnection* connection,
                                  const CVyrJniVariant* const* args) {
   out = JniEmptyResult<T>();
   if (connection == nullptr) return;
+  connection->RequireSessionOf(*this);
   BridgeExecMethod(connection, method.GetReturnLetter(), &out, GetProjectId(), GetObjectId(),
                    method.GetName(), method.GetSignature(), args);
 }
@@ -38,6 +39,7 @@ void jobject::CallMethodInternal(CVyrConnection* connection, const CVyrJniVoidMe
                                  const CVyrJniVariant* const* args) {
   if (connection == nullptr) return;
   try {
+    connection->RequireSessionOf(*this);
     BridgeExecMethod(connection, method.GetReturnLetter(), nullptr, GetProjectId(),
                      GetObjectId(), method.GetName(), method.GetSignature(), args);
   } catch (CVyrInternalExceptionBase& e) {
@@ -51,6 +53,7 @@ void jobject::CallStreamedMethod(CVyrConnection* connection, const CVyrJniMethod
   if (GetObjectId() == 0) RaiseInvalidObject(kStreamedCall);
   if (connection == nullptr) return;
   try {
+    connection->RequireSessionOf(*this);
     BridgeExecStream(connection, GetProjectId(), GetObjectId(), block, length);
   } catch (CVyrInternalExceptionBase& e) {
     e.AppendStackTrace(CStringVariant("jobject::CallStreamedMethod()\n"));

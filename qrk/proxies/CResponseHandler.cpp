@@ -44,6 +44,17 @@ void CallKind(CVyrConnection* connection, const CJObjectPtr& handler,
   handler->CallMethod(connection, method, CVyrJniVariant(internal.GetPeer()));
 }
 
+// Called while a failure is being handled: whether it is a lost connection.
+bool HandlingConnectionLoss() {
+  try {
+    throw;
+  } catch (const CVyrInternalQRKException& e) {
+    return ExceptionFramework::IsConnectionCode(e.GetCode());
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 // ---- internal
@@ -175,7 +186,7 @@ void CResponseHandler::Create(CVyrConnection* given, const CStringVariant& conte
       [&](Attempt& attempt) {
         Handler()->ClearLastException();
         if (given != nullptr) {
-          attempt.connection = given;
+          attempt.Use(given);
         } else {
           CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
           attempt.Hold(manager == nullptr ? nullptr : manager->GetConnection());
@@ -237,7 +248,8 @@ CResponseHandler::~CResponseHandler() {
 }
 
 template <class Body>
-void CResponseHandler::RunListenerOperation(const CStringVariant& context, Body&& body) {
+void CResponseHandler::RunListenerOperation(EKind kind, const CStringVariant& context,
+                                            Body&& body) {
   ExceptionFramework::RunAttempts(
       [&](Attempt& attempt) {
         if (!m_handler.IsValid() || m_internal == nullptr) {
@@ -255,12 +267,34 @@ void CResponseHandler::RunListenerOperation(const CStringVariant& context, Body&
         return ExceptionFramework::RetryOnNewConnection(e, attempt, context, tries);
       },
       [&] { ThrowGeneralException(context); },
-      // A failed listener operation leaves the handler unable to take listeners.
-      [&] { DeleteInternal(); });
+      // Decided before the retry is: a lost connection says nothing against the handler, but
+      // whether the bridge holds the kind is unknown, so no listener of it is called.
+      [&] {
+        if (HandlingConnectionLoss()) {
+          ClearKind(kind);
+        } else {
+          DeleteInternal();
+        }
+      });
+}
+
+void CResponseHandler::ClearKind(EKind kind) {
+  if (m_internal == nullptr) return;
+  switch (kind) {
+    case EKind::kFileOperation:
+      m_internal->ClearFileOperationListener();
+      break;
+    case EKind::kOperation:
+      m_internal->ClearOperationListener();
+      break;
+    case EKind::kUser:
+      m_internal->ClearUserListener();
+      break;
+  }
 }
 
 void CResponseHandler::Register(EKind kind, void* listener, const CStringVariant& context) {
-  RunListenerOperation(context, [&](Attempt& attempt) {
+  RunListenerOperation(kind, context, [&](Attempt& attempt) {
     switch (kind) {
       case EKind::kFileOperation:
         m_internal->SetFileOperationListener(static_cast<CFileOperationListener*>(listener));
@@ -283,21 +317,11 @@ void CResponseHandler::Register(EKind kind, void* listener, const CStringVariant
 }
 
 void CResponseHandler::Unregister(EKind kind, const CStringVariant& context) {
-  RunListenerOperation(context, [&](Attempt& attempt) {
+  RunListenerOperation(kind, context, [&](Attempt& attempt) {
     attempt.Hold(ExceptionFramework::InitAndGetConnection(context));
     const KindNames& names = kKinds[static_cast<int>(kind)];
     CallKind(attempt.connection, m_handler, *m_internal, names.remove, names.signature);
-    switch (kind) {
-      case EKind::kFileOperation:
-        m_internal->ClearFileOperationListener();
-        break;
-      case EKind::kOperation:
-        m_internal->ClearOperationListener();
-        break;
-      case EKind::kUser:
-        m_internal->ClearUserListener();
-        break;
-    }
+    ClearKind(kind);
     m_internal->WaitForCallbacks();
   });
 }

@@ -126,9 +126,11 @@ class VYRQRK_EXPORT CResponseHandler : public CLockable {
 
   void Create(CVyrConnection* given, const CStringVariant& context,
               const char16_t* noConnectionLocation);
-  // Refuses an invalid handler with 314; any failure deletes the internal.
+  // Refuses an invalid handler with 314. A lost connection leaves the internal, with the kind
+  // cleared, so that the retry and later calls can use it; any other failure deletes it.
   template <class Body>
-  void RunListenerOperation(const CStringVariant& context, Body&& body);
+  void RunListenerOperation(EKind kind, const CStringVariant& context, Body&& body);
+  void ClearKind(EKind kind);
   void Register(EKind kind, void* listener, const CStringVariant& context);
   void Unregister(EKind kind, const CStringVariant& context);
   bool HasUserListener() const;

@@ -1,6 +1,7 @@
 // The runners of CTolvexBaseObject and the dispatcher of connection executors. Each runs its
 // executor in at most two attempts: a connection failure (codes 200-299) on the first drops the
-// connection and tries again on a new one; every other failure is reported at once.
+// connection and tries again on a new one, when nothing of the attempt can have reached the
+// bridge (Attempt::IsRepeatable); every other failure is reported at once.
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/proxies/ContextText.h"
 #include "qrk/proxies/ExceptionFramework.h"
@@ -45,7 +46,7 @@ void CTolvexBaseObject::ExceptionFrameworkOwnConnection(const CStringVariant& co
           attempt.Hold(InitAndGetConnection(context));
         } else {
           Handler()->ClearLastException();
-          attempt.connection = given;
+          attempt.Use(given);
         }
         executor->Execute(attempt.connection, this);
       },
@@ -114,8 +115,8 @@ void CTolvexBaseObject::ExceptionFrameworkNoConnection(
         Handler()->MapInternalJavaException(e);
       },
       // The failure's own connection: that of a nested call.
-      [&](CVyrInternalQRKException& e, Attempt&, std::int32_t& tries) {
-        return HandleReconnect(e, context, tries);
+      [&](CVyrInternalQRKException& e, Attempt& attempt, std::int32_t& tries) {
+        return HandleReconnect(e, context, tries, attempt.IsRepeatableWithoutConnection());
       },
       [&] { ThrowGeneralException(context); }, Nothing());
 }

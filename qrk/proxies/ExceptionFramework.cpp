@@ -4,13 +4,17 @@
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrRefManager.h"
+#include "transport/CVyrSocket.h"
 
 namespace vyrqrk {
 namespace ExceptionFramework {
 
+bool IsConnectionCode(std::int32_t code) {
+  return code >= kFirstConnectionCode && code <= kLastConnectionCode;
+}
+
 bool IsConnectionError(const CVyrException& mapped, std::int32_t connectionId) {
-  const std::int32_t code = mapped.GetErrorCode();
-  if (code < kFirstConnectionCode || code > kLastConnectionCode) return false;
+  if (!IsConnectionCode(mapped.GetErrorCode())) return false;
   CVyrExceptionHandler::GetInstance()->LogException(mapped);
   if (connectionId != CVyrInternalExceptionBase::kNoConnection) {
     if (CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance()) {
@@ -21,11 +25,11 @@ bool IsConnectionError(const CVyrException& mapped, std::int32_t connectionId) {
 }
 
 bool HandleReconnect(CVyrInternalQRKException& failure, const CStringVariant& context,
-                     std::int32_t& tries) {
+                     std::int32_t& tries, bool repeatable) {
   failure.AppendStackTrace(context);
   CVyrExceptionHandler* handler = CVyrExceptionHandler::GetInstance();
   const CVyrException recorded = handler->MapInternalQRKException(failure, true, true);
-  if (IsConnectionError(recorded, failure.GetConnectionId())) {
+  if (IsConnectionError(recorded, failure.GetConnectionId()) && repeatable) {
     const std::int32_t previous = tries++;
     if (previous == 0) {
       handler->Log(CStringVariant("Reconnecting..."), CVyrExceptionHandler::LEVEL_ERROR);
@@ -85,7 +89,36 @@ bool RetryOnNewConnection(CVyrInternalQRKException& failure, const Attempt& atte
   if (attempt.connection != nullptr) {
     failure.SetConnectionId(attempt.connection->GetConnectionId());
   }
-  return HandleReconnect(failure, context, tries);
+  return HandleReconnect(failure, context, tries, attempt.IsRepeatable());
+}
+
+namespace {
+
+std::int32_t ThreadUses() {
+  CVyrConnectionManager* manager = CVyrConnectionManager::GetInstance();
+  return manager == nullptr ? 0 : manager->GetThreadUseCount();
+}
+
+}  // namespace
+
+Attempt::Attempt() : m_sentMark(Vyr::CVyrSocket::GetThreadBytesSent()) {}
+
+void Attempt::Hold(CVyrConnection* taken) {
+  connection = taken;
+  lease.Hold(taken);
+  m_held = true;
+  // Marked after the connection was had: a new connection's own start-up is no request.
+  m_sentMark = Vyr::CVyrSocket::GetThreadBytesSent();
+  m_shared = taken != nullptr && ThreadUses() > 1;
+}
+
+bool Attempt::IsRepeatable() const {
+  if (!m_held) return connection == nullptr;
+  return !m_shared && Vyr::CVyrSocket::GetThreadBytesSent() == m_sentMark;
+}
+
+bool Attempt::IsRepeatableWithoutConnection() const {
+  return Vyr::CVyrSocket::GetThreadBytesSent() == m_sentMark && ThreadUses() == 0;
 }
 
 ConnectionLease::~ConnectionLease() { GiveBack(); }

@@ -23,10 +23,12 @@ constexpr std::int32_t kInvalidSessionCode = 319;
 // A connection failure (codes 200-299) is logged and its connection, when it has one, dropped
 // without the shutdown command; whether it was one.
 bool IsConnectionError(const CVyrException& mapped, std::int32_t connectionId);
+bool IsConnectionCode(std::int32_t code);
 // Appends the context and decides: true when the call is to be tried again (the first
-// connection failure of the call); otherwise the failure is reported (thrown when enabled).
+// connection failure of the call, when the attempt may be repeated); otherwise the failure is
+// reported (thrown when enabled).
 bool HandleReconnect(CVyrInternalQRKException& failure, const CStringVariant& context,
-                     std::int32_t& tries);
+                     std::int32_t& tries, bool repeatable = true);
 // Stamps the connection, refreshes the session when the bridge called it invalid on a
 // connection the runner took itself, appends the context and reports the failure.
 void ReportJavaException(CVyrInternalJavaException& failure, CVyrConnection* connection,
@@ -59,15 +61,33 @@ class ConnectionLease {
   std::int32_t m_connectionId = 0;
 };
 
-// What one attempt of a runner holds: the connection it took, given back when it ends.
-struct Attempt {
+// What one attempt of a runner holds: the connection it took, given back when it ends, and
+// what it needs to know whether it may be repeated. A retry must never send again a request
+// that the bridge may have carried out, so an attempt is repeatable only while nothing of it
+// can have reached the bridge: its connection could not be had (the connect failed), or the
+// calling thread has handed no byte to a socket since the attempt held its connection (the
+// write of its first request failed before any byte went). An attempt on a connection that an
+// outer call of the thread holds is never repeated: the thread has no other connection to
+// repeat it on.
+class Attempt {
+ public:
+  Attempt();
+
+  void Hold(CVyrConnection* taken);
+  // Uses a connection that the caller owns; it is neither given back nor repeated on.
+  void Use(CVyrConnection* given) { connection = given; }
+  bool IsRepeatable() const;
+  // For a runner that takes no connection itself: nothing of the attempt can have reached the
+  // bridge and no outer call holds the thread's connection.
+  bool IsRepeatableWithoutConnection() const;
+
   ConnectionLease lease;
   CVyrConnection* connection = nullptr;
 
-  void Hold(CVyrConnection* taken) {
-    connection = taken;
-    lease.Hold(taken);
-  }
+ private:
+  bool m_held = false;
+  bool m_shared = false;
+  std::uint64_t m_sentMark;
 };
 
 // The loop that every runner shares: run the attempt until it returns or a failure ends the

@@ -209,6 +209,7 @@ CJObjectPtr CVyrConnection::NewObject(const CStringVariant& className,
 
 bool CVyrConnection::InstanceOf(const CJObjectPtr& handle, const CStringVariant& className) {
   const jobject* record = handle.GetJObjectRef();
+  if (record != nullptr) RequireSessionOf(*record);
   CJQRKResultPtr result =
       CJQRKCommand_InstanceOf(record == nullptr ? 0 : record->GetProjectId(),
                               record == nullptr ? 0 : record->GetObjectId(), className)
@@ -219,6 +220,7 @@ bool CVyrConnection::InstanceOf(const CJObjectPtr& handle, const CStringVariant&
 std::int32_t CVyrConnection::GetObjectInfo(const CJObjectPtr& handle) {
   const jobject* record = handle.GetJObjectRef();
   if (record == nullptr) return 0;
+  RequireSessionOf(*record);
   return CallStaticMethod(this, SharedJniMethod<JniMethod::eGetObjectTypeId>(),
                           JavaClassName(JavaClass::eQRKHelper),
                           CVyrJniVariant(record->GetSessionId()),
@@ -229,6 +231,7 @@ std::int32_t CVyrConnection::GetObjectInfo(const CJObjectPtr& handle) {
 CStringVariant CVyrConnection::GetClassHierarchy(const CJObjectPtr& handle) {
   const jobject* record = handle.GetJObjectRef();
   if (record == nullptr) return CStringVariant("");
+  RequireSessionOf(*record);
   return CallStaticMethod(this, SharedJniMethod<JniMethod::eGetClassHierarchy>(),
                           JavaClassName(JavaClass::eQRKHelper),
                           CVyrJniVariant(record->GetSessionId()),
@@ -353,6 +356,29 @@ void CVyrConnection::ConvertResult(char returnLetter, const CJQRKResult_Value* r
   Raise(kMsgUnknownSignature, kDescUnknownSignature,
         "vyrqrk::CInvalidReturnSignature\nCVyrConnection::ConvertResult\n",
         kInvalidReturnSignatureCode);
+}
+
+bool CVyrConnection::IsUsableWhileIdle() {
+  return m_connected && !m_outOfStep && m_transport && !m_transport->HasInputWhileIdle();
+}
+
+void CVyrConnection::RequireSessionOf(const jobject& handle) const {
+  RequireSession(handle.GetSessionId());
+}
+
+void CVyrConnection::RequireSession(std::int32_t handleSession) const {
+  const std::int32_t current = GetSessionId();
+  if (handleSession > 0 && current > 0 && handleSession != current) {
+    RaiseInvalidSession(u"vyrqrk::CVyrInternalQRKException:\nCVyrConnection::RequireSessionOf()\n");
+  }
+}
+
+void CVyrConnection::RaiseInvalidSession(const char16_t* location) {
+  constexpr int kMsgInvalidSession = 53;
+  constexpr int kDescInvalidSession = 113;
+  constexpr std::int32_t kInvalidSessionCode = 319;
+  throw CVyrInternalQRKException(kMsgInvalidSession, kDescInvalidSession, Vyr::CVyrBSTR(location),
+                                 kInvalidSessionCode);
 }
 
 std::int32_t CVyrConnection::GetSessionId() const {

@@ -108,6 +108,17 @@ class CVyrConnection {
   // The highest session id this process has received.
   static std::int32_t GetLastSessionId();
 
+  // For a connection taken from the pool: false once its peer has closed or reset it (a bridge
+  // that ended or restarted), once it is out of step, or when it is closed.
+  bool IsUsableWhileIdle();
+  // A handle of another bridge session must never be sent: its ids name nothing, or another
+  // object, in the bridge of now. Raises code 319 for one; a handle without a session (0 or
+  // below) and a connection without one pass.
+  void RequireSessionOf(const jobject& handle) const;
+  void RequireSession(std::int32_t handleSession) const;
+  // The internal failure 319 (the bridge's session is not the one the objects belong to).
+  [[noreturn]] static void RaiseInvalidSession(const char16_t* location);
+
  private:
   void Attach(CVyrRefManager* refManager);
 

@@ -14,7 +14,6 @@ namespace vyrqrk {
 namespace {
 
 constexpr std::int32_t kSocketShutdownCode = 208;
-constexpr std::int32_t kInvalidSessionCode = 319;
 
 std::atomic<CVyrConnectionManager*> g_instance{nullptr};
 
@@ -66,6 +65,10 @@ CVyrConnectionManager::~CVyrConnectionManager() {
 CVyrConnection* CVyrConnectionManager::GetConnection() {
   CAutoLock lock(this);
   if (CVyrConnection* existing = BindExisting()) return existing;
+  // A thread whose connection broke in a nested call has none until its outer call ends: the
+  // outer call's commands went on the broken one, and a second connection of the thread would
+  // be bound over it.
+  if (m_threadConnections.count(CallingThread()) != 0) return nullptr;
   if (static_cast<std::int32_t>(m_pool.size()) >= m_maximum) return nullptr;
   CVyrConnection* created = CreateConnection(CVyrConnection::kCommandConnection);
   Bind(created);
@@ -80,16 +83,25 @@ CVyrConnection* CVyrConnectionManager::GetExistingConnection() {
 CVyrConnection* CVyrConnectionManager::BindExisting() {
   auto bound = m_threadConnections.find(CallingThread());
   if (bound != m_threadConnections.end()) {
+    if (bound->second.dropped) return nullptr;
     ++bound->second.useCount;
     return bound->second.connection;
   }
-  if (m_freeIds.empty()) return nullptr;
-  const std::int32_t id = m_freeIds.back();
-  m_freeIds.pop_back();
-  auto pooled = m_pool.find(id);
-  if (pooled == m_pool.end()) return nullptr;
-  Bind(pooled->second);
-  return pooled->second;
+  while (!m_freeIds.empty()) {
+    const std::int32_t id = m_freeIds.back();
+    m_freeIds.pop_back();
+    auto pooled = m_pool.find(id);
+    if (pooled == m_pool.end()) return nullptr;
+    // One that its bridge closed while it was idle is replaced before anything is written on
+    // it, so that the call needs no retry that could send a request twice.
+    if (!pooled->second->IsUsableWhileIdle()) {
+      CloseConnection(id, false);
+      continue;
+    }
+    Bind(pooled->second);
+    return pooled->second;
+  }
+  return nullptr;
 }
 
 void CVyrConnectionManager::Bind(CVyrConnection* connection) {
@@ -133,15 +145,12 @@ CVyrConnection* CVyrConnectionManager::CreateConnection(std::int32_t type) {
   const std::int32_t known = m_refManager->GetSessionId();
   if (session != known) {
     m_refManager->SetSessionId(session);
-    // The bridge started a new session: every object of the old one is gone.
+    // The bridge started a new session: every object of the old one is gone, and a release of
+    // its ids would reach objects of the new one.
     if (known != -1) {
-      constexpr int kMsgInvalidSession = 53;
-      constexpr int kDescInvalidSession = 113;
-      throw CVyrInternalQRKException(
-          kMsgInvalidSession, kDescInvalidSession,
-          Vyr::CVyrBSTR(u"vyrqrk::CVyrInternalQRKException:\n"
-                        u"CVyrConnectionManager::CreateConnection()\n"),
-          kInvalidSessionCode);
+      if (m_bulkRelease) m_bulkRelease->Clear();
+      CVyrConnection::RaiseInvalidSession(
+          u"vyrqrk::CVyrInternalQRKException:\nCVyrConnectionManager::CreateConnection()\n");
     }
   }
   if (type == CVyrConnection::kCommandConnection) {
@@ -210,6 +219,9 @@ std::int32_t CVyrConnectionManager::GetSessionId() {
 
 void CVyrConnectionManager::AddToBulkRelease(const ObjectInfo& record) {
   CAutoLock lock(this);
+  // An object of an earlier bridge session went with it; its id may name another object now.
+  const std::int32_t current = m_refManager == nullptr ? -1 : m_refManager->GetSessionId();
+  if (record.sessionId > 0 && current > 0 && record.sessionId != current) return;
   if (m_bulkRelease) m_bulkRelease->Add(record);
 }
 

@@ -43,7 +43,9 @@ class CVyrConnectionManager : public CLockable {
   ~CVyrConnectionManager() override;
 
   // The calling thread's connection: the one bound to it (one use more), else the last freed
-  // one, else a new one below the maximum; null when every connection is busy.
+  // one that its bridge has not closed meanwhile (closed ones are dropped), else a new one below
+  // the maximum; null when every connection is busy, and while the thread's connection is one
+  // that broke in a nested call and its outer call still holds.
   CVyrConnection* GetConnection();
   // Ends one use by the calling thread; at the last one the connection is freed, or closed when
   // the pool is above its maximum. Ids of 0 or below, and ids other than that of the thread's

@@ -352,12 +352,14 @@ TEST_F(AssetJobTest, RefusedCheckinKeepsTheResultAndFailsTheJob) {
   EXPECT_TRUE(kept);
 }
 
-TEST_F(AssetJobTest, ConnectionLostOnceIsRetriedTwiceIsACleanError) {
+TEST_F(AssetJobTest, ConnectionLostDuringTheCheckinIsACleanErrorNotSentAgain) {
   struct Case {
     int drops;
     int state;
   };
-  for (const Case c : {Case{1, 2}, Case{2, 6}}) {
+  // The check-in's request had gone out when the connection broke: the server may hold it
+  // already, so it is not sent again; a drop scripted for a second one finds none.
+  for (const Case c : {Case{1, 6}, Case{2, 6}}) {
     InitLoginHost();
     SetServerJob("Whole");
     // The controller thread waits between its cycles until the check-in's answers are scripted.
@@ -368,7 +370,8 @@ TEST_F(AssetJobTest, ConnectionLostOnceIsRetriedTwiceIsACleanError) {
     }
     SleepSeam::SetStepped(false);
     EXPECT_EQ(c.state, WaitForEnd()) << c.drops;
-    EXPECT_EQ(c.drops == 1 ? 1u : 0u, FilesIn("Checkins").size()) << c.drops;
+    // The dropped request did not run on the bridge: a resent one would have checked in.
+    EXPECT_EQ(0u, FilesIn("Checkins").size()) << c.drops;
     EndJob();
     s_bridge->Command("RESET-SERVER");
     s_bridge->Clear();
@@ -384,8 +387,9 @@ TEST_F(AssetJobTest, BridgeGoneDuringTheCheckinIsACleanErrorThatKeepsTheResult) 
   s_bridge->Script("execmethod/execute", zembrix::refbridge::Steps().Hold("checkin"));
   SleepSeam::SetStepped(false);
   ASSERT_TRUE(s_bridge->WaitHeld("checkin", 20000));
-  // The bridge process ends while it holds the check-in; the one reconnect finds no bridge to
-  // reach or start (the client library has no executable to start here).
+  // The bridge process ends while it holds the check-in, whose request had gone out: it is not
+  // sent again, and the connection's failure is reported (a reconnect would find no bridge to
+  // reach or start either: the client library has no executable to start here).
   SetVariable("VYR_GH_TOLVEXBRIDGE_EXEC", nullptr);
   s_bridge->Stop();
   EXPECT_EQ(6, WaitForEnd());
@@ -394,7 +398,7 @@ TEST_F(AssetJobTest, BridgeGoneDuringTheCheckinIsACleanErrorThatKeepsTheResult) 
   ASSERT_EQ(1u, items.size());
   EXPECT_TRUE(LogHas("Keep file, " + items[0].path));
   EXPECT_TRUE(LogHas(" +--> E_TOLVEXBRIDGE_STARTUP_FAILED") || LogHas(" +--> E_COMMUNICATION") ||
-              LogHas(" +--> E_CONNECTION_LOST"));
+              LogHas(" +--> E_CONNECTION_LOST") || LogHas("Stack Trace --> Vyr::CVyrSocket"));
   EndJob();
   delete s_bridge;
   s_bridge = nullptr;

@@ -16,6 +16,7 @@
 #include "qrk/runtime/JavaExceptions.h"
 #include "qrk/runtime/QRKExceptions.h"
 #include "tests/qrk_proxies_integration/ProxyTestSupport.h"
+#include "transport/CVyrTPConnection.h"
 
 namespace vyrqrk::testing {
 namespace {
@@ -60,16 +61,19 @@ class ExceptionFramework : public BridgeTest {};
 
 // ---- the reconnect-once policy
 
-TEST_F(ExceptionFramework, ADroppedConnectionIsReplacedAndTheCallTriedOnceMore) {
+TEST_F(ExceptionFramework, ADropAfterTheRequestIsNotRetriedAndTheNextCallGetsANewConnection) {
   StartRuntime(true);
   TestProxy list = NewRemoteList();
   s_bridge->Script("execmethod/toString", Steps().Drop());
-  EXPECT_EQ("[]", Narrow(list.ToString()));
+  // The request went out: the bridge may have carried it out, so it is not sent again.
+  EXPECT_THROW(list.ToString(), CSocketException);
   const std::string log = LogText();
-  EXPECT_EQ(1, Count(log, "Reconnecting..."));
+  EXPECT_EQ(0, Count(log, "Reconnecting..."));
   EXPECT_EQ(0, Count(log, "Reconnect failed."));
-  EXPECT_EQ(1, Count(log, "[QRK ERROR]: "));
-  // The second attempt ran on a new connection; the dropped one left the pool.
+  EXPECT_EQ(2, Count(log, "[QRK ERROR]: "));
+  EXPECT_EQ(0, CVyrConnectionManager::GetInstance()->GetPoolCount()) << "the dropped one left";
+  EXPECT_EQ("[]", Narrow(list.ToString()));
+  // Each call ran on a connection of its own.
   std::set<int> connections;
   for (const auto& command : s_bridge->Received()) {
     if (command.opcode == "execmethod") connections.insert(command.connection);
@@ -82,11 +86,10 @@ TEST_F(ExceptionFramework, ADroppedConnectionIsReplacedAndTheCallTriedOnceMore) 
 class ExceptionFrameworkBothWays : public ExceptionFramework,
                                    public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ExceptionFrameworkBothWays, ASecondDropReportsTheConnectionFailure) {
+TEST_P(ExceptionFrameworkBothWays, ADropAfterTheRequestReportsTheConnectionFailure) {
   const bool enabled = GetParam();
   StartRuntime(enabled);
   TestProxy list = NewRemoteList();
-  s_bridge->Script("execmethod/toString", Steps().Drop());
   s_bridge->Script("execmethod/toString", Steps().Drop());
   CStringVariant result("preset");
   try {
@@ -106,10 +109,10 @@ TEST_P(ExceptionFrameworkBothWays, ASecondDropReportsTheConnectionFailure) {
   EXPECT_EQ(eQRK, last.GetThrowingInstance());
   EXPECT_THAT(Narrow(last.GetStackTrace()), EndsWith("\tat CTolvexBaseObject::ToString()\n"));
   const std::string log = LogText();
-  EXPECT_EQ(1, Count(log, "Reconnecting..."));
-  EXPECT_EQ(1, Count(log, "Reconnect failed."));
-  // Logged when each connection was dropped, and once more as the reported failure.
-  EXPECT_EQ(3, Count(log, "[QRK ERROR]: "));
+  EXPECT_EQ(0, Count(log, "Reconnecting..."));
+  EXPECT_EQ(0, Count(log, "Reconnect failed."));
+  // Logged when the connection was dropped, and once more as the reported failure.
+  EXPECT_EQ(2, Count(log, "[QRK ERROR]: "));
 }
 
 TEST_F(ExceptionFramework, RunsOfEachRunnerAfterADrop) {
@@ -388,17 +391,36 @@ TEST_F(ExceptionFramework, AnExportedExceptionFromANestedCallIsMappedAgain) {
   }
 }
 
-TEST_F(ExceptionFramework, TheDispatcherRetriesOnceAfterADrop) {
-  StartRuntime(true);
+TEST_F(ExceptionFramework, TheDispatcherRetriesOnceOnlyWhenNothingWentOut) {
+  StartRuntime(false);
   TestProxy list = NewRemoteList();
-  s_bridge->Script("execmethod/toString", Steps().Drop());
-  CountingExecutor executor;
-  executor.body = [&](CVyrConnection* connection, CTolvexBaseObject*) {
-    AskToString(connection, &list);
+  struct Row {
+    const char* failure;
+    int runs;
+    int reconnecting;
   };
-  DispatchConnectionExecutor(kContext, &executor);
-  EXPECT_EQ(2, executor.runs);
-  EXPECT_EQ(1, Count(LogText(), "Reconnecting..."));
+  // The socket gone before the request's first byte, and a drop after the request was written.
+  const Row rows[] = {{"before", 2, 1}, {"after", 1, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.failure);
+    const bool before = std::string(row.failure) == "before";
+    if (!before) s_bridge->Script("execmethod/toString", Steps().Drop());
+    const std::size_t logged = LogText().size();
+    CountingExecutor executor;
+    executor.body = [&](CVyrConnection* connection, CTolvexBaseObject*) {
+      if (before && executor.runs == 1) connection->GetTPConnection()->Close();
+      AskToString(connection, &list);
+    };
+    DispatchConnectionExecutor(kContext, &executor);
+    EXPECT_EQ(row.runs, executor.runs);
+    EXPECT_EQ(row.reconnecting, Count(LogText().substr(logged), "Reconnecting..."));
+    const std::int32_t code = LastError().GetErrorCode();
+    if (before) {
+      EXPECT_EQ(0, code);
+    } else {
+      EXPECT_TRUE(code >= 200 && code <= 299) << code;
+    }
+  }
 }
 
 }  // namespace

@@ -198,16 +198,25 @@ TEST_F(NodeStreamed, ACopyThatFailsLeavesTheLocalFileAsItWasAndNoPartBehind) {
   EXPECT_TRUE(ReadFile(m_drive.Posix("kept.bin")) == value);
 }
 
-TEST_F(NodeStreamed, ACopyWhoseConnectionDropsIsTriedOnceMoreAndArrivesWhole) {
+TEST_F(NodeStreamed, ACopyWhoseConnectionDropsIsReportedNotAskedAgainAndTheNextArrivesWhole) {
   CNode file = Node("media/a.mxf");
   std::vector<unsigned char> value;
   WriteThroughStream(file, "Proxy", {50000}, &value);
   s_bridge->Script("execstatic/getStreamedPropertyToFile", Steps().Drop());
-  const int mark = Mark();
+  const auto copiesSince = [&](int mark) {
+    int copies = 0;
+    for (const std::string& call : CallsSince(mark)) copies += call == "getStreamedPropertyToFile";
+    return copies;
+  };
+  int mark = Mark();
+  // The request went out before the connection broke: the bridge may be copying already.
+  EXPECT_FALSE(file.GetStreamedProperty(CStringVariant("Proxy"), Local("copy.bin")));
+  const std::int32_t code = m_main->GetLastError();
+  EXPECT_TRUE(code >= 200 && code <= 299) << code;
+  EXPECT_EQ(1, copiesSince(mark));
+  mark = Mark();
   EXPECT_TRUE(file.GetStreamedProperty(CStringVariant("Proxy"), Local("copy.bin")));
-  int copies = 0;
-  for (const std::string& call : CallsSince(mark)) copies += call == "getStreamedPropertyToFile";
-  EXPECT_EQ(2, copies);
+  EXPECT_EQ(1, copiesSince(mark));
   EXPECT_TRUE(ReadFile(m_drive.Posix("copy.bin")) == value);
 }
 

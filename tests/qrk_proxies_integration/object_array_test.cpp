@@ -286,9 +286,15 @@ TEST_F(ObjectArray, ElementsOfTwoSessionsKeepTheirOwnSessions) {
   EXPECT_EQ(2, array.GetSize()) << "the array does not judge sessions";
   EXPECT_EQ(firstSession, ProxyAccess::Handle(array.GetNode(0))->GetSessionId());
   EXPECT_EQ(firstSession + 1, ProxyAccess::Handle(array.GetNode(1))->GetSessionId());
-  // Whether it still knows an object is the bridge's to say; this one keeps its objects.
-  EXPECT_EQ("[before, after]", Text(array.ToJavaList()));
-  EXPECT_EQ(0, m_main->GetLastError());
+  // A handle of another session than the bridge's own now is refused before it is sent: its
+  // id may name another object there.
+  const int mark = Mark();
+  CTolvexBaseObject list = array.ToJavaList();
+  EXPECT_EQ(319, m_main->GetLastError());
+  EXPECT_FALSE(list.IsValid());
+  for (const auto& command : Since(mark)) {
+    EXPECT_NE(std::to_string(seeded), Arg(command, "arg1")) << "the element went out";
+  }
 }
 
 }  // namespace

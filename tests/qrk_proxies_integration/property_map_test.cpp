@@ -142,14 +142,23 @@ TEST_F(PropertyMap, KeysComeInTheListsOrderAsAnArrayOfPropertyKeys) {
       << "the key set and its iterator were released";
 }
 
-TEST_F(PropertyMap, AKeyListingRetriedAfterABrokenConnectionStartsAfresh) {
+TEST_F(PropertyMap, AKeyListingBrokenOffIsReportedAndTheNextStartsAfresh) {
   CPropertyMap map;
   map.Add(Key("a"), true);
   map.Add(Key("b"), true);
-  // The connection breaks after the first key has been read.
+  // The connection breaks after the first key has been read: the walk is not begun again on
+  // a new connection, as requests of it went out already.
   s_bridge->Script("execmethod/next", Steps().Drop(), 1);
+  int mark = Mark();
+  const CObjectArray broken = map.GetKeys();
+  const std::int32_t code = m_main->GetLastError();
+  EXPECT_TRUE(code >= 200 && code <= 299) << code;
+  int walks = 0;
+  for (const std::string& call : CallsSince(mark)) walks += call == "keySet";
+  EXPECT_EQ(1, walks);
+  mark = Mark();
   const CObjectArray keys = map.GetKeys();
-  EXPECT_EQ(0, m_main->GetLastError()) << "the second attempt succeeded";
+  EXPECT_EQ(0, m_main->GetLastError());
   ASSERT_EQ(2, keys.GetSize());
   EXPECT_EQ("a", Narrow(keys.GetPropertyKey(0).GetPropertyName()));
   EXPECT_EQ("b", Narrow(keys.GetPropertyKey(1).GetPropertyName()));

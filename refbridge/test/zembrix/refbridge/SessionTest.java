@@ -203,6 +203,16 @@ final class SessionTest {
         isTrue(client.in.atEnd(), "dropped");
       }
     }));
+    check.add("drop-after answers in full, then closes", withBridge((bridge, port) -> {
+      bridge.scripts.add("execstatic/make", 0, List.of(new Step(Step.DROP_AFTER, List.of())));
+      try (Client client = new Client(port)) {
+        Command made = client.call(execStatic("make", "T", TpValue.string("kept")));
+        long id = made.get("result").asLong();
+        isTrue(bridge.table.row(id).object instanceof Probe, "the command took effect");
+        isTrue(client.in.atEnd(), "closed after the answer");
+        bridge.table.release(id);
+      }
+    }));
     check.add("execstream hands its block to the object's write", withBridge((bridge, port) -> {
       Probe probe = new Probe("a");
       long id = bridge.table.handOut(probe, 0, 1).objectId;
@@ -258,6 +268,24 @@ final class SessionTest {
       }
     }));
 
+    check.add("sessions: kept by name, new otherwise, a restart above all", withBridge(
+        (bridge, port) -> {
+      int first = bridge.openSession(0);
+      equal(1, first, "the first client takes the first session");
+      int second = bridge.openSession(0);
+      isTrue(second != first, "two clients never share one");
+      equal(first, bridge.openSession(first), "a known session is kept");
+      int third = bridge.openSession(12345);
+      isTrue(third > second, "a session this process never gave: a new one");
+      long id = bridge.table.handOut(new Probe("gone"), 0, first).objectId;
+      int restarted = bridge.restart();
+      isTrue(restarted > third, "a restart begins above every earlier session");
+      isTrue(bridge.table.snapshot().isEmpty(), "no object of before");
+      isTrue(bridge.openSession(first) == restarted, "an old session is unknown now");
+      equal(1L, bridge.table.handOut(new Probe("new"), 0, restarted).objectId,
+          "ids from the start again (" + id + " before)");
+      bridge.table.restart();
+    }));
     check.add("recording can be paused", withBridge((bridge, port) -> {
       bridge.received.setRecording(false);
       try (Client client = new Client(port)) {

@@ -198,9 +198,11 @@ public final class ValueConverter {
     if (value == null) {
       return new HppVariant(Hpp.OBJECT, new ObjectRef(0, 0, 0));
     }
-    ObjectTable.Row row = table.handOut(value, projectId, session.getAsInt());
+    int asking = session.getAsInt();
+    ObjectTable.Row row = table.handOut(value, projectId, asking);
+    // The session of the client that asks: another client may have had the object first.
     return new HppVariant(proxyClassName(value),
-        new ObjectRef(row.sessionId, row.projectId, row.objectId));
+        new ObjectRef(asking, row.projectId, row.objectId));
   }
 
   private List<HppVariant> toVariants(List<?> values, long projectId) {
