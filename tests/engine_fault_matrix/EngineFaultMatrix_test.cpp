@@ -51,11 +51,16 @@ constexpr int kJobBoundMs = 30000;
 constexpr int kWatchdogMs = 90000;
 constexpr int kSlices = 3;
 
-enum class Fault { kDrop, kException, kRestart };
+// The connection dropped before the bridge answers k (k not run), dropped right after it
+// answered k (k run, its answer lost on the way), a Java exception as the answer to k, and the
+// bridge process restarted before k (a new process: no objects, no session; the server's
+// projects stay).
+enum class Fault { kDrop, kDropAfter, kException, kRestart };
 
 const char* FaultName(Fault fault) {
   switch (fault) {
     case Fault::kDrop: return "drop";
+    case Fault::kDropAfter: return "drop-after";
     case Fault::kException: return "exception";
     case Fault::kRestart: return "restart";
   }
@@ -215,10 +220,17 @@ std::vector<JobCommand> Classify(const std::vector<ReceivedCommand>& received) {
   return commands;
 }
 
-// ZEMBRIX_FAULT_K=<k>: only that command (a replay); 0 when unset.
-int OnlyK() {
+// ZEMBRIX_FAULT_K=<k>[,<k>...]: only those commands (a replay); empty when unset.
+std::set<int> OnlyKs() {
+  std::set<int> ks;
   const char* text = std::getenv("ZEMBRIX_FAULT_K");
-  return text != nullptr ? std::atoi(text) : 0;
+  if (text == nullptr) return ks;
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (std::atoi(item.c_str()) > 0) ks.insert(std::atoi(item.c_str()));
+  }
+  return ks;
 }
 
 // The ks of the sample: first, last, every named step and one from the seed; all in full mode.
@@ -226,8 +238,10 @@ std::vector<int> ChosenKs(const std::vector<JobCommand>& commands, bool full,
                           std::uint64_t seed, Fault fault, int* seeded) {
   const int n = static_cast<int>(commands.size());
   std::set<int> ks;
-  if (OnlyK() > 0) {
-    if (OnlyK() <= n) ks.insert(OnlyK());
+  if (!OnlyKs().empty()) {
+    for (int k : OnlyKs()) {
+      if (k <= n) ks.insert(k);
+    }
     *seeded = 0;
     return std::vector<int>(ks.begin(), ks.end());
   }
@@ -368,10 +382,11 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
     JobFixture::TearDown();
   }
 
-  // A fresh server, record and client library.
+  // A fresh bridge process, server, record and client library.
   void Fresh() {
     EndJob();
     vyrqrk::CQRKFactory::InvalidateQRKMain();
+    s_bridge->Restart();
     s_bridge->Command("RESET-SERVER");
     s_bridge->Clear();
     CapturedLog::Clear();
@@ -487,20 +502,31 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
       case Fault::kDrop:
         s_bridge->Script(c.match, Steps().Drop(), c.skip);
         break;
+      case Fault::kDropAfter:
+        s_bridge->Script(c.match, Steps().DropAfter(), c.skip);
+        break;
       case Fault::kException:
         s_bridge->Script(c.match,
                          Steps().Exception("java.lang.IllegalStateException", "scripted failure"),
                          c.skip);
         break;
-      case Fault::kRestart:
-        s_bridge->Script(c.match, Steps().Hold("restart"), c.skip);
-        *helper = std::thread([] {
-          if (s_bridge->WaitHeld("restart", kJobBoundMs)) s_bridge->Command("RESTART");
-          s_bridge->Release("restart");
+      case Fault::kRestart: {
+        // A hold of its own per case: a release outlives the hold it was meant for.
+        const std::string hold = "restart-" + std::to_string(++holds_);
+        s_bridge->Script(c.match, Steps().Hold(hold), c.skip);
+        *helper = std::thread([hold] {
+          if (s_bridge->WaitHeld(hold, kJobBoundMs)) {
+            s_bridge->Restart();
+          } else {
+            s_bridge->Release(hold);
+          }
         });
         break;
+      }
     }
   }
+
+  int holds_ = 0;
 
   // One case: the fault at command c; the outcome and every check it fails.
   CaseOutcome RunCase(Fault fault, const JobCommand& c, int n) {
@@ -547,7 +573,8 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
 
     const FolderContent folder = Folder();
     const std::vector<ReceivedCommand> received = s_bridge->Received();
-    const int notActed = fault == Fault::kRestart ? -1 : c.k;
+    // A dropped or refused command was not run; a held one died with the old process (below).
+    const int notActed = fault == Fault::kDrop || fault == Fault::kException ? c.k : -1;
     std::map<std::string, int> acted = Acted(received, notActed);
     if (fault == Fault::kRestart && c.k <= static_cast<int>(received.size())) {
       // The held command died with the old process, unread.
@@ -625,7 +652,8 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
       for (const auto& object : left) classes += " " + object.javaClass;
       violate(std::to_string(left.size()) + " objects left in the bridge's table:" + classes);
     }
-    if (!result.violations.empty() && std::getenv("ZEMBRIX_FAULT_TRACE") != nullptr) {
+    const char* trace = std::getenv("ZEMBRIX_FAULT_TRACE");
+    if (trace != nullptr && (!result.violations.empty() || std::string(trace) == "all")) {
       for (const ReceivedCommand& r : s_bridge->Received()) {
         std::ostringstream line;
         line << "    | " << r.seq << " c" << r.connection << " " << r.opcode;
@@ -638,6 +666,7 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
         result.trace.push_back(line.str());
       }
       for (const LogLine& line : CapturedLog::Lines()) {
+        if (line.function == "UpdateStatus" || line.function == "Zembrix::GetLastError") continue;
         result.trace.push_back("    log [" + line.function + "] " + line.message);
       }
     }
@@ -676,15 +705,6 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
 TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
   const Fault fault = std::get<0>(GetParam());
   const int slice = std::get<1>(GetParam());
-  if (fault == Fault::kRestart) {
-    bool restarts = true;
-    try {
-      s_bridge->Command("RESTART");  // a fresh bridge restarted is as fresh
-    } catch (const std::exception&) {
-      restarts = false;
-    }
-    if (!restarts) GTEST_SKIP() << "the reference bridge cannot restart yet";
-  }
   Watchdog watchdog;
   watchdog.Arm(std::string("the clean job"));
   const std::vector<JobCommand> commands = CleanCommands();
@@ -707,7 +727,9 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
   std::set<std::size_t> matched;
   const auto begin = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < ks.size(); ++i) {
-    if (static_cast<int>(i % kSlices) != slice) continue;
+    // A replay runs in the first slice alone.
+    const int sliceOfCase = OnlyKs().empty() ? static_cast<int>(i % kSlices) : 0;
+    if (sliceOfCase != slice) continue;
     const JobCommand& c = commands[static_cast<std::size_t>(ks[i]) - 1];
     const std::string what = std::string(FaultName(fault)) + " at k " + std::to_string(c.k) +
                              " of " + std::to_string(n) + ", " + c.Label() + ", step " +
@@ -738,7 +760,7 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
     }
     for (const std::string& line : outcome.trace) report += "\n" + line;
     if (outcome.violations.empty()) {
-      std::cout << "  " << what << ": " << outcome.outcome << std::endl;
+      std::cout << "  " << what << ": " << outcome.outcome << report << std::endl;
     } else if (!unknown) {
       ++known;
       std::cout << "  " << what << ": " << outcome.outcome << report << std::endl;
@@ -765,14 +787,22 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Fault, int>>& info) {
-  std::string name = FaultName(std::get<0>(info.param));
-  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  std::string name;
+  bool upper = true;
+  for (const char c : std::string(FaultName(std::get<0>(info.param)))) {
+    if (c == '-') {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(c - 'a' + 'A') : c;
+    upper = false;
+  }
   return name + std::to_string(std::get<1>(info.param) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EngineFaultMatrixTest,
-                         ::testing::Combine(::testing::Values(Fault::kDrop, Fault::kException,
-                                                              Fault::kRestart),
+                         ::testing::Combine(::testing::Values(Fault::kDrop, Fault::kDropAfter,
+                                                              Fault::kException, Fault::kRestart),
                                             ::testing::Range(0, kSlices)),
                          CaseName);
 
