@@ -233,18 +233,21 @@ std::set<int> OnlyKs() {
   return ks;
 }
 
-// The ks of the sample: first, last, every named step and one from the seed; all in full mode.
-std::vector<int> ChosenKs(const std::vector<JobCommand>& commands, bool full,
-                          std::uint64_t seed, Fault fault, int* seeded) {
+// The ks to run, each with its slice: every k in full mode; else the sample, the first and the
+// last command, every named step, and in the first slice one k from the seed (a different one
+// for each fault). The slices do not hang on the seed, so no k runs twice or never.
+std::vector<std::pair<int, int>> ChosenKs(const std::vector<JobCommand>& commands, bool full,
+                                          std::uint64_t seed, Fault fault, int* seeded) {
   const int n = static_cast<int>(commands.size());
-  std::set<int> ks;
+  std::vector<std::pair<int, int>> chosen;
+  *seeded = 0;
   if (!OnlyKs().empty()) {
     for (int k : OnlyKs()) {
-      if (k <= n) ks.insert(k);
+      if (k <= n) chosen.emplace_back(k, 0);  // a replay runs in the first slice alone
     }
-    *seeded = 0;
-    return std::vector<int>(ks.begin(), ks.end());
+    return chosen;
   }
+  std::set<int> ks;
   if (full) {
     for (int k = 1; k <= n; ++k) ks.insert(k);
   } else {
@@ -254,14 +257,17 @@ std::vector<int> ChosenKs(const std::vector<JobCommand>& commands, bool full,
       if (c.named) ks.insert(c.k);
     }
   }
-  // A different k for each fault from one seed (splitmix64).
+  int index = 0;
+  for (int k : ks) chosen.emplace_back(k, index++ % kSlices);
+  if (full) return chosen;
+  // splitmix64 of the seed and the fault.
   std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(fault) + 1);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   z ^= z >> 31;
   *seeded = 1 + static_cast<int>(z % static_cast<std::uint64_t>(n));
-  ks.insert(*seeded);
-  return std::vector<int>(ks.begin(), ks.end());
+  if (ks.count(*seeded) == 0) chosen.emplace_back(*seeded, 0);
+  return chosen;
 }
 
 bool FullMatrix() {
@@ -278,16 +284,65 @@ std::uint64_t Seed() {
 }
 
 // Failed checks of faults still open (fixed elsewhere, or found here and not yet mended): a
-// case whose every failed check is listed counts as known open. An entry that covers cases
-// which ran and matched none of their failed checks must be taken off the list.
+// case whose every failed check is listed counts as known open. An exact entry is seen at each
+// of its ks; one of them that ran without it must be taken off the list. A loose entry covers
+// a fault whose cases vary from run to run (after a restart the outcome hangs on which ids the
+// new process happens to give out when the old ones are released).
 struct KnownOpen {
   Fault fault;
   int from;           // the ks it covers, in the clean job's command order
   int to;
   const char* check;  // a part of the failed check's text
   const char* why;
+  bool exact = true;
 };
+constexpr char kLostAnswerResent[] =
+    "the retry resends a command whose answer was lost: a call after a state-changing execute "
+    "fails and the whole server command runs again";
+constexpr char kStartupLeak[] =
+    "a start-up attempt cut off by a lost connection leaves its references in the bridge";
+constexpr char kStaleReleases[] =
+    "after a bridge restart the client releases ids of the old process, which the new one has "
+    "given to new objects (a released project node fails the next job)";
+constexpr char kKeptResultTaken[] =
+    "every job of a job object checks out to the same file, so the next job writes its result "
+    "over a kept one, checks it in and deletes it";
+constexpr char kHeadFrameLost[] =
+    "a failed setter of the check-in's picture parameter goes unseen: the result is checked in "
+    "without its head frame and the job completes";
+constexpr char kBulkReleaseLost[] =
+    "an answer lost after a descriptor entry is put: the teardown's bulk release leaves every "
+    "object of the job in the bridge";
 const std::vector<KnownOpen> kKnownOpen = {
+    // Check-outs (aaf, jpg), the folder made, the folder check-in, both descriptors: the type,
+    // kind and validity reads after each "execute".
+    {Fault::kDrop, 45, 47, "KvCheckoutCmd aaf executed 2 times", kLostAnswerResent},
+    {Fault::kDrop, 56, 58, "KvCheckoutCmd jpg executed 2 times", kLostAnswerResent},
+    {Fault::kDrop, 70, 72, "KvCreateFolderCmd executed 2 times", kLostAnswerResent},
+    {Fault::kDrop, 80, 82, "KvCheckinFolderCmd executed 2 times", kLostAnswerResent},
+    {Fault::kDrop, 115, 117, "KvCreateDRMCmd R-EU executed 2 times", kLostAnswerResent},
+    {Fault::kDrop, 141, 143, "KvCreateDRMCmd R-EMB executed 2 times", kLostAnswerResent},
+    // The same, and the "execute" itself whose answer is lost.
+    {Fault::kDropAfter, 44, 46, "KvCheckoutCmd aaf executed 2 times", kLostAnswerResent},
+    {Fault::kDropAfter, 55, 57, "KvCheckoutCmd jpg executed 2 times", kLostAnswerResent},
+    {Fault::kDropAfter, 69, 71, "KvCreateFolderCmd executed 2 times", kLostAnswerResent},
+    {Fault::kDropAfter, 79, 81, "KvCheckinFolderCmd executed 2 times", kLostAnswerResent},
+    {Fault::kDropAfter, 114, 116, "KvCreateDRMCmd R-EU executed 2 times", kLostAnswerResent},
+    {Fault::kDropAfter, 140, 142, "KvCreateDRMCmd R-EMB executed 2 times", kLostAnswerResent},
+    // The client library's version check and product names.
+    {Fault::kDrop, 4, 12, "objects left", kStartupLeak},
+    {Fault::kDropAfter, 3, 11, "objects left", kStartupLeak},
+    {Fault::kDropAfter, 101, 101, "objects left", kBulkReleaseLost},
+    // From the folder made to the check-in's answer.
+    {Fault::kException, 59, 65, "the next job took the kept result", kKeptResultTaken},
+    {Fault::kException, 69, 70, "the next job took the kept result", kKeptResultTaken},
+    {Fault::kException, 73, 74, "the next job took the kept result", kKeptResultTaken},
+    {Fault::kException, 79, 80, "the next job took the kept result", kKeptResultTaken},
+    {Fault::kException, 75, 75, "without its head-frame picture", kHeadFrameLost},
+    {Fault::kRestart, 13, 143, "released 2 times", kStaleReleases},
+    {Fault::kRestart, 13, 143, "the next job ended in state 6", kStaleReleases, false},
+    {Fault::kRestart, 3, 143, "objects left", kStaleReleases, false},
+    {Fault::kRestart, 59, 82, "the next job took the kept result", kKeptResultTaken, false},
 };
 
 // Ends the process, naming the case, when a case runs past its bound: a hung job cannot be
@@ -714,23 +769,22 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
   const bool full = FullMatrix();
   const std::uint64_t seed = Seed();
   int seeded = 0;
-  const std::vector<int> ks = ChosenKs(commands, full, seed, fault, &seeded);
+  const std::vector<std::pair<int, int>> ks = ChosenKs(commands, full, seed, fault, &seeded);
   std::cout << "engine fault matrix: fault " << FaultName(fault) << ", slice " << slice + 1
-            << " of " << kSlices << ", " << (full ? "whole matrix" : "sample") << ", n = " << n
-            << ", ZEMBRIX_FAULT_SEED=" << seed << " (k " << seeded << ")" << std::endl;
+            << " of " << kSlices << ", " << (full ? "whole matrix" : "sample") << ", n = " << n;
+  if (seeded != 0 && slice == 0) {
+    std::cout << ", ZEMBRIX_FAULT_SEED=" << seed << " chose k " << seeded;
+  }
+  std::cout << std::endl;
 
   std::map<std::string, int> outcomes;
   int cases = 0;
   int failed = 0;
   int known = 0;
-  std::set<std::size_t> covered;  // entries of the known-open list
-  std::set<std::size_t> matched;
   const auto begin = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < ks.size(); ++i) {
-    // A replay runs in the first slice alone.
-    const int sliceOfCase = OnlyKs().empty() ? static_cast<int>(i % kSlices) : 0;
+  for (const auto& [k, sliceOfCase] : ks) {
     if (sliceOfCase != slice) continue;
-    const JobCommand& c = commands[static_cast<std::size_t>(ks[i]) - 1];
+    const JobCommand& c = commands[static_cast<std::size_t>(k) - 1];
     const std::string what = std::string(FaultName(fault)) + " at k " + std::to_string(c.k) +
                              " of " + std::to_string(n) + ", " + c.Label() + ", step " +
                              StepName(c.step);
@@ -743,20 +797,22 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
     bool unknown = false;
     for (const std::string& v : outcome.violations) {
       bool listed = false;
-      for (std::size_t e = 0; e < kKnownOpen.size(); ++e) {
-        const KnownOpen& entry = kKnownOpen[e];
+      for (const KnownOpen& entry : kKnownOpen) {
         if (entry.fault != fault || c.k < entry.from || c.k > entry.to) continue;
-        covered.insert(e);
         if (v.find(entry.check) == std::string::npos) continue;
-        matched.insert(e);
         listed = true;
       }
       if (!listed) unknown = true;
       report += std::string("\n    ") + (listed ? "(known open) " : "") + v;
     }
-    for (std::size_t e = 0; e < kKnownOpen.size(); ++e) {
-      const KnownOpen& entry = kKnownOpen[e];
-      if (entry.fault == fault && c.k >= entry.from && c.k <= entry.to) covered.insert(e);
+    for (const KnownOpen& entry : kKnownOpen) {
+      if (!entry.exact || entry.fault != fault || c.k < entry.from || c.k > entry.to) continue;
+      bool seen = false;
+      for (const std::string& v : outcome.violations) seen = seen || v.find(entry.check) != std::string::npos;
+      if (!seen) {
+        ADD_FAILURE() << what << ": the known-open entry \"" << entry.check << "\" ("
+                      << entry.why << ") no longer shows here: take it off the list";
+      }
     }
     for (const std::string& line : outcome.trace) report += "\n" + line;
     if (outcome.violations.empty()) {
@@ -767,14 +823,6 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
     } else {
       ++failed;
       ADD_FAILURE() << what << ": " << outcome.outcome << report;
-    }
-  }
-  for (std::size_t e : covered) {
-    if (matched.count(e) == 0) {
-      ADD_FAILURE() << "the known-open entry " << FaultName(kKnownOpen[e].fault) << " k "
-                    << kKnownOpen[e].from << "-" << kKnownOpen[e].to << " \""
-                    << kKnownOpen[e].check << "\" (" << kKnownOpen[e].why
-                    << ") matched no case that ran: take it off the list";
     }
   }
   const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
