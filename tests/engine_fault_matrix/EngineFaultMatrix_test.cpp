@@ -52,16 +52,18 @@ constexpr int kWatchdogMs = 90000;
 constexpr int kSlices = 3;
 
 // The connection dropped before the bridge answers k (k not run), dropped right after it
-// answered k (k run, its answer lost on the way), a Java exception as the answer to k, and the
-// bridge process restarted before k (a new process: no objects, no session; the server's
-// projects stay).
-enum class Fault { kDrop, kDropAfter, kException, kRestart };
+// answered k (k run, its answer lost on the way), a Java exception as the answer to k, an
+// answer of the wrong kind (a value answer that carries no result; k not run), and the bridge
+// process restarted before k (a new process: no objects, no session; the server's projects
+// stay).
+enum class Fault { kDrop, kDropAfter, kException, kEmptyAnswer, kRestart };
 
 const char* FaultName(Fault fault) {
   switch (fault) {
     case Fault::kDrop: return "drop";
     case Fault::kDropAfter: return "drop-after";
     case Fault::kException: return "exception";
+    case Fault::kEmptyAnswer: return "empty-answer";
     case Fault::kRestart: return "restart";
   }
   return "?";
@@ -290,12 +292,22 @@ std::uint64_t Seed() {
 // new process happens to give out when the old ones are released).
 struct KnownOpen {
   Fault fault;
-  int from;           // the ks it covers, in the clean job's command order
-  int to;
-  const char* check;  // a part of the failed check's text
+  std::vector<int> ks;  // in the clean job's command order
+  const char* check;    // a part of the failed check's text
   const char* why;
   bool exact = true;
+
+  bool Covers(Fault f, int k) const {
+    return f == fault && std::find(ks.begin(), ks.end(), k) != ks.end();
+  }
 };
+
+std::vector<int> Span(int from, int to) {
+  std::vector<int> ks;
+  for (int k = from; k <= to; ++k) ks.push_back(k);
+  return ks;
+}
+
 constexpr char kLostAnswerResent[] =
     "the retry resends a command whose answer was lost: a call after a state-changing execute "
     "fails and the whole server command runs again";
@@ -313,37 +325,42 @@ constexpr char kHeadFrameLost[] =
 constexpr char kBulkReleaseLost[] =
     "an answer lost after a descriptor entry is put: the teardown's bulk release leaves every "
     "object of the job in the bridge";
+constexpr char kPathElementLost[] =
+    "a path element whose answer carries no result is left out unseen: the result goes into "
+    "another folder and the job completes";
+constexpr char kNoNodeIsSuccess[] =
+    "a folder check-in answered without a node counts as success: the result is deleted while "
+    "the server holds nothing";
 const std::vector<KnownOpen> kKnownOpen = {
-    // Check-outs (aaf, jpg), the folder made, the folder check-in, both descriptors: the type,
-    // kind and validity reads after each "execute".
-    {Fault::kDrop, 45, 47, "KvCheckoutCmd aaf executed 2 times", kLostAnswerResent},
-    {Fault::kDrop, 56, 58, "KvCheckoutCmd jpg executed 2 times", kLostAnswerResent},
-    {Fault::kDrop, 70, 72, "KvCreateFolderCmd executed 2 times", kLostAnswerResent},
-    {Fault::kDrop, 80, 82, "KvCheckinFolderCmd executed 2 times", kLostAnswerResent},
-    {Fault::kDrop, 115, 117, "KvCreateDRMCmd R-EU executed 2 times", kLostAnswerResent},
-    {Fault::kDrop, 141, 143, "KvCreateDRMCmd R-EMB executed 2 times", kLostAnswerResent},
-    // The same, and the "execute" itself whose answer is lost.
-    {Fault::kDropAfter, 44, 46, "KvCheckoutCmd aaf executed 2 times", kLostAnswerResent},
-    {Fault::kDropAfter, 55, 57, "KvCheckoutCmd jpg executed 2 times", kLostAnswerResent},
-    {Fault::kDropAfter, 69, 71, "KvCreateFolderCmd executed 2 times", kLostAnswerResent},
-    {Fault::kDropAfter, 79, 81, "KvCheckinFolderCmd executed 2 times", kLostAnswerResent},
-    {Fault::kDropAfter, 114, 116, "KvCreateDRMCmd R-EU executed 2 times", kLostAnswerResent},
-    {Fault::kDropAfter, 140, 142, "KvCreateDRMCmd R-EMB executed 2 times", kLostAnswerResent},
+    // The type, kind and validity reads after the "execute" of the check-outs (aaf, jpg), the
+    // folder made, the folder check-in and both descriptors; after a lost answer, the "execute"
+    // itself.
+    {Fault::kDrop, {45, 46, 47, 56, 57, 58, 70, 71, 72, 80, 81, 82, 115, 116, 117, 141, 142, 143},
+     "executed 2 times", kLostAnswerResent},
+    {Fault::kDropAfter,
+     {44, 45, 46, 55, 56, 57, 69, 70, 71, 79, 80, 81, 114, 115, 116, 140, 141, 142},
+     "executed 2 times", kLostAnswerResent},
+    {Fault::kEmptyAnswer, {79}, "the server holds no result", kNoNodeIsSuccess},
+    {Fault::kEmptyAnswer, {79}, "gone from the disk", kNoNodeIsSuccess},
     // The client library's version check and product names.
-    {Fault::kDrop, 4, 12, "objects left", kStartupLeak},
-    {Fault::kDropAfter, 3, 11, "objects left", kStartupLeak},
-    {Fault::kDropAfter, 101, 101, "objects left", kBulkReleaseLost},
-    // From the folder made to the check-in's answer.
-    {Fault::kException, 59, 65, "the next job took the kept result", kKeptResultTaken},
-    {Fault::kException, 69, 70, "the next job took the kept result", kKeptResultTaken},
-    {Fault::kException, 73, 74, "the next job took the kept result", kKeptResultTaken},
-    {Fault::kException, 79, 80, "the next job took the kept result", kKeptResultTaken},
-    {Fault::kException, 75, 75, "without its head-frame picture", kHeadFrameLost},
-    {Fault::kRestart, 13, 143, "released 2 times", kStaleReleases},
-    {Fault::kRestart, 13, 143, "the next job ended in state 6", kStaleReleases, false},
-    {Fault::kRestart, 3, 143, "objects left", kStaleReleases, false},
-    {Fault::kRestart, 59, 82, "the next job took the kept result", kKeptResultTaken, false},
+    {Fault::kDrop, Span(4, 12), "objects left", kStartupLeak},
+    {Fault::kDropAfter, Span(3, 11), "objects left", kStartupLeak},
+    {Fault::kDropAfter, {101}, "objects left", kBulkReleaseLost},
+    // From a node check of the project node to the check-in's answer.
+    {Fault::kException, {59, 60, 61, 62, 63, 64, 65, 69, 70, 73, 74, 79, 80},
+     "the next job took the kept result", kKeptResultTaken},
+    {Fault::kEmptyAnswer, {47, 58, 59, 60, 61, 63, 65, 69, 70, 73, 74, 80},
+     "the next job took the kept result", kKeptResultTaken},
+    {Fault::kException, {75}, "without its head-frame picture", kHeadFrameLost},
+    {Fault::kEmptyAnswer, {75}, "without its head-frame picture", kHeadFrameLost},
+    {Fault::kEmptyAnswer, {62, 64}, "the server holds no result", kPathElementLost},
+    {Fault::kEmptyAnswer, {62, 64}, "gone from the disk", kPathElementLost},
+    {Fault::kRestart, Span(13, 143), "released 2 times", kStaleReleases},
+    {Fault::kRestart, Span(13, 143), "the next job ended in state 6", kStaleReleases, false},
+    {Fault::kRestart, Span(3, 143), "objects left", kStaleReleases, false},
+    {Fault::kRestart, Span(59, 82), "the next job took the kept result", kKeptResultTaken, false},
 };
+
 
 // Ends the process, naming the case, when a case runs past its bound: a hung job cannot be
 // taken down from the test thread.
@@ -560,6 +577,9 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
       case Fault::kDropAfter:
         s_bridge->Script(c.match, Steps().DropAfter(), c.skip);
         break;
+      case Fault::kEmptyAnswer:
+        s_bridge->Script(c.match, Steps().Value({}), c.skip);
+        break;
       case Fault::kException:
         s_bridge->Script(c.match,
                          Steps().Exception("java.lang.IllegalStateException", "scripted failure"),
@@ -597,11 +617,12 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
     }
     SetMixdownJob();
     // The code of the step the fault hit; after a restart, of any step from there on, since
-    // the new process knows no session.
+    // the new process knows no session; so too after an answer without a result, which may
+    // leave the client taking a node for gone.
     const Step step = c.step;
     std::set<int> codes;
     if (StepCode(step) != 0) codes.insert(StepCode(step));
-    if (fault == Fault::kRestart) {
+    if (fault == Fault::kRestart || fault == Fault::kEmptyAnswer) {
       for (int s = static_cast<int>(step); s <= static_cast<int>(Step::kDescriptors); ++s) {
         if (StepCode(static_cast<Step>(s)) != 0) codes.insert(StepCode(static_cast<Step>(s)));
       }
@@ -629,7 +650,10 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
     const FolderContent folder = Folder();
     const std::vector<ReceivedCommand> received = s_bridge->Received();
     // A dropped or refused command was not run; a held one died with the old process (below).
-    const int notActed = fault == Fault::kDrop || fault == Fault::kException ? c.k : -1;
+    const int notActed =
+        fault == Fault::kDrop || fault == Fault::kException || fault == Fault::kEmptyAnswer
+            ? c.k
+            : -1;
     std::map<std::string, int> acted = Acted(received, notActed);
     if (fault == Fault::kRestart && c.k <= static_cast<int>(received.size())) {
       // The held command died with the old process, unread.
@@ -798,7 +822,7 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
     for (const std::string& v : outcome.violations) {
       bool listed = false;
       for (const KnownOpen& entry : kKnownOpen) {
-        if (entry.fault != fault || c.k < entry.from || c.k > entry.to) continue;
+        if (!entry.Covers(fault, c.k)) continue;
         if (v.find(entry.check) == std::string::npos) continue;
         listed = true;
       }
@@ -806,7 +830,7 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
       report += std::string("\n    ") + (listed ? "(known open) " : "") + v;
     }
     for (const KnownOpen& entry : kKnownOpen) {
-      if (!entry.exact || entry.fault != fault || c.k < entry.from || c.k > entry.to) continue;
+      if (!entry.exact || !entry.Covers(fault, c.k)) continue;
       bool seen = false;
       for (const std::string& v : outcome.violations) seen = seen || v.find(entry.check) != std::string::npos;
       if (!seen) {
@@ -850,7 +874,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Fault, int>>& inf
 
 INSTANTIATE_TEST_SUITE_P(Faults, EngineFaultMatrixTest,
                          ::testing::Combine(::testing::Values(Fault::kDrop, Fault::kDropAfter,
-                                                              Fault::kException, Fault::kRestart),
+                                                              Fault::kException,
+                                                              Fault::kEmptyAnswer, Fault::kRestart),
                                             ::testing::Range(0, kSlices)),
                          CaseName);
 
