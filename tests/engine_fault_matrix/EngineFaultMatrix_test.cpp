@@ -1,15 +1,18 @@
 // The engine's fault-injection matrix: one whole asset-server job (log-in, both check-outs, the
 // folder check-in with its head-frame picture, both restriction descriptors) run once clean to
-// list its bridge commands, then once per command k and fault with that fault at k, each time on
-// a fresh job object against a fresh simulated server. After each case the same invariants are
-// checked: the job ends within a bound, in state 2 or in the error state with the code of the
-// step that failed; a result whose check-in was not confirmed is still on disk; nothing was done
-// twice on the server; the next job on the same job object runs to state 2; no credential in
-// the logs; at teardown the bridge's object table is empty.
+// list its n bridge commands, then once per command k and fault with that fault at k, each
+// case on a fresh job object against a bridge restarted and a server made afresh. After each
+// case the same checks: the job ends within a bound, in state 2 (its result on the server once,
+// with its picture, and gone from the disk) or in the error state with the code of the step
+// that failed; a result whose check-in was not confirmed is still on disk; no state-changing
+// command ran twice; the next job on the same job object runs to state 2 and leaves a kept
+// result alone; no password in the logs; at teardown every reference is released, once.
 //
 // ZEMBRIX_FAULT_MATRIX=full runs every k; otherwise a sample: the first and the last command,
 // the command of each server step and one command chosen by ZEMBRIX_FAULT_SEED (printed; from
-// the time when unset). Each fault is one test, cut into slices that ctest runs in parallel.
+// the time when unset). Each fault is one test per slice, so that ctest runs them in parallel.
+// A replay: ZEMBRIX_FAULT_K=<k>[,<k>...] runs those alone, ZEMBRIX_FAULT_TRACE=1 prints what the
+// bridge received and the engine logged for a case that fails a check (=all: for every case).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -81,6 +84,8 @@ enum class Step {
   kCheckin,         // the folder made, the result checked into it, the answer read
   kDescriptors,     // the source found by its mob id, one command per restriction
 };
+
+void PrintTo(Fault fault, std::ostream* out) { *out << FaultName(fault); }
 
 const char* StepName(Step step) {
   switch (step) {
@@ -604,7 +609,7 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
   int holds_ = 0;
 
   // One case: the fault at command c; the outcome and every check it fails.
-  CaseOutcome RunCase(Fault fault, const JobCommand& c, int n) {
+  CaseOutcome RunCase(Fault fault, const JobCommand& c) {
     CaseOutcome result;
     auto violate = [&](const std::string& what) { result.violations.push_back(what); };
     Fresh();
@@ -757,7 +762,6 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
         break;
       }
     }
-    (void)n;
     return result;
   }
 
@@ -813,7 +817,7 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
                              " of " + std::to_string(n) + ", " + c.Label() + ", step " +
                              StepName(c.step);
     watchdog.Arm(what);
-    const CaseOutcome outcome = RunCase(fault, c, n);
+    const CaseOutcome outcome = RunCase(fault, c);
     watchdog.Disarm();
     ++cases;
     ++outcomes[outcome.outcome];
