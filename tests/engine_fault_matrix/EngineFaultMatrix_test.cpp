@@ -313,57 +313,48 @@ std::vector<int> Span(int from, int to) {
   return ks;
 }
 
-constexpr char kLostAnswerResent[] =
-    "the retry resends a command whose answer was lost: a call after a state-changing execute "
-    "fails and the whole server command runs again";
 constexpr char kStartupLeak[] =
     "a start-up attempt cut off by a lost connection leaves its references in the bridge";
-constexpr char kStaleReleases[] =
-    "after a bridge restart the client releases ids of the old process, which the new one has "
-    "given to new objects (a released project node fails the next job)";
+constexpr char kRestartLeak[] =
+    "after a bridge restart the client leaves objects it made around the restart in the new "
+    "process unreleased (which ones hangs on the ids the new process gives out)";
+constexpr char kRestartDoubleRelease[] =
+    "a restart before a descriptor entry is put: one object of the new process is released "
+    "twice, an id the client still held from the old process";
+constexpr char kRestartUnusable[] =
+    "a restart during the project-name command leaves the client's main object unusable: the "
+    "next job's first command is an invalid object, nothing is sent and its log-in fails";
 constexpr char kKeptResultTaken[] =
     "every job of a job object checks out to the same file, so the next job writes its result "
     "over a kept one, checks it in and deletes it";
 constexpr char kHeadFrameLost[] =
     "a failed setter of the check-in's picture parameter goes unseen: the result is checked in "
     "without its head frame and the job completes";
-constexpr char kBulkReleaseLost[] =
-    "an answer lost after a descriptor entry is put: the teardown's bulk release leaves every "
-    "object of the job in the bridge";
 constexpr char kPathElementLost[] =
     "a path element whose answer carries no result is left out unseen: the result goes into "
     "another folder and the job completes";
-constexpr char kNoNodeIsSuccess[] =
-    "a folder check-in answered without a node counts as success: the result is deleted while "
-    "the server holds nothing";
 const std::vector<KnownOpen> kKnownOpen = {
-    // The type, kind and validity reads after the "execute" of the check-outs (aaf, jpg), the
-    // folder made, the folder check-in and both descriptors; after a lost answer, the "execute"
-    // itself.
-    {Fault::kDrop, {45, 46, 47, 56, 57, 58, 70, 71, 72, 80, 81, 82, 115, 116, 117, 141, 142, 143},
-     "executed 2 times", kLostAnswerResent},
-    {Fault::kDropAfter,
-     {44, 45, 46, 55, 56, 57, 69, 70, 71, 79, 80, 81, 114, 115, 116, 140, 141, 142},
-     "executed 2 times", kLostAnswerResent},
-    {Fault::kEmptyAnswer, {79}, "the server holds no result", kNoNodeIsSuccess},
-    {Fault::kEmptyAnswer, {79}, "gone from the disk", kNoNodeIsSuccess},
     // The client library's version check and product names.
     {Fault::kDrop, Span(4, 12), "objects left", kStartupLeak},
-    {Fault::kDropAfter, Span(3, 11), "objects left", kStartupLeak},
-    {Fault::kDropAfter, {101}, "objects left", kBulkReleaseLost},
+    {Fault::kDropAfter, {3, 4, 5, 6, 7, 8, 11}, "objects left", kStartupLeak},
     // From a node check of the project node to the check-in's answer.
+    {Fault::kDrop, {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 73, 74, 76, 77, 78, 79, 80},
+     "the next job took the kept result", kKeptResultTaken},
+    {Fault::kDropAfter, {60, 61, 62, 63, 64, 66, 67, 68, 69, 76, 77, 78, 79},
+     "the next job took the kept result", kKeptResultTaken},
     {Fault::kException, {59, 60, 61, 62, 63, 64, 65, 69, 70, 73, 74, 79, 80},
      "the next job took the kept result", kKeptResultTaken},
-    {Fault::kEmptyAnswer, {47, 58, 59, 60, 61, 63, 65, 69, 70, 73, 74, 80},
+    {Fault::kEmptyAnswer, {47, 58, 59, 60, 61, 63, 65, 69, 70, 73, 74, 79, 80},
      "the next job took the kept result", kKeptResultTaken},
+    {Fault::kDrop, {75}, "without its head-frame picture", kHeadFrameLost},
     {Fault::kException, {75}, "without its head-frame picture", kHeadFrameLost},
     {Fault::kEmptyAnswer, {75}, "without its head-frame picture", kHeadFrameLost},
     {Fault::kEmptyAnswer, {62, 64}, "the server holds no result", kPathElementLost},
     {Fault::kEmptyAnswer, {62, 64}, "gone from the disk", kPathElementLost},
-    {Fault::kRestart, Span(13, 143), "released 2 times", kStaleReleases},
-    {Fault::kRestart, Span(13, 143), "the next job ended in state 6", kStaleReleases, false},
-    {Fault::kRestart, Span(3, 143), "objects left", kStaleReleases, false},
-    {Fault::kRestart, Span(59, 82), "the next job took the kept result", kKeptResultTaken, false},
+    {Fault::kRestart, {101}, "released 2 times", kRestartDoubleRelease},
+    {Fault::kRestart, Span(17, 19), "the next job ended in state 6", kRestartUnusable, false},
+    {Fault::kRestart, Span(3, 143), "objects left", kRestartLeak, false},
+    {Fault::kRestart, Span(46, 82), "the next job took the kept result", kKeptResultTaken, false},
 };
 
 
