@@ -324,37 +324,32 @@ constexpr char kRestartDoubleRelease[] =
 constexpr char kRestartUnusable[] =
     "a restart during the project-name command leaves the client's main object unusable: the "
     "next job's first command is an invalid object, nothing is sent and its log-in fails";
-constexpr char kKeptResultTaken[] =
-    "every job of a job object checks out to the same file, so the next job writes its result "
-    "over a kept one, checks it in and deletes it";
-constexpr char kHeadFrameLost[] =
+constexpr char kHeadFrameSetterUnseen[] =
     "a failed setter of the check-in's picture parameter goes unseen: the result is checked in "
     "without its head frame and the job completes";
+// The client library takes a value answer that carries no result for a call's success: for a
+// void setter it lacks only the session id of the real answer, and the boolean of a list's
+// "add" is not looked at. The engine cannot tell without reading the parameters back, which would add
+// commands to every job.
+constexpr char kHeadFrameLost[] =
+    "an answer without a result to the picture's setter passes for its success: the result is "
+    "checked in without its head frame and the job completes";
 constexpr char kPathElementLost[] =
-    "a path element whose answer carries no result is left out unseen: the result goes into "
-    "another folder and the job completes";
+    "an answer without a result to a path element's add passes for its success: the element is "
+    "left out, the result goes into another folder and the job completes";
 const std::vector<KnownOpen> kKnownOpen = {
     // The client library's version check and product names.
     {Fault::kDrop, Span(4, 12), "objects left", kStartupLeak},
     {Fault::kDropAfter, {3, 4, 5, 6, 7, 8, 11}, "objects left", kStartupLeak},
-    // From a node check of the project node to the check-in's answer.
-    {Fault::kDrop, {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 73, 74, 76, 77, 78, 79, 80},
-     "the next job took the kept result", kKeptResultTaken},
-    {Fault::kDropAfter, {60, 61, 62, 63, 64, 66, 67, 68, 69, 76, 77, 78, 79},
-     "the next job took the kept result", kKeptResultTaken},
-    {Fault::kException, {59, 60, 61, 62, 63, 64, 65, 69, 70, 73, 74, 79, 80},
-     "the next job took the kept result", kKeptResultTaken},
-    {Fault::kEmptyAnswer, {47, 58, 59, 60, 61, 63, 65, 69, 70, 73, 74, 79, 80},
-     "the next job took the kept result", kKeptResultTaken},
-    {Fault::kDrop, {75}, "without its head-frame picture", kHeadFrameLost},
-    {Fault::kException, {75}, "without its head-frame picture", kHeadFrameLost},
+    {Fault::kDrop, {75}, "without its head-frame picture", kHeadFrameSetterUnseen},
+    {Fault::kException, {75}, "without its head-frame picture", kHeadFrameSetterUnseen},
+    // The picture's setter of the folder check-in; the two elements of the folder's path.
     {Fault::kEmptyAnswer, {75}, "without its head-frame picture", kHeadFrameLost},
     {Fault::kEmptyAnswer, {62, 64}, "the server holds no result", kPathElementLost},
     {Fault::kEmptyAnswer, {62, 64}, "gone from the disk", kPathElementLost},
     {Fault::kRestart, {101}, "released 2 times", kRestartDoubleRelease},
     {Fault::kRestart, Span(17, 19), "the next job ended in state 6", kRestartUnusable, false},
     {Fault::kRestart, Span(3, 143), "objects left", kRestartLeak, false},
-    {Fault::kRestart, Span(46, 82), "the next job took the kept result", kKeptResultTaken, false},
 };
 
 
