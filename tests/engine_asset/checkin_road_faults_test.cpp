@@ -1,6 +1,9 @@
 // Whole mixdown jobs into a folder whose check-in goes wrong on the way: a result kept after a
-// failed check-in outlives the later jobs of its job object.
+// failed check-in outlives the later jobs of its job object, and a check-in whose commands
+// could not be given all their parameters is not sent: error 3, the result kept, the server's
+// folder untouched.
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,11 +19,38 @@ namespace {
 
 namespace fs = std::filesystem;
 using zembrix::refbridge::BridgeSuiteOf;
+using zembrix::refbridge::ReceivedCommand;
+using zembrix::refbridge::Steps;
 using zembrix::refbridge::UnescapeToken;
 
 constexpr char kInterview[] = "Newsroom/media/Interview.aaf";
 constexpr char kCheckinFolder[] = "News/Today";
 constexpr char kPicture[] = "audioOnlyImage.png";
+
+std::string Arg(const ReceivedCommand& command, const char* name) {
+  const auto* arg = command.Find(name);
+  return arg != nullptr ? arg->value : std::string();
+}
+
+std::string MatchOf(const ReceivedCommand& command) {
+  const std::string method = Arg(command, "methodname");
+  return method.empty() ? command.opcode : command.opcode + "/" + method;
+}
+
+// The server command each received command belongs to (the short name of the command object
+// asked for last), "" before the first.
+std::vector<std::string> OwnersOf(const std::vector<ReceivedCommand>& received) {
+  std::vector<std::string> owners;
+  std::string owner;
+  for (const ReceivedCommand& r : received) {
+    if (Arg(r, "methodname") == "getCommandObject") {
+      owner = Arg(r, "arg1");
+      owner = owner.substr(owner.find_last_of('.') + 1);
+    }
+    owners.push_back(owner);
+  }
+  return owners;
+}
 
 class CheckinRoadFaultsTest : public BridgeSuiteOf<JobFixture> {
  protected:
@@ -108,6 +138,17 @@ class CheckinRoadFaultsTest : public BridgeSuiteOf<JobFixture> {
     }
     return names;
   }
+
+  // How often the bridge was asked to run each server command.
+  std::map<std::string, int> Executed() {
+    std::map<std::string, int> executed;
+    const std::vector<ReceivedCommand> received = s_bridge->Received();
+    const std::vector<std::string> owners = OwnersOf(received);
+    for (std::size_t i = 0; i < received.size(); ++i) {
+      if (Arg(received[i], "methodname") == "execute" && !owners[i].empty()) ++executed[owners[i]];
+    }
+    return executed;
+  }
 };
 
 TEST_F(CheckinRoadFaultsTest, AKeptResultOutlivesTheLaterJobsOfItsJobObject) {
@@ -142,6 +183,82 @@ TEST_F(CheckinRoadFaultsTest, AKeptResultOutlivesTheLaterJobsOfItsJobObject) {
   EXPECT_EQ(2u, results.size());
   for (const std::string& name : results) EXPECT_NE(keptName, name);
   ExpectBridgeEmpty();
+}
+
+// A setter of the folder's path list or of the check-in command failed (the client library,
+// with exceptions off, returns from it as if it had worked): the command that lacks it is not
+// run, nor anything after it.
+TEST_F(CheckinRoadFaultsTest, ACheckinShortOfAParameterIsNotSent) {
+  enum class Fault { kException, kDrop };
+  struct Target {
+    const char* what;
+    const char* owner;   // the server command whose parameter it sets
+    const char* method;  // the bridge command's method
+    const char* name;    // its parameter name ("arg2"); null: by occurrence
+    int occurrence;      // among the owner's commands of that method
+    int foldersMade;     // KvCreateFolderCmd runs expected
+  };
+  const Target targets[] = {
+      {"the path list's first element", "KvCreateFolderCmd", "add", nullptr, 0, 0},
+      {"the path list's last element", "KvCreateFolderCmd", "add", nullptr, 1, 0},
+      {"the result file", "KvCheckinFolderCmd", "invokeCommandSetStringMethod", "BinaryFile", 0, 1},
+      {"the head-frame picture", "KvCheckinFolderCmd", "invokeCommandSetStringMethod",
+       "HeadframeFile", 0, 1},
+  };
+
+  // The clean job's record tells which command to fail.
+  Fresh();
+  InitLoginHost();
+  ASSERT_EQ(2, RunJob()) << ErrorString();
+  const std::vector<ReceivedCommand> clean = s_bridge->Received();
+  const std::vector<std::string> owners = OwnersOf(clean);
+  ASSERT_EQ(1, Executed()["KvCheckinFolderCmd"]);
+
+  for (const Target& target : targets) {
+    std::string match;
+    int skip = -1;
+    std::map<std::string, int> seen;
+    int occurrence = 0;
+    for (std::size_t i = 0; i < clean.size() && skip < 0; ++i) {
+      const std::string m = MatchOf(clean[i]);
+      if (owners[i] == target.owner && Arg(clean[i], "methodname") == target.method &&
+          (target.name == nullptr || Arg(clean[i], "arg2") == target.name) &&
+          occurrence++ == target.occurrence) {
+        match = m;
+        skip = seen[m];
+      }
+      ++seen[m];
+    }
+    ASSERT_GE(skip, 0) << target.what << " is not in the clean job";
+    for (const Fault fault : {Fault::kException, Fault::kDrop}) {
+      SCOPED_TRACE(std::string(target.what) +
+                   (fault == Fault::kException ? ", a Java exception" : ", the connection dropped"));
+      Fresh();
+      InitLoginHost();
+      s_bridge->Script(match,
+                       fault == Fault::kException
+                           ? Steps().Exception("java.lang.IllegalStateException", "scripted failure")
+                           : Steps().Drop(),
+                       skip);
+      EXPECT_EQ(6, RunJob());
+      EXPECT_TRUE(WaitUntil([&] { return job->GetLastError() == 3; }));
+      const std::string result = Produced();
+      EXPECT_TRUE(fs::exists(result)) << result;
+      EXPECT_TRUE(CapturedLog::Contains("Keep file, "));
+      EXPECT_TRUE(CapturedLog::Contains("; nothing sent"));
+      std::map<std::string, int> executed = Executed();
+      EXPECT_EQ(target.foldersMade, executed["KvCreateFolderCmd"]);
+      EXPECT_EQ(0, executed["KvCheckinFolderCmd"]);
+      EXPECT_EQ(0, executed["KvCreateDRMCmd"]);
+      EXPECT_TRUE(FolderFiles().empty());
+      // The next job runs on the same job object (and, after a drop, gives back what the lost
+      // connection's session held), leaving the kept result alone.
+      EXPECT_EQ(2, RunJob()) << ErrorString();
+      EXPECT_TRUE(fs::exists(result)) << result;
+      ExpectBridgeEmpty();
+      fs::remove(result);
+    }
+  }
 }
 
 }  // namespace

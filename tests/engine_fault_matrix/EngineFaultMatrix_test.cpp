@@ -324,9 +324,6 @@ constexpr char kRestartDoubleRelease[] =
 constexpr char kRestartUnusable[] =
     "a restart during the project-name command leaves the client's main object unusable: the "
     "next job's first command is an invalid object, nothing is sent and its log-in fails";
-constexpr char kHeadFrameSetterUnseen[] =
-    "a failed setter of the check-in's picture parameter goes unseen: the result is checked in "
-    "without its head frame and the job completes";
 // The client library takes a value answer that carries no result for a call's success: for a
 // void setter it lacks only the session id of the real answer, and the boolean of a list's
 // "add" is not looked at. The engine cannot tell without reading the parameters back, which would add
@@ -341,8 +338,6 @@ const std::vector<KnownOpen> kKnownOpen = {
     // The client library's version check and product names.
     {Fault::kDrop, Span(4, 12), "objects left", kStartupLeak},
     {Fault::kDropAfter, {3, 4, 5, 6, 7, 8, 11}, "objects left", kStartupLeak},
-    {Fault::kDrop, {75}, "without its head-frame picture", kHeadFrameSetterUnseen},
-    {Fault::kException, {75}, "without its head-frame picture", kHeadFrameSetterUnseen},
     // The picture's setter of the folder check-in; the two elements of the folder's path.
     {Fault::kEmptyAnswer, {75}, "without its head-frame picture", kHeadFrameLost},
     {Fault::kEmptyAnswer, {62, 64}, "the server holds no result", kPathElementLost},
