@@ -231,14 +231,14 @@ TEST_F(CheckinRoadFaultsTest, ACheckinShortOfAParameterIsNotSent) {
     }
     ASSERT_GE(skip, 0) << target.what << " is not in the clean job";
     for (const Fault fault : {Fault::kException, Fault::kDrop}) {
+      const bool exception = fault == Fault::kException;
       SCOPED_TRACE(std::string(target.what) +
-                   (fault == Fault::kException ? ", a Java exception" : ", the connection dropped"));
+                   (exception ? ", a Java exception" : ", the connection dropped"));
       Fresh();
       InitLoginHost();
       s_bridge->Script(match,
-                       fault == Fault::kException
-                           ? Steps().Exception("java.lang.IllegalStateException", "scripted failure")
-                           : Steps().Drop(),
+                       exception ? Steps().Exception("java.lang.IllegalStateException", "refused")
+                                 : Steps().Drop(),
                        skip);
       EXPECT_EQ(6, RunJob());
       EXPECT_TRUE(WaitUntil([&] { return job->GetLastError() == 3; }));

@@ -326,8 +326,8 @@ constexpr char kRestartUnusable[] =
     "next job's first command is an invalid object, nothing is sent and its log-in fails";
 // The client library takes a value answer that carries no result for a call's success: for a
 // void setter it lacks only the session id of the real answer, and the boolean of a list's
-// "add" is not looked at. The engine cannot tell without reading the parameters back, which would add
-// commands to every job.
+// "add" is not looked at. The engine cannot tell without reading the parameters back, which
+// would add commands to every job.
 constexpr char kHeadFrameLost[] =
     "an answer without a result to the picture's setter passes for its success: the result is "
     "checked in without its head frame and the job completes";
@@ -817,7 +817,9 @@ TEST_P(EngineFaultMatrixTest, EveryInvariantHoldsAfterEachCase) {
     for (const KnownOpen& entry : kKnownOpen) {
       if (!entry.exact || !entry.Covers(fault, c.k)) continue;
       bool seen = false;
-      for (const std::string& v : outcome.violations) seen = seen || v.find(entry.check) != std::string::npos;
+      for (const std::string& v : outcome.violations) {
+        seen = seen || v.find(entry.check) != std::string::npos;
+      }
       if (!seen) {
         ADD_FAILURE() << what << ": the known-open entry \"" << entry.check << "\" ("
                       << entry.why << ") no longer shows here: take it off the list";
