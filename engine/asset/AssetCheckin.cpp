@@ -66,7 +66,9 @@ bool IsFolderCheckedIn(const vyrqrk::CVariant& result) {
 
 // With exceptions off a setter that failed returns as if it had worked; its failure is the
 // thread's last error, which every client-library call clears when it starts.
-bool LastCallFailed(vyrqrk::CQRKMain* main) { return main != nullptr && main->GetLastError() != 0; }
+bool LastCallFailed(vyrqrk::CQRKMain* main) {
+  return main != nullptr && main->GetLastError() != 0;
+}
 
 bool IsReadable(const std::string& path) {
   std::FILE* file = zembrix::platform::OpenCrtFile(path.c_str(), "rb");

@@ -24,9 +24,10 @@ constexpr int kCheckoutFailedCode = 4;
 
 std::string TranscodeController::CheckoutPath(const std::string& directory,
                                               const std::string& extension) const {
-  // The process's number keeps the jobs of two hosts apart, a number for each check-out of the
-  // process every job of every job object of one host: a result is named after its source, and
-  // one kept because its check-in failed must not be written over by a later job's.
+  // The process's number keeps the jobs of two hosts apart; the count of the process's
+  // check-outs gives each check-out of every job and job object a name of its own: a result is
+  // named after its source, and one kept because its check-in failed must not be written over
+  // by a later job's.
   static std::atomic<unsigned> checkoutsMade{0};
   const int instance = AHwOsInfo::GetHwOsInfo()->GetInstanceNumber();
   return FormatFixed(4096, "%s\\TranscodeSource%d-%u.%s", directory.c_str(), instance,
