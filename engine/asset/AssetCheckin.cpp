@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "qrk/proxies/CCommandObject.h"
 #include "qrk/proxies/CProjectNode.h"
+#include "qrk/runtime/CQRKMain.h"
 #include "qrk/runtime/CVyrException.h"
 #include "qrk/values/CPropertyKey.h"
 #include "qrk/values/CPropertyMap.h"
@@ -61,6 +62,12 @@ bool IsFileCheckedIn(const vyrqrk::CVariant& result) {
 // as done would delete the only copy of a result that the server may not hold.
 bool IsFolderCheckedIn(const vyrqrk::CVariant& result) {
   return result.GetType() == vyrqrk::QRKObjectType::eNode;
+}
+
+// With exceptions off a setter that failed returns as if it had worked; its failure is the
+// thread's last error, which every client-library call clears when it starts.
+bool LastCallFailed(vyrqrk::CQRKMain* main) {
+  return main != nullptr && main->GetLastError() != 0;
 }
 
 bool IsReadable(const std::string& path) {
@@ -201,6 +208,13 @@ bool TranscodeController::ZTMonikerCheckIn(const std::string& binaryFile,
   if (params_.Flag(kFieldSmokeTest)) return true;
   if (projectNode_ == nullptr) return false;
   bool result = false;
+  auto notGiven = [&](const char* parameter) {
+    LogLastClientFailure();
+    Log("ZTMonikerCheckIn",
+        FormatFixed(4096, "Checkin File: %s failed: its %s could not be set; nothing sent",
+                    binaryFile.c_str(), parameter));
+    return false;
+  };
   try {
     vyrqrk::CNode folder;
     const std::string& folderText = params_.Text(kFieldCheckinFolder);
@@ -215,6 +229,8 @@ bool TranscodeController::ZTMonikerCheckIn(const std::string& binaryFile,
       SplitPath(folderText, pieces);
       vyrqrk::CCommandObject create = Command(kCreateFolderCommand);
       create.Set(CStringVariant("PathList"), pieces);
+      // A list short of a piece would make, and check into, another folder than the one asked.
+      if (LastCallFailed(qrkMain_)) return notGiven("PathList");
       const vyrqrk::CVariant node = projectNode_->RunCommand(nullptr, create);
       if (node.GetType() == vyrqrk::QRKObjectType::eNode) folder = node.GetNode();
     }
@@ -233,7 +249,12 @@ bool TranscodeController::ZTMonikerCheckIn(const std::string& binaryFile,
     const bool sendPicture = headFrame && !headframePicturePath_.empty();
     vyrqrk::CCommandObject checkin = Command(kCheckinFolderCommand);
     checkin.Set(CStringVariant("BinaryFile"), QRKText(binaryFile));
-    if (sendPicture) checkin.Set(CStringVariant("HeadframeFile"), QRKText(headframePicturePath_));
+    if (LastCallFailed(qrkMain_)) return notGiven("BinaryFile");
+    if (sendPicture) {
+      checkin.Set(CStringVariant("HeadframeFile"), QRKText(headframePicturePath_));
+      // Sent without it, the result would be stored without its picture.
+      if (LastCallFailed(qrkMain_)) return notGiven("HeadframeFile");
+    }
     // The folder check-in's answer decides: a refused check-in leaves the result false.
     const vyrqrk::CVariant checkedIn = folder.RunCommand(nullptr, checkin);
     if (!IsFolderCheckedIn(checkedIn)) {

@@ -1,4 +1,6 @@
 // The job's source, copied out of the asset server into a local file by a server command.
+#include <atomic>
+
 #include "engine/CLogger.h"
 #include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
@@ -22,11 +24,14 @@ constexpr int kCheckoutFailedCode = 4;
 
 std::string TranscodeController::CheckoutPath(const std::string& directory,
                                               const std::string& extension) const {
-  // The process's number keeps the jobs of two hosts apart, the controller's sequence two job
-  // objects of one host.
+  // The process's number keeps the jobs of two hosts apart; the count of the process's
+  // check-outs gives each check-out of every job and job object a name of its own: a result is
+  // named after its source, and one kept because its check-in failed must not be written over
+  // by a later job's.
+  static std::atomic<unsigned> checkoutsMade{0};
   const int instance = AHwOsInfo::GetHwOsInfo()->GetInstanceNumber();
-  return FormatFixed(4096, "%s\\TranscodeSource%d-%d.%s", directory.c_str(), instance,
-                     checkoutSequence_, extension.c_str());
+  return FormatFixed(4096, "%s\\TranscodeSource%d-%u.%s", directory.c_str(), instance,
+                     ++checkoutsMade, extension.c_str());
 }
 
 std::string TranscodeController::ZTCheckout(const std::string& moniker, const std::string& id,
