@@ -263,6 +263,7 @@ void CVyrConnectionManager::AdoptUndeliveredReleases() {
 }
 
 void CVyrConnectionManager::KeepUndeliveredReleases() {
+  CAutoLock queueLock(m_bulkRelease.get());
   const CBulkReleaseManager::List& pending = m_bulkRelease->GetPending();
   if (pending.GetCount() == 0) return;
   UndeliveredReleases& undelivered = Undelivered();
