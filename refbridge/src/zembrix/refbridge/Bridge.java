@@ -74,15 +74,15 @@ public final class Bridge {
    * its log of received commands. The new first session.
    */
   public synchronized int restart() {
-    // A dead process runs nothing more: a command of an earlier process's connection, also one
-    // that a hold kept waiting, is not carried out (see ClientSession), and the one under way
-    // when the restart began ends before the table is emptied.
-    process++;
-    ClientSession.resetAll();
+    // A dead process runs nothing more: a command of its connections, also one that a hold kept
+    // waiting, is not carried out (see ClientSession), and one under way, whose connection is
+    // reset first, ends before the table is emptied.
+    ClientSession.endAll();
     holds.clear();
     int first;
     acting.writeLock().lock();
     try {
+      process++;
       first = sessions.restart();
       table.restart();
       listeners.clear();

@@ -50,6 +50,8 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   private final int number;
   /** The bridge process that accepted the connection. */
   private final int process;
+  /** Set when that process ended (a restart). */
+  private volatile boolean processEnded;
   private final TpInput in;
   private final TpOutput out;
   private volatile boolean ending;
@@ -71,6 +73,14 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   /** Resets every client connection. */
   static void resetAll() {
     for (ClientSession session : LIVE) {
+      session.reset();
+    }
+  }
+
+  /** Resets every client connection as the end of the bridge process does: none acts again. */
+  static void endAll() {
+    for (ClientSession session : LIVE) {
+      session.processEnded = true;
       session.reset();
     }
   }
@@ -377,7 +387,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   private Lock actAsProcess() throws Ended {
     Lock acting = bridge.acting();
     acting.lock();
-    if (process != bridge.process()) {
+    if (processEnded || process != bridge.process()) {
       acting.unlock();
       throw new Ended();
     }
