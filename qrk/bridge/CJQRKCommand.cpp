@@ -41,10 +41,19 @@ constexpr int kMsgNoHandler = 14, kDescNoHandler = 72;
 constexpr int kMsgInvalidPacket = 15, kDescInvalidPacket = 73;
 constexpr int kMsgInvalidParameter = 19, kDescInvalidParameter = 77;
 
+// Commands that never carry releases: besides shutdown, debug and ack, a new connection's
+// start-up (its announcement and its session request): until the session is answered, the
+// connection may reach a restarted bridge, whose new process gave the queue's ids to objects of
+// its own.
+constexpr bridge::OpCode kNoCarriers[] = {bridge::OpCode::kShutdown,     bridge::OpCode::kDebug,
+                                          bridge::OpCode::kAck,          bridge::OpCode::kConnect,
+                                          bridge::OpCode::kNotification, bridge::OpCode::kGetSession};
+
 bool CarriesReleases(const char* opCode) {
-  return std::strcmp(opCode, OpCodeText(bridge::OpCode::kShutdown)) != 0 &&
-         std::strcmp(opCode, OpCodeText(bridge::OpCode::kDebug)) != 0 &&
-         std::strcmp(opCode, OpCodeText(bridge::OpCode::kAck)) != 0;
+  for (const bridge::OpCode never : kNoCarriers) {
+    if (std::strcmp(opCode, OpCodeText(never)) == 0) return false;
+  }
+  return true;
 }
 
 // Holds the bulk-release manager's lock from the threshold test to the end of "brelease", and

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "foundation/VyrSystemServices.h"
 #include "qrk/bridge/CBulkReleaseManager.h"
@@ -18,6 +20,26 @@ constexpr std::int32_t kSocketShutdownCode = 208;
 std::atomic<CVyrConnectionManager*> g_instance{nullptr};
 
 std::uint32_t CallingThread() { return Vyr::GetThreadId(); }
+
+// A record of an earlier session than the current one: its object went with the bridge process
+// that held it, and its id may name another object now.
+bool OfAnotherSession(const ObjectInfo& record, std::int32_t current) {
+  return record.sessionId > 0 && current > 0 && record.sessionId != current;
+}
+
+// Releases that a manager could not send before it went (its connections were lost, as when a
+// start-up is cut off). The bridge keeps a session's objects across its connections, so a later
+// manager of the process sends those of the session it gets; the others are dropped.
+struct UndeliveredReleases {
+  std::mutex mutex;
+  std::vector<ObjectInfo> records;
+};
+
+UndeliveredReleases& Undelivered() {
+  // Never destroyed: a manager may go at process exit, after the statics.
+  static UndeliveredReleases* const undelivered = new UndeliveredReleases();
+  return *undelivered;
+}
 
 }  // namespace
 
@@ -40,6 +62,7 @@ CVyrConnectionManager::CVyrConnectionManager(const CStringVariant& bridgeExecuta
       m_freeIds.push_back(first->GetConnectionId());
       m_bulkRelease = std::make_unique<CBulkReleaseManager>(kBulkReleaseThreshold, this);
       CBulkReleaseManager::SetActive(m_bulkRelease.get());
+      AdoptUndeliveredReleases();
       return;
     } catch (const CVyrInternalQRKException& e) {
       Shutdown();
@@ -219,10 +242,35 @@ std::int32_t CVyrConnectionManager::GetSessionId() {
 
 void CVyrConnectionManager::AddToBulkRelease(const ObjectInfo& record) {
   CAutoLock lock(this);
-  // An object of an earlier bridge session went with it; its id may name another object now.
-  const std::int32_t current = m_refManager == nullptr ? -1 : m_refManager->GetSessionId();
-  if (record.sessionId > 0 && current > 0 && record.sessionId != current) return;
+  if (OfAnotherSession(record, GetSessionId())) return;
   if (m_bulkRelease) m_bulkRelease->Add(record);
+}
+
+void CVyrConnectionManager::AdoptUndeliveredReleases() {
+  std::vector<ObjectInfo> records;
+  {
+    UndeliveredReleases& undelivered = Undelivered();
+    std::lock_guard<std::mutex> guard(undelivered.mutex);
+    records.swap(undelivered.records);
+  }
+  for (const ObjectInfo& record : records) {
+    try {
+      AddToBulkRelease(record);
+    } catch (const CVyrInternalExceptionBase&) {
+      // A flush at the threshold that failed keeps the records queued for the next carrier.
+    }
+  }
+}
+
+void CVyrConnectionManager::KeepUndeliveredReleases() {
+  CAutoLock queueLock(m_bulkRelease.get());
+  const CBulkReleaseManager::List& pending = m_bulkRelease->GetPending();
+  if (pending.GetCount() == 0) return;
+  UndeliveredReleases& undelivered = Undelivered();
+  std::lock_guard<std::mutex> guard(undelivered.mutex);
+  for (std::int32_t i = 0; i < pending.GetCount(); ++i) {
+    undelivered.records.push_back(pending.Get(i));
+  }
 }
 
 void CVyrConnectionManager::FlushBulkRelease() {
@@ -243,6 +291,7 @@ void CVyrConnectionManager::Shutdown() {
   }
   if (m_bulkRelease) {
     FlushBulkRelease();
+    KeepUndeliveredReleases();
     CBulkReleaseManager::SetActive(nullptr);
     m_bulkRelease.reset();
   }

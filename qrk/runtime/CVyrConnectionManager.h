@@ -109,6 +109,11 @@ class CVyrConnectionManager : public CLockable {
   };
 
   void Shutdown();
+  // Queues the releases that earlier managers of the process left unsent, those of another
+  // session than this one's dropped.
+  void AdoptUndeliveredReleases();
+  // Leaves what is still queued to the next manager: run when this one can send no more.
+  void KeepUndeliveredReleases();
   // Unregisters every registered listener on the calling thread's connection, if it has one.
   void UnregisterAllListenersQuietly() noexcept;
   // The calling thread's binding, or the last free connection bound to it; null when none.

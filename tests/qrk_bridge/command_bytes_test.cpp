@@ -2,6 +2,7 @@
 // record, "sessionid", the command's own parameters, the piggy-backed releases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,21 @@ TEST_F(PiggyBack, ShutdownDebugAndAckNeverCarry) {
                         {Session(), Str("brelease"), Obj(0xF08B268236524552ULL), Records(80),
                          Str("projectid"), I64(0), Str("objectid"), I64(1)}),
                 m_wire.TakeWritten());
+}
+
+TEST_F(PiggyBack, ANewConnectionsStartUpNeverCarries) {
+  // Until its session is answered a connection may reach a restarted bridge, whose new process
+  // gave the queued ids to objects of its own.
+  Queue(50);
+  CJQRKCommand_Connect().ExecuteCommand(&m_wire.connection());
+  CJQRKCommand_Notification().ExecuteCommand(&m_wire.connection());
+  CJQRKCommand_GetSession().ExecuteCommand(&m_wire.connection());
+  EXPECT_EQ(50, m_releases.GetPendingCount());
+  const Bytes written = m_wire.TakeWritten();
+  const std::string name = "brelease";
+  EXPECT_EQ(written.end(), std::search(written.begin(), written.end(), name.begin(), name.end()));
+  CJQRKCommand_AddRef(0, 1).ExecuteCommand(&m_wire.connection());
+  EXPECT_EQ(0, m_releases.GetPendingCount());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@ import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicLong;
+import java.util.concurrent.locks.Lock;
+import java.util.concurrent.locks.ReentrantReadWriteLock;
 import java.util.function.IntSupplier;
 import net.vyr.Tolvex.Project;
 import net.vyr.Tolvex.ProjectLogin;
@@ -29,6 +31,10 @@ public final class Bridge {
   private final ThreadLocal<IntSupplier> threadSession = new ThreadLocal<>();
   private final AtomicLong sequence = new AtomicLong(1);
   private final AtomicInteger connections = new AtomicInteger();
+  /** Held (shared) while a command acts; a restart takes it alone to empty what they act on. */
+  private final ReentrantReadWriteLock acting = new ReentrantReadWriteLock();
+  /** The process the bridge is now; each restart makes a new one. */
+  private volatile int process;
 
   /** firstSession 0 or below: the first session comes from the start time. */
   public Bridge(BridgeLog log, int firstSession) {
@@ -68,16 +74,36 @@ public final class Bridge {
    * its log of received commands. The new first session.
    */
   public synchronized int restart() {
-    int first = sessions.restart();
-    ClientSession.resetAll();
+    // A dead process runs nothing more: a command of its connections, also one that a hold kept
+    // waiting, is not carried out (see ClientSession), and one under way, whose connection is
+    // reset first, ends before the table is emptied.
+    ClientSession.endAll();
     holds.clear();
-    table.restart();
-    listeners.clear();
-    for (Project project : SimulatedServer.projects()) {
-      ProjectLogin.of(project).logout();
+    int first;
+    acting.writeLock().lock();
+    try {
+      process++;
+      first = sessions.restart();
+      table.restart();
+      listeners.clear();
+      for (Project project : SimulatedServer.projects()) {
+        ProjectLogin.of(project).logout();
+      }
+    } finally {
+      acting.writeLock().unlock();
     }
     log.line("restarted: first session " + first);
     return first;
+  }
+
+  /** The process the bridge is now; a connection keeps the one it was accepted by. */
+  int process() {
+    return process;
+  }
+
+  /** Held while a command of a connection acts on what the process holds. */
+  Lock acting() {
+    return acting.readLock();
   }
 
   /** The sequence number of the next message the bridge sends. */

@@ -10,6 +10,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.concurrent.locks.Lock;
 import zembrix.refbridge.codec.BlockCut;
 import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.codec.Message;
@@ -47,6 +48,10 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   private final Bridge bridge;
   private final Socket socket;
   private final int number;
+  /** The bridge process that accepted the connection. */
+  private final int process;
+  /** Set when that process ended (a restart). */
+  private volatile boolean processEnded;
   private final TpInput in;
   private final TpOutput out;
   private volatile boolean ending;
@@ -58,6 +63,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     this.bridge = bridge;
     this.socket = socket;
     this.number = bridge.nextConnectionNumber();
+    this.process = bridge.process();
     socket.setTcpNoDelay(true);
     this.in = new TpInput(new BufferedInputStream(socket.getInputStream(), 8192));
     this.in.setBlockCut(bridge.scripts::takeCut);
@@ -67,6 +73,14 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   /** Resets every client connection. */
   static void resetAll() {
     for (ClientSession session : LIVE) {
+      session.reset();
+    }
+  }
+
+  /** Resets every client connection as the end of the bridge process does: none acts again. */
+  static void endAll() {
+    for (ClientSession session : LIVE) {
+      session.processEnded = true;
       session.reset();
     }
   }
@@ -128,7 +142,12 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       throws IOException, InterruptedException, Ended {
     bridge.received.record(number, packet.classId, command);
     zembrix.refbridge.gateway.CallerSession.enter(command);
-    releasePiggyBacked(command);
+    Lock acting = actAsProcess();
+    try {
+      releasePiggyBacked(command);
+    } finally {
+      acting.unlock();
+    }
     BridgeCommand decoded = Commands.decode(command);
     Script script = bridge.scripts.take(command);
     if (script != null) {
@@ -157,7 +176,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
    * packet; a script may ask for another packet class, which then carries either.
    */
   private void answer(Command command, BridgeCommand decoded, long packetClass)
-      throws IOException {
+      throws IOException, Ended {
     long failureClass = packetClass == Protocol.VALUE_PACKET ? Protocol.EXCEPTION_PACKET
         : packetClass;
     if (decoded == null) {
@@ -166,6 +185,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       return;
     }
     List<Param> params;
+    Lock acting = actAsProcess();
     try {
       params = decoded.execute(this);
     } catch (Throwable t) {
@@ -175,6 +195,8 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
         sendFailure(command, t, failureClass);
       }
       return;
+    } finally {
+      acting.unlock();
     }
     if (decoded.isOneWay()) {
       return;
@@ -356,6 +378,20 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     packet.sequence = bridge.nextSequence();
     out.writeMessage(packet, record);
     out.flush();
+  }
+
+  /**
+   * The bridge's lock for a command that acts, taken; a connection of a process that has ended
+   * since (a restart) acts no more and ends, as it would have died with that process.
+   */
+  private Lock actAsProcess() throws Ended {
+    Lock acting = bridge.acting();
+    acting.lock();
+    if (processEnded || process != bridge.process()) {
+      acting.unlock();
+      throw new Ended();
+    }
+    return acting;
   }
 
   private void reset() {

@@ -286,6 +286,34 @@ final class SessionTest {
           "ids from the start again (" + id + " before)");
       bridge.table.restart();
     }));
+    check.add("a command held across a restart dies with the old process", withBridge(
+        (bridge, port) -> {
+      bridge.scripts.add("execstatic/make", 0, List.of(new Step(Step.HOLD, List.of("r"))));
+      Client before = new Client(port);
+      try (Client client = before) {
+        Command carrier = execStatic("make", "T", TpValue.string("old"));
+        carrier.params.add(1, new zembrix.refbridge.codec.Param("brelease",
+            TpValue.object(Protocol.HPP_OBJECT_INFO_ARRAY, List.of(new ObjectRef(1, 0, 1)))));
+        client.send(carrier);
+        isTrue(bridge.holds.awaitHeld("r", 10000), "waits in the hold");
+        bridge.restart();
+        boolean ended;
+        try {
+          ended = client.in.atEnd();
+        } catch (IOException e) {
+          ended = true;
+        }
+        isTrue(ended, "no answer from the old process");
+      }
+      try (Client client = new Client(port)) {
+        long id = client.call(execStatic("make", "T", TpValue.string("new"))).get("result")
+            .asLong();
+        equal(1L, id, "the new process gives out its first id");
+        equal(List.of("1 1 0"), bridge.table.releaseHistory(), "nothing else handed out or released");
+        bridge.table.release(id);
+      }
+      isTrue(bridge.table.snapshot().isEmpty(), "nothing left");
+    }));
     check.add("recording can be paused", withBridge((bridge, port) -> {
       bridge.received.setRecording(false);
       try (Client client = new Client(port)) {
