@@ -25,16 +25,56 @@ constexpr RotatedLog kRotatedLogs[] = {
 constexpr const char* kLeftOverPatterns[] = {"TranscodeSource*JPG", "TranscodeSource*AAF"};
 constexpr char kCheckoutPrefix[] = "TranscodeSource";
 
-// The process that a check-out file names after its prefix ("TranscodeSource<id>-<n>.aaf"),
-// when it still runs: the file may be that job's live source.
-bool BelongsToRunningProcess(const std::string& name) {
-  std::size_t at = sizeof kCheckoutPrefix - 1;
-  unsigned long long id = 0;
-  std::size_t digits = 0;
-  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 10; ++at, ++digits) {
-    id = id * 10 + static_cast<unsigned>(name[at] - '0');
+bool SameTextIgnoringCase(const std::string& text, std::size_t at, const char* expected) {
+  const std::size_t length = std::strlen(expected);
+  if (text.size() - at < length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    char c = text[at + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char e = expected[i];
+    if (e >= 'a' && e <= 'z') e = static_cast<char>(e - 'a' + 'A');
+    if (c != e) return false;
   }
-  if (digits == 0 || id > 0xffffffffULL) return false;
+  return true;
+}
+
+std::size_t DigitsAt(const std::string& text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - at;
+}
+
+// Only the engine's own check-out names, "TranscodeSource<id>-<n>.aaf|jpg" and the older
+// "TranscodeSource<id>.aaf|jpg", in any case: the folder also holds the results kept after a
+// failed check-in, named after their check-out ("TranscodeSource<id>-<n>_transcoded.aaf"), and
+// the files of hosts sharing it.
+bool IsCheckoutFileName(const std::string& name) {
+  const std::size_t prefix = sizeof kCheckoutPrefix - 1;
+  if (!SameTextIgnoringCase(name, 0, kCheckoutPrefix)) return false;
+  std::size_t at = prefix;
+  std::size_t digits = DigitsAt(name, at);
+  if (digits == 0) return false;
+  at += digits;
+  if (at < name.size() && name[at] == '-') {
+    digits = DigitsAt(name, ++at);
+    if (digits == 0) return false;
+    at += digits;
+  }
+  return name.size() - at == 4 &&
+         (SameTextIgnoringCase(name, at, ".AAF") || SameTextIgnoringCase(name, at, ".JPG"));
+}
+
+// The process that a check-out file names after its prefix, when it still runs: the file may be
+// that job's live source.
+bool BelongsToRunningProcess(const std::string& name) {
+  const std::size_t at = sizeof kCheckoutPrefix - 1;
+  const std::size_t digits = DigitsAt(name, at);
+  if (digits == 0 || digits > 10) return false;
+  unsigned long long id = 0;
+  for (std::size_t i = at; i < at + digits; ++i) {
+    id = id * 10 + static_cast<unsigned>(name[i] - '0');
+  }
+  if (id > 0xffffffffULL) return false;
   return zembrix::platform::IsProcessRunning(static_cast<DWORD>(id));
 }
 
@@ -81,7 +121,7 @@ int DeleteLeftOverCheckoutFiles(const std::string& folder) {
     if (find == INVALID_HANDLE_VALUE) continue;
     do {
       if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-          !BelongsToRunningProcess(found.cFileName)) {
+          IsCheckoutFileName(found.cFileName) && !BelongsToRunningProcess(found.cFileName)) {
         names.push_back(found.cFileName);
       }
     } while (FindNextFileA(find, &found));

@@ -16,11 +16,12 @@ bool RotateLogFile(const std::string& folder, const std::string& name,
 // The three logs that start-up rotates.
 void RotateStartupLogs(const std::string& folder);
 
-// Deletes the check-out files that an earlier job left behind: the engine's own
-// "TranscodeSource*" files ending in "AAF" or "JPG" (any case), except those whose name carries
-// the id of a process that still runs (another host's, or another job object's of this one,
-// live sources). Other files of the folder, which several hosts may share, stay. Returns the
-// number of files deleted.
+// Deletes the check-out files that an earlier job left behind: exactly the engine's own
+// "TranscodeSource<id>-<n>" and older "TranscodeSource<id>" files with the extension "aaf" or
+// "jpg" (any case), except those whose id is that of a process that still runs (another host's,
+// or another job object's of this one, live sources). Other files of the folder, which several
+// hosts may share, stay, and so do the results kept after a failed check-in. Returns the number
+// of files deleted.
 int DeleteLeftOverCheckoutFiles(const std::string& folder);
 
 // The settings file inside the product data folder.

@@ -28,8 +28,6 @@ constexpr int kResultPathSize = 1024;
 constexpr char kWarningPrefix[] = "KvGhTx Warning: ";
 constexpr std::size_t kWarningPrefixLength = sizeof(kWarningPrefix) - 1;  // 16 bytes
 
-std::atomic<int> controllersMade{0};
-
 }  // namespace
 
 TranscodeController::TranscodeController(int controllerArgument, CLogger* logger,
@@ -43,8 +41,7 @@ TranscodeController::TranscodeController(int controllerArgument, CLogger* logger
       wrapperOption_(wrapperOption),
       mutex_(std::make_unique<Threads::Mutex>("TranscodeController", true)),
       hostCallback_(hostCallback),
-      login_(login),
-      checkoutSequence_(++controllersMade) {
+      login_(login) {
   params_.Text(kFieldVideoTimecodeFormat) = "NTSC";
   params_.Flag(kFieldBackgroundMode) = backgroundMode;
   mutex_->SetCooperativeWaits(false);

@@ -179,6 +179,4 @@ class TranscodeController : public XCmn::Thread {
   std::string headframePicturePath_;
   std::atomic<bool> loginFailed_{false};
   std::atomic<int> assetErrorCode_{0};
-  // Tells this controller's check-out files from those of other controllers of the process.
-  int checkoutSequence_;
 };

@@ -348,31 +348,48 @@ TEST_F(StartupTest, RotationReadsTheWholeSizeOfLargeLogs) {
 
 TEST_F(StartupTest, StartupRotatesItsLogsAndRemovesLeftOverCheckoutFiles) {
   const std::string dir = ProductFolderPosix();
+  const std::string self = std::to_string(GetCurrentProcessId());
+  struct File {
+    std::string name;
+    bool deleted;
+  };
   // Numbers above every process id of the system: no running process owns these.
-  WriteFile(dir + "/TranscodeSource4294967012.AAF", "x");
-  WriteFile(dir + "/TranscodeSource4294967007-1.jpg", "x");
-  WriteFile(dir + "/transcodesource4294967003.aaf", "x");
-  WriteFile(dir + "/TranscodeSourceX.aaf", "x");
-  // A live source of another job object of this process.
-  const std::string own = "/TranscodeSource" + std::to_string(GetCurrentProcessId()) + "-7.aaf";
-  WriteFile(dir + own, "live");
-  WriteFile(dir + "/Composition.aaf", "a host's own composition");
-  WriteFile(dir + "/photo.JPG", "kept");
-  WriteFile(dir + "/TranscodeSource1.jpeg", "kept");
+  const File files[] = {
+      {"TranscodeSource4294967012.AAF", true},
+      {"TranscodeSource4294967007-1.jpg", true},
+      {"transcodesource4294967003.aaf", true},
+      {"TRANSCODESOURCE4294967005-12.Jpg", true},
+      // Results kept after a failed check-in, named after their check-out, outlive their host.
+      {"TranscodeSource4294967007-1_transcoded.aaf", false},
+      {"TranscodeSource4294967007-2_transcoded.jpg", false},
+      {"TranscodeSource4294967007-3_transcoded.AAF", false},
+      {"TranscodeSource4294967012_transcoded.aaf", false},
+      // Live sources of another job object of this process.
+      {"TranscodeSource" + self + "-7.aaf", false},
+      {"TranscodeSource" + self + ".jpg", false},
+      // Not the engine's names.
+      {"TranscodeSourceX.aaf", false},
+      {"TranscodeSource-1.aaf", false},
+      {"TranscodeSource4294967007-.aaf", false},
+      {"TranscodeSource4294967007-1aaf", false},
+      {"TranscodeSource1.jpeg", false},
+      {"Composition.aaf", false},
+      {"photo.JPG", false},
+  };
+  for (const File& file : files) WriteFile(dir + "/" + file.name, file.name);
   WriteFile(dir + "/TranscodeEngine.log", "");
   fs::resize_file(dir + "/TranscodeEngine.log", kLogRotationSize);
   WriteFile(dir + "/XCode.log", "");
   fs::resize_file(dir + "/XCode.log", kLogRotationSize);
   job = KvCreateAPI();
   EXPECT_EQ(0, job->InitAPI_2("transcode1", "GH", nullptr, false));
-  EXPECT_FALSE(fs::exists(dir + "/TranscodeSource4294967012.AAF"));
-  EXPECT_FALSE(fs::exists(dir + "/TranscodeSource4294967007-1.jpg"));
-  EXPECT_FALSE(fs::exists(dir + "/transcodesource4294967003.aaf"));
-  EXPECT_FALSE(fs::exists(dir + "/TranscodeSourceX.aaf"));
-  EXPECT_EQ("live", ReadFile(dir + own));
-  EXPECT_TRUE(fs::exists(dir + "/Composition.aaf"));
-  EXPECT_TRUE(fs::exists(dir + "/photo.JPG"));
-  EXPECT_TRUE(fs::exists(dir + "/TranscodeSource1.jpeg"));
+  for (const File& file : files) {
+    SCOPED_TRACE(file.name);
+    EXPECT_EQ(file.deleted, !fs::exists(dir + "/" + file.name));
+    if (!file.deleted) {
+      EXPECT_EQ(file.name, ReadFile(dir + "/" + file.name));
+    }
+  }
   EXPECT_TRUE(fs::exists(dir + "/TranscodeEngine.1.log"));
   EXPECT_FALSE(fs::exists(dir + "/XCode.1.log"));  // the engine log is not rotated
 }
