@@ -313,14 +313,6 @@ std::vector<int> Span(int from, int to) {
   return ks;
 }
 
-constexpr char kStartupLeak[] =
-    "a start-up attempt cut off by a lost connection leaves its references in the bridge";
-constexpr char kRestartLeak[] =
-    "after a bridge restart the client leaves objects it made around the restart in the new "
-    "process unreleased (which ones hangs on the ids the new process gives out)";
-constexpr char kRestartDoubleRelease[] =
-    "a restart before a descriptor entry is put: one object of the new process is released "
-    "twice, an id the client still held from the old process";
 constexpr char kRestartUnusable[] =
     "a restart during the project-name command leaves the client's main object unusable: the "
     "next job's first command is an invalid object, nothing is sent and its log-in fails";
@@ -335,16 +327,11 @@ constexpr char kPathElementLost[] =
     "an answer without a result to a path element's add passes for its success: the element is "
     "left out, the result goes into another folder and the job completes";
 const std::vector<KnownOpen> kKnownOpen = {
-    // The client library's version check and product names.
-    {Fault::kDrop, Span(4, 12), "objects left", kStartupLeak},
-    {Fault::kDropAfter, {3, 4, 5, 6, 7, 8, 11}, "objects left", kStartupLeak},
     // The picture's setter of the folder check-in; the two elements of the folder's path.
     {Fault::kEmptyAnswer, {75}, "without its head-frame picture", kHeadFrameLost},
     {Fault::kEmptyAnswer, {62, 64}, "the server holds no result", kPathElementLost},
     {Fault::kEmptyAnswer, {62, 64}, "gone from the disk", kPathElementLost},
-    {Fault::kRestart, {101}, "released 2 times", kRestartDoubleRelease},
     {Fault::kRestart, Span(17, 19), "the next job ended in state 6", kRestartUnusable, false},
-    {Fault::kRestart, Span(3, 143), "objects left", kRestartLeak, false},
 };
 
 
