@@ -307,15 +307,6 @@ struct KnownOpen {
   }
 };
 
-std::vector<int> Span(int from, int to) {
-  std::vector<int> ks;
-  for (int k = from; k <= to; ++k) ks.push_back(k);
-  return ks;
-}
-
-constexpr char kRestartUnusable[] =
-    "a restart during the project-name command leaves the client's main object unusable: the "
-    "next job's first command is an invalid object, nothing is sent and its log-in fails";
 // The client library takes a value answer that carries no result for a call's success: for a
 // void setter it lacks only the session id of the real answer, and the boolean of a list's
 // "add" is not looked at. The engine cannot tell without reading the parameters back, which
@@ -331,7 +322,6 @@ const std::vector<KnownOpen> kKnownOpen = {
     {Fault::kEmptyAnswer, {75}, "without its head-frame picture", kHeadFrameLost},
     {Fault::kEmptyAnswer, {62, 64}, "the server holds no result", kPathElementLost},
     {Fault::kEmptyAnswer, {62, 64}, "gone from the disk", kPathElementLost},
-    {Fault::kRestart, Span(17, 19), "the next job ended in state 6", kRestartUnusable, false},
 };
 
 
