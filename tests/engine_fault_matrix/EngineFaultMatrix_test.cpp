@@ -307,21 +307,15 @@ struct KnownOpen {
   }
 };
 
-// The client library takes a value answer that carries no result for a call's success: for a
-// void setter it lacks only the session id of the real answer, and the boolean of a list's
-// "add" is not looked at. The engine cannot tell without reading the parameters back, which
-// would add commands to every job.
+// A value answer without a result is a correct answer to a void call (the real one adds only
+// the session id), so the client library cannot tell it from the setter's success; the engine
+// could only by reading the parameter back, which would add a command to every job.
 constexpr char kHeadFrameLost[] =
-    "an answer without a result to the picture's setter passes for its success: the result is "
-    "checked in without its head frame and the job completes";
-constexpr char kPathElementLost[] =
-    "an answer without a result to a path element's add passes for its success: the element is "
-    "left out, the result goes into another folder and the job completes";
+    "an answer without a result to the picture's setter, a void call, passes for its success: "
+    "the result is checked in without its head frame and the job completes";
 const std::vector<KnownOpen> kKnownOpen = {
-    // The picture's setter of the folder check-in; the two elements of the folder's path.
+    // The picture's setter of the folder check-in.
     {Fault::kEmptyAnswer, {75}, "without its head-frame picture", kHeadFrameLost},
-    {Fault::kEmptyAnswer, {62, 64}, "the server holds no result", kPathElementLost},
-    {Fault::kEmptyAnswer, {62, 64}, "gone from the disk", kPathElementLost},
 };
 
 
