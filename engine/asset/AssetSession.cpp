@@ -1,5 +1,7 @@
 // The job's way onto the asset server: the client library's start, the project name and the
 // log-in, with the session kept from job to job.
+#include <cstdint>
+
 #include "engine/CLogger.h"
 #include "engine/ErrorCodes.h"
 #include "engine/FixedFormat.h"
@@ -26,6 +28,8 @@ constexpr char kBridgeLocations[][80] = {
     "c:\\Program Files (x86)\\Korvane\\Korvane Vantrel Access\\ghTolvexBridge.exe",
 };
 constexpr int kShutdownTimeout = 10;
+// The client library's code for a session the bridge no longer knows.
+constexpr std::int32_t kInvalidSession = 319;
 constexpr char kProjectNameCommand[] =
     "com.korvane.guildhall.ztplugins.interfaces.KvGetZTProjectNameCmd";
 constexpr char kReplacementProperty[] = "KvGHTx_QepReplacementCharForMxfFiles";
@@ -81,6 +85,11 @@ bool TranscodeController::ZTGetProjectName() {
   Log("ZTGetProjectName", "");
   try {
     vyrqrk::CCommandObject command{CStringVariant(kProjectNameCommand)};
+    // The first call after a bridge restart reports the new session and sends nothing: the
+    // command is made once more, in the new session. Nothing that reached the bridge is repeated.
+    if (!command.IsValid() && qrkMain_->GetLastError() == kInvalidSession) {
+      command = vyrqrk::CCommandObject{CStringVariant(kProjectNameCommand)};
+    }
     const vyrqrk::CVariant result = qrkMain_->RunCommand(nullptr, command);
     // Whatever the answer, its text is the name: a failed command gives none, and the log-in
     // then fails for want of a project rather than go on with a name the server did not give.

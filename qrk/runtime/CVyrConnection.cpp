@@ -1,6 +1,7 @@
 #include "qrk/runtime/CVyrConnection.h"
 
 #include <atomic>
+#include <string_view>
 
 #include "foundation/CVyrBSTR.h"
 #include "foundation/CVyrException.h"
@@ -287,6 +288,14 @@ void CVyrConnection::ConvertResult(char returnLetter, const CJQRKResult_Value* r
   const Vyr::CVyrTPParameterCollection* params = result == nullptr ? nullptr : result->GetParams();
   if (params == nullptr) Raise(kMsgNull, kDescNull, kConvertLocation, kInvalidParameterCode);
   const char* name = P(Param::kResult);
+  constexpr int kMsgNotSet = 13, kDescNotSet = 71;
+  // An answer without the result that its letter needs is no answer to the call: read as 0,
+  // false or null it would pass for a value the bridge never gave.
+  constexpr std::string_view kNumberLetters = "BIJSZDFL";
+  if (kNumberLetters.find(returnLetter) != std::string_view::npos &&
+      params->GetObject(name) == nullptr) {
+    Raise(kMsgNotSet, kDescNotSet, kConvertLocation, kInvalidParameterCode);
+  }
   switch (returnLetter) {
     case 'B':
       *static_cast<std::uint8_t*>(out) = static_cast<std::uint8_t>(params->GetInt64(name, 0));
@@ -306,7 +315,6 @@ void CVyrConnection::ConvertResult(char returnLetter, const CJQRKResult_Value* r
     case 'C':
     case 'T': {
       const char* text = params->GetString(name);
-      constexpr int kMsgNotSet = 13, kDescNotSet = 71;
       if (text == nullptr) Raise(kMsgNotSet, kDescNotSet, kConvertLocation, kInvalidParameterCode);
       CStringVariant value = CStringVariant::FromUTF8(text);
       if (returnLetter == 'T') {

@@ -1,11 +1,12 @@
 // Whole mixdown jobs into a folder whose check-in goes wrong on the way: a result kept after a
 // failed check-in outlives the later jobs of its job object, and a check-in whose commands
 // could not be given all their parameters is not sent: error 3, the result kept, the server's
-// folder untouched.
+// folder untouched. A job after a bridge restart that cut off the project name runs.
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qrk/runtime/CQRKFactory.h"
@@ -259,6 +260,51 @@ TEST_F(CheckinRoadFaultsTest, ACheckinShortOfAParameterIsNotSent) {
       fs::remove(result);
     }
   }
+}
+
+// The bridge restarted while the project-name command was being made: that job fails its
+// log-in; the next job's first call meets the new session, which is reported once and sends
+// nothing, and the job still runs to its end with the command run once.
+TEST_F(CheckinRoadFaultsTest, TheJobAfterARestartDuringTheProjectNameRuns) {
+  Fresh();
+  InitLoginHost();
+  ASSERT_EQ(2, RunJob()) << ErrorString();
+  const std::vector<ReceivedCommand> clean = s_bridge->Received();
+  const std::vector<std::string> owners = OwnersOf(clean);
+  std::string match;
+  int skip = -1;
+  std::map<std::string, int> seen;
+  for (std::size_t i = 0; i < clean.size() && skip < 0; ++i) {
+    const std::string m = MatchOf(clean[i]);
+    if (owners[i] == "KvGetZTProjectNameCmd" && clean[i].opcode == "newobject") {
+      match = m;
+      skip = seen[m];
+    }
+    ++seen[m];
+  }
+  ASSERT_GE(skip, 0) << "the project-name command makes no object in the clean job";
+
+  Fresh();
+  InitLoginHost();
+  s_bridge->Script(match, Steps().Hold("restart"), skip);
+  std::thread restarter([] {
+    if (s_bridge->WaitHeld("restart", 30000)) {
+      s_bridge->Restart();
+    } else {
+      s_bridge->Release("restart");
+    }
+  });
+  SetMixdownJob();
+  // A log-in that fails fails the start itself.
+  job->Start();
+  restarter.join();
+  EXPECT_TRUE(WaitUntil([&] { return job->GetState() == 6; }));
+  EXPECT_TRUE(WaitUntil([&] { return job->GetLastError() == 15; }));
+  s_bridge->Clear();
+  EXPECT_EQ(2, RunJob()) << ErrorString();
+  EXPECT_EQ(1, Executed()["KvGetZTProjectNameCmd"]);
+  EXPECT_EQ(1, Executed()["KvCheckinFolderCmd"]);
+  ExpectBridgeEmpty();
 }
 
 }  // namespace

@@ -307,44 +307,15 @@ struct KnownOpen {
   }
 };
 
-std::vector<int> Span(int from, int to) {
-  std::vector<int> ks;
-  for (int k = from; k <= to; ++k) ks.push_back(k);
-  return ks;
-}
-
-constexpr char kStartupLeak[] =
-    "a start-up attempt cut off by a lost connection leaves its references in the bridge";
-constexpr char kRestartLeak[] =
-    "after a bridge restart the client leaves objects it made around the restart in the new "
-    "process unreleased (which ones hangs on the ids the new process gives out)";
-constexpr char kRestartDoubleRelease[] =
-    "a restart before a descriptor entry is put: one object of the new process is released "
-    "twice, an id the client still held from the old process";
-constexpr char kRestartUnusable[] =
-    "a restart during the project-name command leaves the client's main object unusable: the "
-    "next job's first command is an invalid object, nothing is sent and its log-in fails";
-// The client library takes a value answer that carries no result for a call's success: for a
-// void setter it lacks only the session id of the real answer, and the boolean of a list's
-// "add" is not looked at. The engine cannot tell without reading the parameters back, which
-// would add commands to every job.
+// A value answer without a result is a correct answer to a void call (the real one adds only
+// the session id), so the client library cannot tell it from the setter's success; the engine
+// could only by reading the parameter back, which would add a command to every job.
 constexpr char kHeadFrameLost[] =
-    "an answer without a result to the picture's setter passes for its success: the result is "
-    "checked in without its head frame and the job completes";
-constexpr char kPathElementLost[] =
-    "an answer without a result to a path element's add passes for its success: the element is "
-    "left out, the result goes into another folder and the job completes";
+    "an answer without a result to the picture's setter, a void call, passes for its success: "
+    "the result is checked in without its head frame and the job completes";
 const std::vector<KnownOpen> kKnownOpen = {
-    // The client library's version check and product names.
-    {Fault::kDrop, Span(4, 12), "objects left", kStartupLeak},
-    {Fault::kDropAfter, {3, 4, 5, 6, 7, 8, 11}, "objects left", kStartupLeak},
-    // The picture's setter of the folder check-in; the two elements of the folder's path.
+    // The picture's setter of the folder check-in.
     {Fault::kEmptyAnswer, {75}, "without its head-frame picture", kHeadFrameLost},
-    {Fault::kEmptyAnswer, {62, 64}, "the server holds no result", kPathElementLost},
-    {Fault::kEmptyAnswer, {62, 64}, "gone from the disk", kPathElementLost},
-    {Fault::kRestart, {101}, "released 2 times", kRestartDoubleRelease},
-    {Fault::kRestart, Span(17, 19), "the next job ended in state 6", kRestartUnusable, false},
-    {Fault::kRestart, Span(3, 143), "objects left", kRestartLeak, false},
 };
 
 
