@@ -170,6 +170,21 @@ TEST_F(RefBridgeTest, ScriptsApplyAfterTheSkippedCommands) {
   EXPECT_TRUE(client.Read(1).empty());
 }
 
+TEST_F(RefBridgeTest, CountsExecutionsApartFromWhatArrived) {
+  bridge_.Script("getsession", Steps().Drop(), /*skip=*/1);
+  bridge_.Script("getsession", Steps().Exception("java.lang.IllegalStateException", "no"));
+  for (int i = 0; i < 3; ++i) {
+    Client client(bridge_.Port());
+    client.Send(GetSessionRequest());
+    client.Read(1);
+  }
+  // The scripted exception and the drop replace the execution; the third runs.
+  EXPECT_EQ(std::vector<int>({0, 0, 1}), bridge_.Executed());
+  EXPECT_EQ(std::vector<int>({1}), bridge_.Executed(3));
+  bridge_.Clear();
+  EXPECT_TRUE(bridge_.Executed().empty());
+}
+
 TEST_F(RefBridgeTest, SeededObjectsAndSessionsCanBeReadBack) {
   const std::int64_t id = bridge_.Seed("java.lang.String", "hello world");
   auto objects = bridge_.Objects();

@@ -83,6 +83,10 @@ final class ControlChannel implements Runnable {
       case "RECEIVED":
         body.addAll(bridge.received.from(tokens.size() > 1 ? Integer.parseInt(tokens.get(1)) : 1));
         return "OK " + body.size();
+      case "EXECUTED":
+        body.addAll(bridge.received.executedFrom(
+            tokens.size() > 1 ? Integer.parseInt(tokens.get(1)) : 1));
+        return "OK " + body.size();
       case "OBJECTS":
         for (ObjectTable.Row row : bridge.table.snapshot()) {
           body.add(row.objectId + " " + row.projectId + " " + row.sessionId + " "
