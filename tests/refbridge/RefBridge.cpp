@@ -143,6 +143,7 @@ Steps& Steps::Value(const std::vector<std::string>& params) {
 }
 
 Steps& Steps::Drop() { return Add("drop"); }
+Steps& Steps::DropAfter() { return Add("drop-after"); }
 Steps& Steps::Reset() { return Add("reset"); }
 Steps& Steps::Silent() { return Add("silent"); }
 Steps& Steps::Cut(int bytes) { return Add("cut " + std::to_string(bytes)); }

@@ -70,6 +70,8 @@ class Steps {
   // Exactly these parameters, each "name:type:value" (type bool, int16, int32, int64, string).
   Steps& Value(const std::vector<std::string>& params);
   Steps& Drop();
+  // The command runs and its answer is written in full; then the connection is closed.
+  Steps& DropAfter();
   Steps& Reset();
   Steps& Silent();
   // Alone in its script: the bridge reads only the first bytes of an "execstream" block, then

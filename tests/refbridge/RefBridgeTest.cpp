@@ -197,6 +197,14 @@ TEST_F(RefBridgeTest, SeededObjectsAndSessionsCanBeReadBack) {
   EXPECT_GT(bridge_.Seed("java.util.ArrayList"), id) << "ids are never reused";
 }
 
+TEST_F(RefBridgeTest, DropAfterAnswersInFullThenCloses) {
+  bridge_.Script("getsession", Steps().DropAfter());
+  Client client(bridge_.Port());
+  client.Send(GetSessionRequest());
+  EXPECT_EQ(GetSessionAnswer(), client.Read(GetSessionAnswer().size()));
+  EXPECT_TRUE(client.Read(1).empty()) << "closed after the answer";
+}
+
 TEST_F(RefBridgeTest, BadRequestsAreReportedAsErrors) {
   EXPECT_THROW(bridge_.Script("*", Steps().Drop().Silent()), std::runtime_error);
   EXPECT_THROW(bridge_.Command("NO-SUCH-REQUEST"), std::runtime_error);

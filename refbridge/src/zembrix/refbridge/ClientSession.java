@@ -236,6 +236,11 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       case Step.DROP:
         socket.close();
         throw new Ended();
+      case Step.DROP_AFTER:
+        // The command took effect and its answer is complete: only what follows is lost.
+        answer(command, decoded, Protocol.VALUE_PACKET);
+        socket.close();
+        throw new Ended();
       case Step.RESET:
         reset();
         throw new Ended();

@@ -203,6 +203,16 @@ final class SessionTest {
         isTrue(client.in.atEnd(), "dropped");
       }
     }));
+    check.add("drop-after answers in full, then closes", withBridge((bridge, port) -> {
+      bridge.scripts.add("execstatic/make", 0, List.of(new Step(Step.DROP_AFTER, List.of())));
+      try (Client client = new Client(port)) {
+        Command made = client.call(execStatic("make", "T", TpValue.string("kept")));
+        long id = made.get("result").asLong();
+        isTrue(bridge.table.row(id).object instanceof Probe, "the command took effect");
+        isTrue(client.in.atEnd(), "closed after the answer");
+        bridge.table.release(id);
+      }
+    }));
     check.add("execstream hands its block to the object's write", withBridge((bridge, port) -> {
       Probe probe = new Probe("a");
       long id = bridge.table.handOut(probe, 0, 1).objectId;

@@ -16,13 +16,14 @@ public record Step(String kind, List<String> args) {
   public static final String REPLY = "reply";
   public static final String VALUE = "value";
   public static final String DROP = "drop";
+  public static final String DROP_AFTER = "drop-after";
   public static final String RESET = "reset";
   public static final String SILENT = "silent";
   public static final String CUT = "cut";
 
   /** Steps that give the answer (or none), so that no normal answer follows. */
   private static final Set<String> TERMINAL = Set.of(
-      FLOOD, EXCEPTION, EXCEPTION_BARE, PACKET, REPLY, VALUE, DROP, RESET, SILENT, CUT);
+      FLOOD, EXCEPTION, EXCEPTION_BARE, PACKET, REPLY, VALUE, DROP, DROP_AFTER, RESET, SILENT, CUT);
 
   /** Arguments each kind needs at least. */
   private static int minimumArgs(String kind) {
@@ -30,7 +31,8 @@ public record Step(String kind, List<String> args) {
       case HOLD: case RAW: case PACKET: case CUT: return 1;
       case NOTIFY: case CALLBACK: case FLOOD: case REPLY: return 3;
       case EXCEPTION: return 2;
-      case VALUE: case EXCEPTION_BARE: case DROP: case RESET: case SILENT: return 0;
+      case VALUE: case EXCEPTION_BARE: case DROP: case DROP_AFTER: case RESET: case SILENT:
+        return 0;
       default: return -1;
     }
   }
