@@ -223,9 +223,11 @@ void RefBridge::Start() {
     if (ws::WSAStartup(ws::MAKEWORD(1, 1), &data) != 0) throw std::runtime_error("WSAStartup");
     impl_->winsock = true;
   }
-  std::random_device random;
-  impl_->dir = fs::temp_directory_path() /
-               ("refbridge-" + std::to_string(random()) + "-" + std::to_string(random()));
+  if (impl_->dir.empty()) {
+    std::random_device random;
+    impl_->dir = fs::temp_directory_path() /
+                 ("refbridge-" + std::to_string(random()) + "-" + std::to_string(random()));
+  }
   fs::create_directories(impl_->dir);
 
   // The bridge connects back to us: that connection announces its ports and is the control
@@ -251,7 +253,10 @@ void RefBridge::Start() {
                         std::to_string(backPort) + " --log \"" +
                         (impl_->dir / "bridge.log").string() + "\" --storage \"" +
                         (impl_->dir / "storage").string() + "\"" +
-                        (options_.echoServer ? " --echo" : "");
+                        (options_.echoServer ? " --echo" : "") +
+                        (options_.firstSession > 0
+                             ? " --session " + std::to_string(options_.firstSession)
+                             : std::string());
   std::u16string wideOptions;
   if (!zembrix::platform::Utf8ToUtf16(options, &wideOptions)) {
     ws::closesocket(listener);
@@ -313,7 +318,9 @@ void RefBridge::Attach(int port, int controlPort) {
   controlPort_ = controlPort;
 }
 
-void RefBridge::Stop() {
+void RefBridge::Stop() { StopProcess(true); }
+
+void RefBridge::StopProcess(bool removeFolder) {
   if (!impl_->started) {
     if (impl_->control != INVALID_SOCKET) {  // attached: the bridge is not ours to end
       ws::closesocket(impl_->control);
@@ -343,8 +350,10 @@ void RefBridge::Stop() {
   impl_->process = {};
   impl_->started = false;
   impl_->pending.clear();
+  if (!removeFolder) return;
   std::error_code ec;
   fs::remove_all(impl_->dir, ec);
+  impl_->dir.clear();
 }
 
 std::string RefBridge::CommandLines(const std::string& line, std::vector<std::string>* lines) {
@@ -475,6 +484,14 @@ std::int64_t RefBridge::Seed(const std::string& javaClass, const std::string& te
 
 std::int32_t RefBridge::Session() { return std::stoi(Command("SESSION")); }
 std::int32_t RefBridge::NewSession() { return std::stoi(Command("NEW-SESSION")); }
+std::int32_t RefBridge::Restart() { return std::stoi(Command("RESTART")); }
+
+void RefBridge::RestartProcess() {
+  const int port = port_;
+  StopProcess(false);
+  options_.port = port;
+  Start();
+}
 void RefBridge::Clear() { Command("CLEAR"); }
 void RefBridge::KillClients() { Command("KILL-CLIENTS"); }
 void RefBridge::SetRecording(bool on) { Command(on ? "RECORD on" : "RECORD off"); }

@@ -88,6 +88,7 @@ class Steps {
 struct RefBridgeOptions {
   bool echoServer = false;  // start the minimal Java echo server instead of the bridge
   int port = 0;             // the bridge's port; 0 takes a free one
+  int firstSession = 0;     // the first session id; 0: the bridge's own, from its start time
 };
 
 class RefBridge {
@@ -127,6 +128,12 @@ class RefBridge {
   std::int64_t Seed(const std::string& javaClass, const std::string& text = {});
   std::int32_t Session();
   std::int32_t NewSession();
+  // The bridge becomes a new process on the same ports (control request RESTART): clients
+  // reset, no objects, sessions from a fresh first one; the server's projects stay. That one.
+  std::int32_t Restart();
+  // A real new process on the same bridge port (the simulated server starts afresh; the storage
+  // folder stays). Returns once it listens.
+  void RestartProcess();
   void Clear();
   void KillClients();
   // Off: commands are no longer recorded (a benchmark's calls need no record).
@@ -141,6 +148,7 @@ class RefBridge {
  private:
   struct Impl;
   std::string CommandLines(const std::string& line, std::vector<std::string>* lines);
+  void StopProcess(bool removeFolder);
   RefBridgeOptions options_;
   std::unique_ptr<Impl> impl_;
   int port_ = 0;

@@ -46,13 +46,19 @@ std::string TStr(const std::string& text) {
 const std::string kHeaderStart = "56 59 52 54 50 02 00 ";
 const std::string kOneCommand = "54 4B 01 00 01 06 00 00 00 01 ";
 
-// "getsession" as the client writes it: session -1, last session 0, sequence 1.
-Bytes GetSessionRequest() {
+std::string Int32Hex(std::int32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X ", static_cast<std::uint32_t>(value));
+  return text;
+}
+
+// "getsession" as the client writes it: session -1, last session 0 (or `last`), sequence 1.
+Bytes GetSessionRequest(std::int32_t last = 0) {
   return Hex(kHeaderStart + "00 00 00 01 00 05 A4 13 7D 86 7A 8F 49 F2 " +
              "00 00 00 02 00 05 00 00 00 00 00 00 00 01 00 00 00 00 " + kOneCommand +
              TStr("getsession") + "00 04 00 00 00 00 02 06 00 00 00 03 " + TStr("sessionid") +
              "00 04 FF FF FF FF " + TStr("request") + TStr("get") + TStr("glastsesid") +
-             "00 04 00 00 00 00");
+             "00 04 " + Int32Hex(last));
 }
 
 // The bridge's answer to it, as its first message: a value packet, sequence 1, session 1.
@@ -116,13 +122,19 @@ class Client {
   bool connected_ = false;
 };
 
+RefBridgeOptions FirstSessionOne() {
+  RefBridgeOptions options;
+  options.firstSession = 1;  // the byte fixtures carry session 1
+  return options;
+}
+
 class RefBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!RefBridge::Available()) GTEST_SKIP() << "the reference bridge is not built";
     bridge_.Start();
   }
-  RefBridge bridge_;
+  RefBridge bridge_{FirstSessionOne()};
 };
 
 TEST_F(RefBridgeTest, AnswersARequestAndReadsBackWhatArrived) {
@@ -194,6 +206,7 @@ TEST_F(RefBridgeTest, SeededObjectsAndSessionsCanBeReadBack) {
   EXPECT_EQ("java.lang.String", objects[0].javaClass);
   EXPECT_EQ(1, bridge_.Session());
   EXPECT_EQ(2, bridge_.NewSession());
+  EXPECT_EQ(3, bridge_.NewSession()) << "one no client took yet ends too";
   EXPECT_GT(bridge_.Seed("java.util.ArrayList"), id) << "ids are never reused";
 }
 
@@ -203,6 +216,66 @@ TEST_F(RefBridgeTest, DropAfterAnswersInFullThenCloses) {
   client.Send(GetSessionRequest());
   EXPECT_EQ(GetSessionAnswer(), client.Read(GetSessionAnswer().size()));
   EXPECT_TRUE(client.Read(1).empty()) << "closed after the answer";
+}
+
+// A client's session as the bridge answers "getsession" with this last session; 0 when the
+// connection fails.
+std::int32_t AskSession(int port, std::int32_t last) {
+  Client client(port);
+  if (!client.Connected()) return 0;
+  client.Send(GetSessionRequest(last));
+  const Bytes answer = client.Read(GetSessionAnswer().size());
+  if (answer.size() != GetSessionAnswer().size()) return 0;
+  const std::size_t at = answer.size() - 4;  // "newsesid" is the last int32
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(answer[at]) << 24 |
+                                   static_cast<std::uint32_t>(answer[at + 1]) << 16 |
+                                   static_cast<std::uint32_t>(answer[at + 2]) << 8 |
+                                   static_cast<std::uint32_t>(answer[at + 3]));
+}
+
+// Sessions begin where no earlier process can have been, and two clients never share one; a
+// restart, in place or as a new process, begins above every session handed out before it.
+TEST(RefBridgeSessionTest, SessionsNeverRepeatAcrossClientsAndRestarts) {
+  if (!RefBridge::Available()) GTEST_SKIP() << "the reference bridge is not built";
+  RefBridge bridge;
+  bridge.Start();
+  const int port = bridge.Port();
+  std::vector<std::int32_t> seen;
+  const auto expectNew = [&](std::int32_t session) {
+    EXPECT_GT(session, 0);
+    for (std::int32_t earlier : seen) EXPECT_NE(earlier, session);
+    seen.push_back(session);
+  };
+  const std::int32_t first = bridge.Session();
+  EXPECT_GT(first, 1) << "from the start time, not a fixed number";
+  const std::int32_t a = AskSession(port, 0);
+  EXPECT_EQ(first, a) << "the first client takes the newest session";
+  expectNew(a);
+  const std::int32_t b = AskSession(port, 0);
+  expectNew(b);
+  EXPECT_EQ(a, AskSession(port, a)) << "a client that names its session keeps it";
+  EXPECT_EQ(b, bridge.Session());
+  bridge.Seed("java.lang.String", "old");
+
+  Client held(port);
+  ASSERT_TRUE(held.Connected());
+  held.Send(GetSessionRequest(a));
+  EXPECT_EQ(GetSessionAnswer().size(), held.Read(GetSessionAnswer().size()).size());
+  const std::int32_t restarted = bridge.Restart();
+  EXPECT_GT(restarted, b);
+  EXPECT_TRUE(held.Read(1).empty()) << "every client connection is reset";
+  EXPECT_TRUE(bridge.Objects().empty());
+  EXPECT_EQ(1, bridge.Seed("java.lang.String", "new")) << "a new process numbers from 1";
+  const std::int32_t again = AskSession(port, a);
+  EXPECT_EQ(restarted, again) << "the old session is unknown: a new one";
+  expectNew(again);
+  expectNew(AskSession(port, b));
+
+  bridge.RestartProcess();
+  EXPECT_EQ(port, bridge.Port());
+  EXPECT_TRUE(bridge.Objects().empty());
+  expectNew(AskSession(port, again));
+  expectNew(AskSession(port, 0));
 }
 
 TEST_F(RefBridgeTest, BadRequestsAreReportedAsErrors) {

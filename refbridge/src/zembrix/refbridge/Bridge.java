@@ -4,13 +4,17 @@ import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicLong;
+import java.util.function.IntSupplier;
+import net.vyr.Tolvex.Project;
+import net.vyr.Tolvex.ProjectLogin;
+import net.vyr.Tolvex.SimulatedServer;
 import zembrix.refbridge.gateway.Gateway;
 import zembrix.refbridge.gateway.ObjectTable;
 import zembrix.refbridge.script.Holds;
 import zembrix.refbridge.script.ReceivedLog;
 import zembrix.refbridge.script.ScriptBook;
 
-/** What all connections of the bridge share: the session, the objects and the test hooks. */
+/** What all connections of the bridge share: the sessions, the objects and the test hooks. */
 public final class Bridge {
   public final BridgeLog log;
   public final ObjectTable table = ObjectTable.instance();
@@ -20,23 +24,60 @@ public final class Bridge {
   public final ReceivedLog received = new ReceivedLog();
   /** Listener objects registered for notifications, by object id, on any connection. */
   public final Set<Long> listeners = ConcurrentHashMap.newKeySet();
-  private final AtomicInteger session;
+  private final Sessions sessions;
+  /** The session of the connection that the calling thread serves. */
+  private final ThreadLocal<IntSupplier> threadSession = new ThreadLocal<>();
   private final AtomicLong sequence = new AtomicLong(1);
   private final AtomicInteger connections = new AtomicInteger();
 
+  /** firstSession 0 or below: the first session comes from the start time. */
   public Bridge(BridgeLog log, int firstSession) {
     this.log = log;
-    this.session = new AtomicInteger(firstSession);
-    this.gateway = new Gateway(table, session::get);
+    this.sessions = new Sessions(firstSession);
+    this.gateway = new Gateway(table, this::sessionOfThread);
   }
 
+  /** The newest session. */
   public int session() {
-    return session.get();
+    return sessions.current();
   }
 
-  /** A new session, as a restarted bridge would open. */
+  /** The session of a client that last had `lastSession`. */
+  public int openSession(int lastSession) {
+    return sessions.open(lastSession);
+  }
+
+  /** A new session; the earlier ones end, as if the bridge had restarted. */
   public int newSession() {
-    return session.incrementAndGet();
+    return sessions.renew();
+  }
+
+  void bindThread(IntSupplier connectionSession) {
+    threadSession.set(connectionSession);
+  }
+
+  private int sessionOfThread() {
+    IntSupplier bound = threadSession.get();
+    return bound == null ? sessions.current() : bound.getAsInt();
+  }
+
+  /**
+   * From now on the bridge is what a new process on the same ports would be: no client
+   * connection, no object, no listener, no log-in and no session of before. The simulated
+   * server's projects and storage stay (they are the server's); so do the test's scripts and
+   * its log of received commands. The new first session.
+   */
+  public synchronized int restart() {
+    int first = sessions.restart();
+    ClientSession.resetAll();
+    holds.clear();
+    table.restart();
+    listeners.clear();
+    for (Project project : SimulatedServer.projects()) {
+      ProjectLogin.of(project).logout();
+    }
+    log.line("restarted: first session " + first);
+    return first;
   }
 
   /** The sequence number of the next message the bridge sends. */

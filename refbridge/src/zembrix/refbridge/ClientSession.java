@@ -51,6 +51,8 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   private final TpOutput out;
   private volatile boolean ending;
   private int connectionType = -1;
+  /** The client's session once it asked ("getsession"); 0 before. */
+  private volatile int session;
 
   ClientSession(Bridge bridge, Socket socket) throws IOException {
     this.bridge = bridge;
@@ -72,6 +74,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   @Override
   public void run() {
     LIVE.add(this);
+    bridge.bindThread(this::session);
     bridge.log.line("client " + number + " connected from " + socket.getRemoteSocketAddress());
     try {
       while (!ending && !in.atEnd()) {
@@ -381,7 +384,14 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
 
   @Override
   public int session() {
-    return bridge.session();
+    int own = session;
+    return own != 0 ? own : bridge.session();
+  }
+
+  @Override
+  public int openSession(int lastSession) {
+    session = bridge.openSession(lastSession);
+    return session;
   }
 
   @Override

@@ -102,6 +102,8 @@ final class ControlChannel implements Runnable {
         return "OK " + bridge.session();
       case "NEW-SESSION":
         return "OK " + bridge.newSession();
+      case "RESTART":
+        return "OK " + bridge.restart();
       case "RECORD":
         bridge.received.setRecording(!arg(tokens, 1).equals("off"));
         return "OK";

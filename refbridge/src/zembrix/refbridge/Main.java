@@ -75,7 +75,7 @@ public final class Main {
     String log = System.getenv("ZEMBRIX_REFBRIDGE_LOG");
     boolean exitWithParent = "1".equals(System.getenv("ZEMBRIX_REFBRIDGE_EXIT_WITH_PARENT"));
     int controlConnect;
-    int session = 1;
+    int session;  // 0: from the start time
     boolean exitWithControl;
     boolean echo;
 

@@ -11,7 +11,8 @@ import net.vyr.console.qrk.InvalidObjectIdException;
 /**
  * The objects the client holds: object id, project id, session id, reference count and the
  * object itself. An object handed out again keeps its id and counts one more reference; a row
- * goes when its count reaches 0. Ids are never reused while the bridge runs. For every id the
+ * goes when its count reaches 0. Ids are never reused while the bridge runs (a restart begins
+ * them again). For every id the
  * table also records how many references it gave out and how many releases arrived (also those
  * for an id no longer held), so that a test can check each object was released exactly as often
  * as it was handed out.
@@ -122,6 +123,14 @@ public final class ObjectTable {
   /** Forgets the history; the objects stay. */
   public synchronized void clearHistory() {
     history.clear();
+  }
+
+  /** Empty, numbering from the start again, as in a new process. */
+  public synchronized void restart() {
+    byId.clear();
+    byObject.clear();
+    history.clear();
+    nextId = 1;
   }
 
   private long[] historyOf(long objectId) {

@@ -6,8 +6,11 @@ import zembrix.refbridge.gateway.Gateway;
 public interface BridgeContext {
   Gateway gateway();
 
-  /** The bridge's current session id. */
+  /** The session of this connection's client; the bridge's newest before "getsession". */
   int session();
+
+  /** "getsession": the client's session, given the session it last had. */
+  int openSession(int lastSession);
 
   /** "connect" (0) or "notification" (1): what kind of connection the client announced. */
   void setConnectionType(int type);

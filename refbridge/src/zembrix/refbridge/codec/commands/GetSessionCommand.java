@@ -6,8 +6,9 @@ import zembrix.refbridge.codec.Param;
 import zembrix.refbridge.codec.TpValue;
 
 /**
- * "getsession" ("request" "get", "glastsesid" the client's last session): answers the bridge's
- * session as "newsesid"; a client whose last session differs learns that the bridge restarted.
+ * "getsession" ("request" "get", "glastsesid" the client's last session): answers the client's
+ * session as "newsesid": the last one while this bridge process knows it, else a new one, so a
+ * client whose last session differs learns that the bridge restarted.
  */
 public final class GetSessionCommand extends BridgeCommand {
   public GetSessionCommand(Command record) {
@@ -20,7 +21,6 @@ public final class GetSessionCommand extends BridgeCommand {
     if (!request.equals("get")) {
       throw new IllegalArgumentException("getsession with the request \"" + request + "\"");
     }
-    int32("glastsesid");
-    return of("newsesid", TpValue.int32(context.session()));
+    return of("newsesid", TpValue.int32(context.openSession(int32("glastsesid"))));
   }
 }
