@@ -166,6 +166,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       return;
     }
     List<Param> params;
+    bridge.received.executed(command);
     try {
       params = decoded.execute(this);
     } catch (Throwable t) {
