@@ -121,7 +121,7 @@ const std::vector<const char*> kFramework = {
     "CWorkspaceNode::GetProjectNodeInternal", "CWorkspaceNode::RemoveProjectInternal",
     "CPropertyKey::Init", "CPropertyMap::Init", "CPropertyMap::Run", "CCommandObject::Init",
     "CCommandObject::RunGetter", "CDependency::Init", "CResponseHandler::Create",
-    "CResponseHandler::DeleteInternal", "CResponseHandler::Register",
+    "CResponseHandler::DeleteInternal", "CResponseHandler::Register", "CResponseHandler::ClearKind",
     "CResponseHandler::Unregister", "CResponseHandler::ThrowGeneralException",
     "COutputStream::ReportFailure", "COutputStream::SetConnection", "COutputStream::StillBound",
     "COutputStream::Unbind", "CNodeCollectionIterator::FetchBatch",

@@ -78,55 +78,66 @@ const FaultKind* KindNamed(const std::string& name) {
   return nullptr;
 }
 
-// Faults open while this matrix was built. Those of the first group are being mended on other
-// branches; the second group was found by the matrix (some only once those mends were merged,
-// when no retry hides them any more). A merge that mends one removes its row: the matrix then
-// holds the mend in place.
+// Faults still open. Those of the first group are being mended on another branch; the second
+// group stays open for now. A merge that mends one removes its row: the matrix then holds the
+// mend in place.
 const std::vector<KnownFault>& KnownFaults() {
   constexpr bool kMending = true;
   constexpr bool kFound = false;
   static const std::vector<KnownFault> known = {
-      // A retry after the request went out runs it again (a command's "execute" twice), and a
-      // read retried that way keeps what its first attempt had added.
-      {kMending, "*", "drop", "executed-twice", "a retry resends what the bridge may have run"},
-      {kMending, "*", "drop-after", "executed-twice", "a retry resends what the bridge ran"},
-      {kMending, "CCommandObject::GetStringArray", "drop*", "wrong-value",
-       "the retried read keeps the first attempt's element"},
-      // After a restart the client goes on with the handles of the ended bridge.
-      {kMending, "*", "restart", "foreign-release", "old handles released to the new bridge"},
-      {kMending, "*", "restart", "unexpected-failure", "old handles sent to the new bridge"},
-      // Constructors and creators handed no connection crash, give 316, or leave an invalid
-      // object without an error.
-      {kMending, "*", "busy", "crash", "no connection: a null connection is used"},
-      {kMending, "*", "busy", "sanitizer", "no connection: a null connection is used"},
-      {kMending, "*", "busy", "unexpected-failure", "no connection: 316 instead of 315"},
-      {kMending, "CCommandObject::CCommandObject", "busy", "wrong-value",
-       "no connection: an invalid object and no error"},
-      // A response handler whose call lost its connection is dead (314).
-      {kMending, "CResponseHandler::*", "drop*", "unexpected-failure", "its internal is gone"},
+      // A restart at an operation's first command: an object the new bridge made for the call
+      // stays in its table.
+      {kMending, "*", "restart", "objects-left", "objects made after a restart are not released"},
 
-      {kFound, "*", "wrong-kind", "objects-left",
-       "the references in an answer the client refuses (318) are never released"},
+      // The next call on the thread after a restart at an operation's first command fails with
+      // 319 once: the thread's connection still names the ended bridge's session.
       {kFound, "*", "restart", "pool-unusable",
        "the next call on the thread after a restart fails with 319"},
-      {kFound, "*", "restart", "objects-left", "objects made after a restart are not released"},
+      {kFound, "*", "wrong-kind", "objects-left",
+       "the references in an answer the client refuses (318) are never released"},
       {kFound, "CQRKMain::UnregisterListener", "busy", "wrong-value",
        "no connection: false and no error"},
-      {kFound, "CNodeCollection::Begin", "*", "wrong-value",
+      {kFound, "CNodeCollection::Begin", "drop", "wrong-value",
        "a failed iterator step ends the walk as if it were done, with no error"},
-      {kFound, "CTolvexBaseObject::SetBeanProperty", "*", "wrong-value",
-       "the setter's failure is not reported"},
-      {kFound, "CProjectNode::Logout", "*", "wrong-value", "Logout answers true when it failed"},
+      {kFound, "CNodeCollection::Begin", "exception", "wrong-value",
+       "a failed iterator step ends the walk as if it were done, with no error"},
+      {kFound, "CNodeCollection::Begin", "wrong-kind", "wrong-value",
+       "a failed iterator step ends the walk as if it were done, with no error"},
+      {kFound, "CTolvexBaseObject::SetBeanProperty", "drop", "wrong-value",
+       "making the value failed; the setter runs with null and reports success"},
+      {kFound, "CTolvexBaseObject::SetBeanProperty", "exception", "wrong-value",
+       "making the value failed; the setter runs with null and reports success"},
+      {kFound, "CTolvexBaseObject::SetBeanProperty", "wrong-kind", "wrong-value",
+       "making the value failed; the setter runs with null and reports success"},
+      {kFound, "CProjectNode::Logout", "drop", "wrong-value",
+       "Logout answers true with no error while still logged in"},
+      {kFound, "CProjectNode::Logout", "exception", "wrong-value",
+       "Logout answers true with no error while still logged in"},
       {kFound, "CNode::CompareLocalAndServerTime", "exception", "wrong-value",
        "a failure answers eFileUndetermined with no error"},
-      {kFound, "CNode::CompareLocalAndServerTime", "*", "unexpected-failure",
-       "after a failed step: 207 (refused answer) or 315 (dropped) instead of the step's code"},
-      {kFound, "CNode::AddDependency", "*", "unexpected-failure",
+      {kFound, "CNode::CompareLocalAndServerTime", "drop*", "unexpected-failure",
+       "after a dropped step: 315 instead of the drop's code"},
+      {kFound, "CNode::CompareLocalAndServerTime", "wrong-kind", "unexpected-failure",
+       "after a refused answer: 207 instead of 318"},
+      // With exceptions off, an operation of several steps goes on after its first step failed
+      // and reports the error of a later step, which the first failure left without its input
+      // (the framework's way for every such operation).
+      {kFound, "CNode::AddDependency", "drop*", "unexpected-failure",
        "goes on after its first step failed and reports a later error (526)"},
-      {kFound, "CNodeCollection::GetProperties", "*", "unexpected-failure",
+      {kFound, "CNode::AddDependency", "exception", "unexpected-failure",
+       "goes on after its first step failed and reports a later error (526)"},
+      {kFound, "CNode::AddDependency", "wrong-kind", "unexpected-failure",
+       "goes on after its first step failed and reports a later error (526)"},
+      {kFound, "CNodeCollection::GetProperties", "drop", "unexpected-failure",
        "goes on after its first step failed and reports a later error (519)"},
-      {kFound, "CTolvexBaseObject::RunCommand", "*", "unexpected-failure",
-       "goes on after its first step failed and reports a later error (519, 207)"},
+      {kFound, "CNodeCollection::GetProperties", "exception", "unexpected-failure",
+       "goes on after its first step failed and reports a later error (519)"},
+      {kFound, "CNodeCollection::GetProperties", "wrong-kind", "unexpected-failure",
+       "goes on after its first step failed and reports a later error (519)"},
+      {kFound, "CTolvexBaseObject::RunCommand", "exception", "unexpected-failure",
+       "goes on after its first step failed and reports a later error (519)"},
+      {kFound, "CTolvexBaseObject::RunCommand", "wrong-kind", "unexpected-failure",
+       "goes on after a refused answer and reports the next step's 207"},
       {kFound, "CQRKMain::RunCommand", "wrong-kind", "unexpected-failure",
        "goes on after a refused answer and reports the next step's 207"},
       {kFound, "CNode::FlushProperties", "wrong-kind", "unexpected-failure",
@@ -717,8 +728,8 @@ TEST_P(FaultMatrix, EveryOperationUnderEveryFaultAtItsCommands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, FaultMatrix, ::testing::ValuesIn(Groups()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           return info.param;
+                         [](const ::testing::TestParamInfo<std::string>& group) {
+                           return group.param;
                          });
 
 }  // namespace
