@@ -274,7 +274,9 @@ const std::vector<Row>& Rows() {
          std::string names;
          for (CNodeCollectionIterator it = s.collection->Begin();
               !Failed() && it != s.collection->End() && !Failed(); ++it) {
-           const std::string name = Narrow(it.GetNode().GetName());
+           const CNode node = it.GetNode();
+           if (Failed()) break;
+           const std::string name = Narrow(node.GetName());
            if (Failed()) break;
            names += (names.empty() ? "" : ",") + name;
          }

@@ -117,6 +117,7 @@ const std::vector<const char*> kFramework = {
     "CNode::GetLocalModificationTimeInternal", "CNode::GetParentInternal",
     "CNode::GetPropertyInternal", "CNode::UpdateIfNeededInternal", "CNode::QueryDependencies",
     "CNode::QueryDependenciesResolved", "CProjectNode::Init", "CProjectNode::LoginWith",
+    "CProjectNode::LogoutWith",
     "CWorkspaceNode::AddProjectInternal", "CWorkspaceNode::AddProjectWith",
     "CWorkspaceNode::GetProjectNodeInternal", "CWorkspaceNode::RemoveProjectInternal",
     "CPropertyKey::Init", "CPropertyMap::Init", "CPropertyMap::Run", "CCommandObject::Init",
