@@ -186,6 +186,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     }
     List<Param> params;
     Lock acting = actAsProcess();
+    bridge.received.executed(command);
     try {
       params = decoded.execute(this);
     } catch (Throwable t) {

@@ -71,6 +71,8 @@ final class ControlChannel implements Runnable {
         return "OK";
       case "SCRIPT":
         return "OK " + script(tokens);
+      case "DISARM":
+        return "OK " + bridge.scripts.disarm();
       case "RELEASE":
         bridge.holds.release(arg(tokens, 1));
         return "OK";
@@ -82,6 +84,10 @@ final class ControlChannel implements Runnable {
             Long.parseLong(arg(tokens, 2))) ? "OK" : "ERR timeout";
       case "RECEIVED":
         body.addAll(bridge.received.from(tokens.size() > 1 ? Integer.parseInt(tokens.get(1)) : 1));
+        return "OK " + body.size();
+      case "EXECUTED":
+        body.addAll(bridge.received.executedFrom(
+            tokens.size() > 1 ? Integer.parseInt(tokens.get(1)) : 1));
         return "OK " + body.size();
       case "OBJECTS":
         for (ObjectTable.Row row : bridge.table.snapshot()) {

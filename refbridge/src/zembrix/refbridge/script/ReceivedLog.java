@@ -1,7 +1,9 @@
 package zembrix.refbridge.script;
 
 import java.util.ArrayList;
+import java.util.IdentityHashMap;
 import java.util.List;
+import java.util.Map;
 import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.codec.Param;
 
@@ -14,6 +16,9 @@ public final class ReceivedLog {
   private record Entry(int connection, long packetClassId, Command command) {}
 
   private final List<Entry> entries = new ArrayList<>();
+  // How often each recorded command was executed: a test of retries checks that nothing the
+  // bridge acted on was acted on twice, which the received log alone cannot tell.
+  private final Map<Command, int[]> executions = new IdentityHashMap<>();
   private boolean recording = true;
 
   public synchronized void record(int connection, long packetClassId, Command command) {
@@ -21,7 +26,25 @@ public final class ReceivedLog {
       return;
     }
     entries.add(new Entry(connection, packetClassId, command));
+    executions.put(command, new int[1]);
     notifyAll();
+  }
+
+  /** The command, received before, is about to be executed (its outcome does not matter). */
+  public synchronized void executed(Command command) {
+    int[] count = executions.get(command);
+    if (count != null) {
+      count[0]++;
+    }
+  }
+
+  /** From sequence number {@code from} on, "seq times" per command, as EXECUTED lists them. */
+  public synchronized List<String> executedFrom(int from) {
+    List<String> lines = new ArrayList<>();
+    for (int i = Math.max(from, 1) - 1; i < entries.size(); i++) {
+      lines.add((i + 1) + " " + executions.get(entries.get(i).command())[0]);
+    }
+    return lines;
   }
 
   public synchronized void setRecording(boolean on) {
@@ -58,5 +81,6 @@ public final class ReceivedLog {
 
   public synchronized void clear() {
     entries.clear();
+    executions.clear();
   }
 }
