@@ -24,6 +24,7 @@
 #include "qrk/values/CPropertyKey.h"
 #include "qrk/values/CPropertyMap.h"
 #include "qrk/values/CVariant.h"
+#include "qrk/values/CObjectArray.h"
 #include "qrk/values/CVariantArray.h"
 
 namespace vyrqrk::faultmatrix {
@@ -33,6 +34,7 @@ inline constexpr const char* kPassword = "SECRET";
 
 struct OperationListener final : COperationListener {};
 struct UserListener final : CUserListener {};
+struct FileOperationListener final : CFileOperationListener {};
 
 // What a row's set-up made and its operation left, released at the end of the case.
 struct Scene {
@@ -53,11 +55,17 @@ struct Scene {
   std::unique_ptr<CResponseHandler> handler;
   OperationListener listener;
   UserListener userListener;
+  FileOperationListener fileListener;
   std::unique_ptr<CNodeListener> nodeListener;
   // The operation's result when it is a proxy: read by the row's check after the faulted part.
   std::optional<CNode> resultNode;
   std::optional<CTolvexBaseObject> result;
   std::optional<CVariant> variant;
+  std::optional<CNodeCollectionIterator> iterator;
+  std::optional<CWorkspaceNode> workspace;
+  std::unique_ptr<CConnectionListener> connectionListener;
+  std::optional<CObjectArray> objects;
+  std::string localPath;  // a file of this machine that the set-up wrote or named
 };
 
 struct Row {
