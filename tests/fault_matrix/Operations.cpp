@@ -993,6 +993,7 @@ const std::vector<Row>& Rows() {
        },
        [](Scene& s) {
          const CVariantArray values = s.command->GetArray(S("Values"));
+         if (Failed() || values.GetSize() == 0) return Number(values.GetSize());
          return Number(values.GetSize()) + ":" + Narrow(values.Get(0).GetString());
        },
        {}, "2:one"},
@@ -1328,6 +1329,7 @@ const std::vector<Row>& Rows() {
        },
        [](Scene& s) {
          const CVariantArray values = CVariantArray::FromJavaArray(*s.result);
+         if (Failed() || values.GetSize() == 0) return Number(values.GetSize());
          return Number(values.GetSize()) + ":" + Narrow(values.Get(0).GetString());
        },
        {}, "2:one"},
