@@ -1051,6 +1051,19 @@ const std::vector<Row>& Rows() {
        },
        [](Scene& s) { return TextOf(s.result); }, "true"},
 
+      // The policy getter reads the parameter's object as the object getter does.
+      {"CCommandObject::GetPolicy", "command3",
+       [](Scene& s) {
+         Media(s);
+         s.command.emplace(S("Probe"));
+         s.command->Set(S("Target"), s.node);
+       },
+       [](Scene& s) {
+         s.result = s.command->GetPolicy(S("Target"));
+         return std::string();
+       },
+       [](Scene& s) { return TextOf(s.result); }, "a.mxf"},
+
       // A dependency's properties, as one node keeps them.
       {"CDependency::SetProperty", "dependency", NodeDependency,
        [](Scene& s) {
@@ -1357,6 +1370,33 @@ const std::vector<Row>& Rows() {
          return std::string();
        },
        [](Scene& s) { return TextOf(s.result); }, "[a.mxf]"},
+      // A variant's object, and the fresh proxy a variant of another type gives.
+      {"CVariant::GetObjectA", "object3",
+       [](Scene& s) { s.variant.emplace(CStringVariant("text")); },
+       [](Scene& s) {
+         s.result = s.variant->GetObjectA();
+         return std::string();
+       },
+       [](Scene& s) { return TextOf(s.result); }, "text"},
+      {"CVariant::GetPropertyMap", "object3", [](Scene& s) { s.variant.emplace(7); },
+       [](Scene& s) {
+         s.map = s.variant->GetPropertyMap();
+         return std::string();
+       },
+       [](Scene& s) { return Flag(s.map->IsValid()) + ":" + Number(s.map->GetSize()); },
+       "true:0"},
+      {"CVariant::GetUserAuthentication", "object3", [](Scene& s) { s.variant.emplace(7); },
+       [](Scene& s) {
+         s.user = s.variant->GetUserAuthentication();
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.user->GetUserNameA()); }, "guest"},
+      {"CVariant::GetNodeCollection", "object3", [](Scene& s) { s.variant.emplace(7); },
+       [](Scene& s) {
+         s.collection = s.variant->GetNodeCollection();
+         return std::string();
+       },
+       [](Scene& s) { return Flag(s.collection->IsValid()); }, "true"},
       {"CInt64Time::ConvertFromServerTime", "object3", Nothing,
        [](Scene&) {
          return Number(

@@ -58,6 +58,14 @@ const std::vector<const char*> kLocal = {
     "CVariant::SetType", "CVariant::SetUserAuthentication", "CVariant::SetVariantArray",
     "CVariant::SetVariantPair", "CVariant::SetVoid", "CVariant::Swap", "CVariant::operator<",
     "CVariant::operator=", "CVariant::operator>", "CVariant::~CVariant",
+    // Proxies read out of arrays and variants: the held handle adopted, or a proxy without
+    // remote object for another kind (the variant's fallbacks that the bridge makes have rows).
+    "CObjectArray::Read", "CObjectArray::GetDependency", "CObjectArray::GetNode",
+    "CObjectArray::GetObjectMoniker", "CObjectArray::GetProjectNode",
+    "CObjectArray::GetPropertyKey", "CObjectArray::GetServerNode",
+    "CObjectArray::GetTolvexBaseObject", "CVariant::GetNode", "CVariant::GetProjectNode",
+    "CVariant::GetServerNode", "CVariant::GetObjectMoniker", "CVariant::GetPropertyKey",
+    "CVariant::GetTolvexBaseObject", "CVariant::GetJavaClassPath",
     // Errors, locks and the listener interfaces the host implements (the library calls them).
     "CVyrException::*", "CJavaException::*", "CServerCommandFailedException::*",
     "CConditionalSetPropertiesFailedException::*", "CAutoLock::*", "CLockable::*",
@@ -137,17 +145,6 @@ const std::vector<const char*> kWithoutRow = {
     // Event getters: events exist only inside a callback, which a row would script first.
     "CBaseEvent::*", "COperationEvent::*", "CFileOperationEvent::*", "CUserEvent::*",
     "CNodeEvent::*", "CConnectionEvent::*",
-    // Proxies read out of arrays and variants: the kind check, or the fallback a variant of
-    // another type constructs, may ask the bridge.
-    "CObjectArray::Read", "CObjectArray::GetDependency", "CObjectArray::GetNode",
-    "CObjectArray::GetObjectMoniker", "CObjectArray::GetProjectNode",
-    "CObjectArray::GetPropertyKey", "CObjectArray::GetServerNode",
-    "CObjectArray::GetTolvexBaseObject", "CVariant::GetNode", "CVariant::GetProjectNode",
-    "CVariant::GetServerNode", "CVariant::GetObjectMoniker", "CVariant::GetPropertyKey",
-    "CVariant::GetTolvexBaseObject", "CVariant::GetNodeCollection", "CVariant::GetPropertyMap",
-    "CVariant::GetUserAuthentication", "CVariant::GetJavaClassPath", "CVariant::GetObjectA",
-    // The simulated commands hold no policy object for the getter to answer.
-    "CCommandObject::GetPolicy",
     // The main object's creation is every case's own set-up.
     "CQRKFactory::CreateQRKMain", "CQRKFactory::InvalidateQRKMain",
 };
