@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <type_traits>
 
 namespace vyrqrk::faultmatrix {
 
@@ -132,6 +133,70 @@ std::string ServerActivityLog() {
                                  CStringVariant("net.vyr.console.qrk.QRKHelper")));
 }
 
+
+// A Probe run on Demo media/a.mxf that reports every kind of call event: one local file, and
+// the overwrite question.
+void ProbeRun(Scene& s) {
+  Media(s);
+  s.command.emplace(S("Probe"));
+  s.command->SetLocalPath(S("LocalFile"), S("/media/in/a.mxf"));
+  s.command->SetPolicy(S("OverwritePolicy"), S("ASK"));
+  s.handler = std::make_unique<CResponseHandler>();
+  s.handler->RegisterOperationListener(*s.probe);
+  s.handler->RegisterFileOperationListener(*s.probe);
+  s.handler->RegisterUserListener(*s.probe);
+}
+
+std::string RunProbe(Scene& s) {
+  s.variant = s.node.RunCommand(s.handler.get(), *s.command);
+  if (!Failed() && s.probe->failure.GetErrorCode() != 0) {
+    CVyrExceptionHandler::GetInstance()->MapException(s.probe->failure);
+  }
+  return Failed() ? std::string() : s.probe->seen;
+}
+
+template <class Event>
+Row EventRow(const char* operation, std::function<std::string(Event&)> reader,
+             const char* expected) {
+  return {operation, "event",
+          [reader](Scene& s) {
+            s.probe = std::make_unique<EventProbe>();
+            if constexpr (std::is_same_v<Event, COperationEvent>) s.probe->operation = reader;
+            if constexpr (std::is_same_v<Event, CFileOperationEvent>) {
+              s.probe->fileOperation = reader;
+            }
+            if constexpr (std::is_same_v<Event, CUserEvent>) s.probe->user = reader;
+            ProbeRun(s);
+          },
+          RunProbe, {}, expected};
+}
+
+template <class Event, class Reader>
+std::string ReadOnce(EventProbe& probe, const Reader& reader, Event& event) {
+  if (probe.read || !reader) return std::string();
+  probe.read = true;
+  CVyrExceptionHandler::GetInstance()->ClearLastException();
+  probe.seen = reader(event);
+  probe.failure = CVyrExceptionHandler::GetInstance()->GetLastException();
+  return probe.seen;
+}
+
+}  // namespace
+
+std::int32_t EventProbe::OperationStarted(COperationEvent& event) {
+  ReadOnce(*this, operation, event);
+  return 0;
+}
+std::int32_t EventProbe::FileOperationStarted(CFileOperationEvent& event) {
+  ReadOnce(*this, fileOperation, event);
+  return 0;
+}
+std::int32_t EventProbe::NotifyUser(CUserEvent& event) {
+  ReadOnce(*this, user, event);
+  return 1;
+}
+
+namespace {
 }  // namespace
 
 CNode FindNode(const char* project, const char* path) {
@@ -1403,6 +1468,53 @@ const std::vector<Row>& Rows() {
              CInt64Time::ConvertFromServerTime(S("1970-01-01T00:00:01Z")).GetMilliseconds());
        },
        {}, "1000"},
+
+      // Call events, read inside the callbacks of a Probe run.
+      EventRow<COperationEvent>(
+          "COperationEvent::GetId", [](COperationEvent& e) { return Narrow(e.GetId()); },
+          "Probe"),
+      EventRow<COperationEvent>(
+          "COperationEvent::GetChildren",
+          [](COperationEvent& e) { return Number(e.GetChildren()); }, "1"),
+      EventRow<COperationEvent>(
+          "COperationEvent::GetFlags", [](COperationEvent& e) { return Number(e.GetFlags()); },
+          "0"),
+      EventRow<COperationEvent>(
+          "COperationEvent::GetNode",
+          [](COperationEvent& e) {
+            std::optional<CNode> node = e.GetNode();
+            return NameOf(node);
+          },
+          "a.mxf"),
+      EventRow<CFileOperationEvent>(
+          "CFileOperationEvent::GetDestination",
+          [](CFileOperationEvent& e) { return Narrow(e.GetDestination()); }, "/media/in/a.mxf"),
+      EventRow<CFileOperationEvent>(
+          "CFileOperationEvent::GetFileLength",
+          [](CFileOperationEvent& e) { return Number(e.GetFileLength()); }, "100"),
+      EventRow<CFileOperationEvent>(
+          "CFileOperationEvent::GetProgress",
+          [](CFileOperationEvent& e) { return Number(e.GetProgress()); }, "0"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetID", [](CUserEvent& e) { return Narrow(e.GetID()); }, "Probe"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetMessageA", [](CUserEvent& e) { return Narrow(e.GetMessageA()); },
+          "Overwrite?"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetDefaultOption",
+          [](CUserEvent& e) { return Number(e.GetDefaultOption()); }, "1"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetFlags", [](CUserEvent& e) { return Number(e.GetFlags()); }, "0"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetOptions",
+          [](CUserEvent& e) { return Number(e.GetOptions().GetSize()); }, "2"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetNode",
+          [](CUserEvent& e) {
+            std::optional<CNode> node = e.GetNode();
+            return NameOf(node);
+          },
+          "a.mxf"),
   };
   return rows;
 }

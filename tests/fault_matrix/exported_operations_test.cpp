@@ -95,6 +95,10 @@ const std::vector<const char*> kLocal = {
     "CWorkspaceNode::operator=", "CUserAuthentication::~CUserAuthentication",
     "CResponseHandler::~CResponseHandler", "CResponseHandler::HasUserListener",
     "CNodeListener::~CNodeListener", "CConnectionListener::~CConnectionListener",
+    "CBaseEvent::CBaseEvent", "CBaseEvent::~CBaseEvent", "COperationEvent::COperationEvent",
+    "COperationEvent::~COperationEvent", "CFileOperationEvent::CFileOperationEvent",
+    "CFileOperationEvent::~CFileOperationEvent", "CUserEvent::CUserEvent",
+    "CUserEvent::~CUserEvent",
     // The main object's settings and the library's own versions.
     "CQRKMain::EnableExceptions", "CQRKMain::EnableLogFile", "CQRKMain::GetLastError",
     "CQRKMain::GetLastErrorObject", "CQRKMain::GetMaxNumberOfConnections",
@@ -136,15 +140,15 @@ const std::vector<const char*> kFramework = {
     "COutputStream::ReportFailure", "COutputStream::SetConnection", "COutputStream::StillBound",
     "COutputStream::Unbind", "CNodeCollectionIterator::FetchBatch",
     "CNodeCollectionIterator::ReadNode", "CNodeCollectionIterator::GetProjectObject",
-    "CBaseListener::Init", "CBaseListener::UnregisterQuietly",
+    "CBaseListener::Init", "CBaseListener::UnregisterQuietly", "CBaseEvent::RunAccessor",
 };
 
 // Exported operations that talk to the bridge and have no row yet. Each wants one; the list
 // only shrinks.
 const std::vector<const char*> kWithoutRow = {
-    // Event getters: events exist only inside a callback, which a row would script first.
-    "CBaseEvent::*", "COperationEvent::*", "CFileOperationEvent::*", "CUserEvent::*",
-    "CNodeEvent::*", "CConnectionEvent::*",
+    // Notification events: a row would script a node or connection notification first (only
+    // a node event has a source; the call events' Java classes have none).
+    "CNodeEvent::*", "CConnectionEvent::*", "CBaseEvent::GetSource",
     // The main object's creation is every case's own set-up.
     "CQRKFactory::CreateQRKMain", "CQRKFactory::InvalidateQRKMain",
 };
