@@ -155,10 +155,11 @@ std::string RunProbe(Scene& s) {
   return Failed() ? std::string() : s.probe->seen;
 }
 
+// Each a few rows to its shard: every case runs the whole command with its callbacks.
 template <class Event>
-Row EventRow(const char* operation, std::function<std::string(Event&)> reader,
-             const char* expected) {
-  return {operation, "event",
+Row EventRow(const char* operation, const char* group,
+             std::function<std::string(Event&)> reader, const char* expected) {
+  return {operation, group,
           [reader](Scene& s) {
             s.probe = std::make_unique<EventProbe>();
             if constexpr (std::is_same_v<Event, COperationEvent>) s.probe->operation = reader;
@@ -1471,45 +1472,48 @@ const std::vector<Row>& Rows() {
 
       // Call events, read inside the callbacks of a Probe run.
       EventRow<COperationEvent>(
-          "COperationEvent::GetId", [](COperationEvent& e) { return Narrow(e.GetId()); },
+          "COperationEvent::GetId", "event", [](COperationEvent& e) { return Narrow(e.GetId()); },
           "Probe"),
       EventRow<COperationEvent>(
-          "COperationEvent::GetChildren",
+          "COperationEvent::GetChildren", "event",
           [](COperationEvent& e) { return Number(e.GetChildren()); }, "1"),
       EventRow<COperationEvent>(
-          "COperationEvent::GetFlags", [](COperationEvent& e) { return Number(e.GetFlags()); },
+          "COperationEvent::GetFlags", "event2",
+          [](COperationEvent& e) { return Number(e.GetFlags()); },
           "0"),
       EventRow<COperationEvent>(
-          "COperationEvent::GetNode",
+          "COperationEvent::GetNode", "event2",
           [](COperationEvent& e) {
             std::optional<CNode> node = e.GetNode();
             return NameOf(node);
           },
           "a.mxf"),
       EventRow<CFileOperationEvent>(
-          "CFileOperationEvent::GetDestination",
+          "CFileOperationEvent::GetDestination", "event3",
           [](CFileOperationEvent& e) { return Narrow(e.GetDestination()); }, "/media/in/a.mxf"),
       EventRow<CFileOperationEvent>(
-          "CFileOperationEvent::GetFileLength",
+          "CFileOperationEvent::GetFileLength", "event3",
           [](CFileOperationEvent& e) { return Number(e.GetFileLength()); }, "100"),
       EventRow<CFileOperationEvent>(
-          "CFileOperationEvent::GetProgress",
+          "CFileOperationEvent::GetProgress", "event3",
           [](CFileOperationEvent& e) { return Number(e.GetProgress()); }, "0"),
       EventRow<CUserEvent>(
-          "CUserEvent::GetID", [](CUserEvent& e) { return Narrow(e.GetID()); }, "Probe"),
+          "CUserEvent::GetID", "event4", [](CUserEvent& e) { return Narrow(e.GetID()); }, "Probe"),
       EventRow<CUserEvent>(
-          "CUserEvent::GetMessageA", [](CUserEvent& e) { return Narrow(e.GetMessageA()); },
+          "CUserEvent::GetMessageA", "event4",
+          [](CUserEvent& e) { return Narrow(e.GetMessageA()); },
           "Overwrite?"),
       EventRow<CUserEvent>(
-          "CUserEvent::GetDefaultOption",
+          "CUserEvent::GetDefaultOption", "event4",
           [](CUserEvent& e) { return Number(e.GetDefaultOption()); }, "1"),
       EventRow<CUserEvent>(
-          "CUserEvent::GetFlags", [](CUserEvent& e) { return Number(e.GetFlags()); }, "0"),
+          "CUserEvent::GetFlags", "event5",
+          [](CUserEvent& e) { return Number(e.GetFlags()); }, "0"),
       EventRow<CUserEvent>(
-          "CUserEvent::GetOptions",
+          "CUserEvent::GetOptions", "event5",
           [](CUserEvent& e) { return Number(e.GetOptions().GetSize()); }, "2"),
       EventRow<CUserEvent>(
-          "CUserEvent::GetNode",
+          "CUserEvent::GetNode", "event5",
           [](CUserEvent& e) {
             std::optional<CNode> node = e.GetNode();
             return NameOf(node);
