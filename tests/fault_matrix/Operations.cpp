@@ -10,6 +10,12 @@
 #include "qrk/values/CObjectArray.h"
 #include "qrk/values/CStringVariantArray.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <type_traits>
+
 namespace vyrqrk::faultmatrix {
 
 namespace {
@@ -54,6 +60,144 @@ void LoggedIn(Scene& s) {
 void Comment(Scene& s) { s.key.emplace(S("Comment")); }
 void Nothing(Scene&) {}
 
+// Local files of the rows: in a folder of this process, removed when it ends.
+std::string LocalFile(const char* name) {
+  namespace fs = std::filesystem;
+  struct Folder {
+    fs::path path = fs::temp_directory_path() /
+                    ("fault-matrix-files-" + std::to_string(std::random_device()()));
+    Folder() { fs::create_directories(path); }
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return (folder.path / name).string();
+}
+void WriteLocal(const std::string& path, const char* text) { std::ofstream(path) << text; }
+std::string ReadLocal(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+CVariantArray TwoNodes(Scene& s) {
+  Media(s);
+  MediaFolder(s);
+  CVariantArray nodes;
+  nodes.Add(CVariant(s.node));
+  nodes.Add(CVariant(s.folder));
+  return nodes;
+}
+void TwoNodeCollection(Scene& s) { s.collection.emplace(TwoNodes(s)); }
+
+// A dependency of Demo media/a.mxf on media/b.wav, added to the node.
+void NodeDependency(Scene& s) {
+  Media(s);
+  Comment(s);
+  s.moniker.emplace(FindNode("Demo", "media/b.wav"));
+  s.dependency.emplace(*s.moniker, S("payload"), static_cast<CDependency::eDependencyTypes>(1),
+                       S("usage"));
+  s.node.AddDependency(*s.dependency);
+}
+void DependencyProperty(Scene& s) {
+  NodeDependency(s);
+  s.dependency->SetProperty(s.node, *s.key, S("main"));
+}
+void Dependencies(Scene& s) {
+  Media(s);
+  s.moniker.emplace(FindNode("Demo", "media/b.wav"));
+  s.dependency.emplace(*s.moniker, S("payload"), static_cast<CDependency::eDependencyTypes>(1));
+  s.objects.emplace();
+  s.objects->Add(*s.dependency);
+}
+
+void ServerA(Scene& s) { s.server = CQRKFactory::GetQRKMain()->FindServer(S("vault-a")); }
+void ServerB(Scene& s) { s.server = CQRKFactory::GetQRKMain()->FindServer(S("vault-b")); }
+bool LoggedInAtServer(Scene& s) {
+  CAutoConnection connection;
+  return ProxyAccess::Handle(*s.server)->CallMethod(connection.GetConnection(),
+                                                    CVyrJniMethod<bool>("isLoggedIn", ""));
+}
+
+void Workspace(Scene& s) { s.workspace = CQRKFactory::GetQRKMain()->GetWorkspaceNode(); }
+void WorkspaceWithDemo(Scene& s) {
+  Workspace(s);
+  s.project = s.workspace->AddProject(S("localhost"), S("Demo"));
+}
+
+std::string ServerActivityLog() {
+  CAutoConnection connection;
+  static const CVyrJniMethod<CStringVariant> get("getServerActivityLog", "");
+  return Narrow(CallStaticMethod(connection.GetConnection(), get,
+                                 CStringVariant("net.vyr.console.qrk.QRKHelper")));
+}
+
+
+// A Probe run on Demo media/a.mxf that reports every kind of call event: one local file, and
+// the overwrite question.
+void ProbeRun(Scene& s) {
+  Media(s);
+  s.command.emplace(S("Probe"));
+  s.command->SetLocalPath(S("LocalFile"), S("/media/in/a.mxf"));
+  s.command->SetPolicy(S("OverwritePolicy"), S("ASK"));
+  s.handler = std::make_unique<CResponseHandler>();
+  s.handler->RegisterOperationListener(*s.probe);
+  s.handler->RegisterFileOperationListener(*s.probe);
+  s.handler->RegisterUserListener(*s.probe);
+}
+
+std::string RunProbe(Scene& s) {
+  s.variant = s.node.RunCommand(s.handler.get(), *s.command);
+  if (!Failed() && s.probe->failure.GetErrorCode() != 0) {
+    CVyrExceptionHandler::GetInstance()->MapException(s.probe->failure);
+  }
+  return Failed() ? std::string() : s.probe->seen;
+}
+
+// Each a few rows to its shard: every case runs the whole command with its callbacks.
+template <class Event>
+Row EventRow(const char* operation, const char* group,
+             std::function<std::string(Event&)> reader, const char* expected) {
+  return {operation, group,
+          [reader](Scene& s) {
+            s.probe = std::make_unique<EventProbe>();
+            if constexpr (std::is_same_v<Event, COperationEvent>) s.probe->operation = reader;
+            if constexpr (std::is_same_v<Event, CFileOperationEvent>) {
+              s.probe->fileOperation = reader;
+            }
+            if constexpr (std::is_same_v<Event, CUserEvent>) s.probe->user = reader;
+            ProbeRun(s);
+          },
+          RunProbe, {}, expected};
+}
+
+template <class Event, class Reader>
+std::string ReadOnce(EventProbe& probe, const Reader& reader, Event& event) {
+  if (probe.read || !reader) return std::string();
+  probe.read = true;
+  CVyrExceptionHandler::GetInstance()->ClearLastException();
+  probe.seen = reader(event);
+  probe.failure = CVyrExceptionHandler::GetInstance()->GetLastException();
+  return probe.seen;
+}
+
+}  // namespace
+
+std::int32_t EventProbe::OperationStarted(COperationEvent& event) {
+  ReadOnce(*this, operation, event);
+  return 0;
+}
+std::int32_t EventProbe::FileOperationStarted(CFileOperationEvent& event) {
+  ReadOnce(*this, fileOperation, event);
+  return 0;
+}
+std::int32_t EventProbe::NotifyUser(CUserEvent& event) {
+  ReadOnce(*this, user, event);
+  return 1;
+}
+
+namespace {
 }  // namespace
 
 CNode FindNode(const char* project, const char* path) {
@@ -877,6 +1021,506 @@ const std::vector<Row>& Rows() {
       {"CQRKMain::FindServers", "project2", Nothing,
        [](Scene&) { return Number(CQRKFactory::GetQRKMain()->FindServers().GetSize()); }, {},
        "2"},
+
+      // Command parameters of the other kinds, read back.
+      {"CCommandObject::SetLocalPath", "command3", [](Scene& s) { s.command.emplace(S("Probe")); },
+       [](Scene& s) {
+         s.command->SetLocalPath(S("LocalFile"), S("/media/in/a.mxf"));
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.command->GetLocalPath(S("LocalFile"))); }, "/media/in/a.mxf"},
+      {"CCommandObject::AddLocalPath", "command3", [](Scene& s) { s.command.emplace(S("Probe")); },
+       [](Scene& s) {
+         s.command->AddLocalPath(S("LocalFile"), S("/media/in/a.mxf"));
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.command->GetLocalPath(S("LocalFile"))); }, "/media/in/a.mxf"},
+      {"CCommandObject::GetLocalPath", "command3",
+       [](Scene& s) {
+         s.command.emplace(S("Probe"));
+         s.command->SetLocalPath(S("LocalFile"), S("/media/in/a.mxf"));
+       },
+       [](Scene& s) { return Narrow(s.command->GetLocalPath(S("LocalFile"))); }, {},
+       "/media/in/a.mxf"},
+      {"CCommandObject::GetTime", "command3",
+       [](Scene& s) {
+         s.command.emplace(S("Probe"));
+         CInt64Time time;
+         time.SetJavaTime(1234567);
+         s.command->Set(S("Time"), time);
+       },
+       [](Scene& s) { return Number(s.command->GetTime(S("Time")).GetMilliseconds()); }, {},
+       "1234567"},
+      {"CCommandObject::GetArray", "command3",
+       [](Scene& s) {
+         s.command.emplace(S("Probe"));
+         CVariantArray values;
+         values.Add(CVariant(CStringVariant("one")));
+         values.Add(CVariant(std::int64_t{2}));
+         s.command->Set(S("Values"), values);
+       },
+       [](Scene& s) {
+         const CVariantArray values = s.command->GetArray(S("Values"));
+         if (Failed() || values.GetSize() == 0) return Number(values.GetSize());
+         return Number(values.GetSize()) + ":" + Narrow(values.Get(0).GetString());
+       },
+       {}, "2:one"},
+      {"CCommandObject::GetNodeCollection", "command3",
+       [](Scene& s) {
+         TwoNodeCollection(s);
+         s.command.emplace(S("Probe"));
+         s.command->Set(S("Target"), *s.collection);
+       },
+       [](Scene& s) {
+         s.collection = s.command->GetNodeCollection(S("Target"));
+         return std::string();
+       },
+       [](Scene& s) { return Flag(s.collection->IsValid()); }, "true"},
+      {"CCommandObject::GetPropertyKey", "command3",
+       [](Scene& s) {
+         Comment(s);
+         s.command.emplace(S("Probe"));
+         s.command->Set(S("Target"), *s.key);
+       },
+       [](Scene& s) {
+         s.otherKey = s.command->GetPropertyKey(S("Target"));
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.otherKey->GetPropertyName()); }, "Comment"},
+      {"CCommandObject::GetPropertyMap", "command3",
+       [](Scene& s) {
+         Comment(s);
+         s.map.emplace();
+         s.map->Add(*s.key, S("x"));
+         s.command.emplace(S("Probe"));
+         s.command->Set(S("Target"), *s.map);
+       },
+       [](Scene& s) {
+         s.map = s.command->GetPropertyMap(S("Target"));
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.map->GetString(*s.key)); }, "x"},
+      {"CCommandObject::GetUserAuthentication", "command3",
+       [](Scene& s) {
+         Editor(s);
+         s.command.emplace(S("Probe"));
+         s.command->Set(S("Target"), *s.user);
+       },
+       [](Scene& s) {
+         s.user = s.command->GetUserAuthentication(S("Target"));
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.user->GetUserNameA()); }, "EDITOR"},
+      {"CCommandObject::GetStaticField", "command3",
+       [](Scene& s) { s.command.emplace(S("Probe")); },
+       [](Scene& s) {
+         s.result = s.command->GetStaticField(S("java.lang.Boolean"), S("TRUE"));
+         return std::string();
+       },
+       [](Scene& s) { return TextOf(s.result); }, "true"},
+
+      // The policy getter reads the parameter's object as the object getter does.
+      {"CCommandObject::GetPolicy", "command3",
+       [](Scene& s) {
+         Media(s);
+         s.command.emplace(S("Probe"));
+         s.command->Set(S("Target"), s.node);
+       },
+       [](Scene& s) {
+         s.result = s.command->GetPolicy(S("Target"));
+         return std::string();
+       },
+       [](Scene& s) { return TextOf(s.result); }, "a.mxf"},
+
+      // A dependency's properties, as one node keeps them.
+      {"CDependency::SetProperty", "dependency", NodeDependency,
+       [](Scene& s) {
+         s.dependency->SetProperty(s.node, *s.key, S("main"));
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.dependency->GetProperty(s.node, *s.key)); }, "main"},
+      {"CDependency::GetProperty", "dependency", DependencyProperty,
+       [](Scene& s) { return Narrow(s.dependency->GetProperty(s.node, *s.key)); }, {}, "main"},
+      {"CDependency::GetProperties", "dependency", DependencyProperty,
+       [](Scene& s) {
+         CObjectArray keys;
+         keys.Add(*s.key);
+         s.map = s.dependency->GetProperties(s.node, keys);
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.map->GetString(*s.key)); }, "main"},
+      {"CDependency::SetProperties", "dependency",
+       [](Scene& s) {
+         NodeDependency(s);
+         s.map.emplace();
+         s.map->Add(*s.key, S("spare"));
+       },
+       [](Scene& s) {
+         s.dependency->SetProperties(s.node, *s.map);
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.dependency->GetProperty(s.node, *s.key)); }, "spare"},
+      {"CDependency::RemoveProperty", "dependency", DependencyProperty,
+       [](Scene& s) {
+         s.dependency->RemoveProperty(s.node, *s.key);
+         return std::string();
+       },
+       [](Scene& s) {
+         return Narrow(s.dependency->GetProperty(s.node, *s.key, S("<none>")));
+       },
+       "<none>"},
+      {"CDependency::RemoveAllProperties", "dependency", DependencyProperty,
+       [](Scene& s) {
+         CObjectArray keys;
+         keys.Add(*s.key);
+         s.dependency->RemoveAllProperties(s.node, keys);
+         return std::string();
+       },
+       [](Scene& s) {
+         return Narrow(s.dependency->GetProperty(s.node, *s.key, S("<none>")));
+       },
+       "<none>"},
+      {"CDependency::GetTargetMoniker", "dependency", NodeDependency,
+       [](Scene& s) {
+         s.moniker = s.dependency->GetTargetMoniker();
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.moniker->ToString()); },
+       "vyr://localhost/Demo/media/b.wav#7"},
+      {"CDependency::GetUsage", "dependency", NodeDependency,
+       [](Scene& s) { return Narrow(s.dependency->GetUsage()); }, {}, "usage"},
+      {"CNode::AddDependencies", "dependency", Dependencies,
+       [](Scene& s) { return Flag(s.node.AddDependencies(*s.objects)); },
+       [](Scene& s) { return Number(s.node.GetDependencies().GetSize()); }, "true|1"},
+      {"CNode::RemoveDependencies", "dependency",
+       [](Scene& s) {
+         Dependencies(s);
+         s.node.AddDependencies(*s.objects);
+       },
+       [](Scene& s) { return Flag(s.node.RemoveDependencies(*s.objects)); },
+       [](Scene& s) { return Number(s.node.GetDependencies().GetSize()); }, "true|0"},
+
+      // Streamed properties and local copies.
+      {"CNode::SetStreamedProperty", "node3",
+       [](Scene& s) {
+         Media(s);
+         s.localPath = LocalFile("in.bin");
+         WriteLocal(s.localPath, "thumbnail");
+       },
+       [](Scene& s) {
+         return Flag(s.node.SetStreamedProperty(S("Thumbnail"), S(s.localPath.c_str())));
+       },
+       [](Scene& s) {
+         const std::string out = LocalFile("out.bin");
+         s.node.GetStreamedProperty(S("Thumbnail"), S(out.c_str()));
+         return ReadLocal(out);
+       },
+       "true|thumbnail"},
+      {"CNode::GetStreamedProperty", "node3",
+       [](Scene& s) {
+         Media(s);
+         const std::string in = LocalFile("in.bin");
+         WriteLocal(in, "thumbnail");
+         s.node.SetStreamedProperty(S("Thumbnail"), S(in.c_str()));
+         s.localPath = LocalFile("out.bin");
+       },
+       [](Scene& s) {
+         return Flag(s.node.GetStreamedProperty(S("Thumbnail"), S(s.localPath.c_str())));
+       },
+       [](Scene& s) { return ReadLocal(s.localPath); }, "true|thumbnail"},
+      {"CNode::GetLocalFileSize", "node3",
+       [](Scene& s) { s.node = FindNode("Demo", "media/b.wav"); },
+       [](Scene& s) { return Number(s.node.GetLocalFileSize()); }, {}, "5"},
+      {"CNode::GetLocalModificationTime", "node3", Media,
+       [](Scene& s) { return Flag(s.node.GetLocalModificationTime().IsValid()); }, {}, "true"},
+
+      // Iterator steps.
+      {"CNodeCollectionIterator::GetNode", "collection3",
+       [](Scene& s) {
+         TwoNodeCollection(s);
+         s.iterator = s.collection->Begin();
+       },
+       [](Scene& s) {
+         s.resultNode = s.iterator->GetNode();
+         return std::string();
+       },
+       [](Scene& s) { return NameOf(s.resultNode); }, "a.mxf"},
+      {"CNodeCollectionIterator::GetProjectNode", "collection3",
+       [](Scene& s) {
+         CVariantArray nodes;
+         nodes.Add(CVariant(FindNode("Demo", "")));
+         s.collection.emplace(nodes);
+         s.iterator = s.collection->Begin();
+       },
+       [](Scene& s) {
+         s.project = s.iterator->GetProjectNode();
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.project->GetName()); }, "Demo"},
+      {"CNodeCollectionIterator::GotoNext", "collection3",
+       [](Scene& s) {
+         TwoNodeCollection(s);
+         s.iterator = s.collection->Begin();
+       },
+       [](Scene& s) {
+         s.iterator->GotoNext();
+         return std::string();
+       },
+       [](Scene& s) {
+         s.resultNode = s.iterator->GetNode();
+         return NameOf(s.resultNode);
+       },
+       "media"},
+      {"CNodeCollection::GetNextProperties", "collection3", TwoNodeCollection,
+       [](Scene& s) {
+         CVariantArray keys;
+         keys.Add(CVariant(CStringVariant("Comment")));
+         return Number(s.collection->GetNextProperties(keys, false, false).GetSize());
+       },
+       {}, "2"},
+
+      // More of projects.
+      {"CProjectNode::GetServerAddress", "project3", Newsroom,
+       [](Scene& s) { return Narrow(s.project->GetServerAddress()); }, {}, "127.0.0.1"},
+      {"CProjectNode::MapLocalFile", "project3",
+       [](Scene& s) {
+         s.project.emplace(S("localhost"), S("Demo"));
+         Media(s);
+         s.localPath = Narrow(s.node.GetLocalPath());
+       },
+       [](Scene& s) {
+         s.resultNode = s.project->MapLocalFile(S(s.localPath.c_str()));
+         return std::string();
+       },
+       [](Scene& s) { return NameOf(s.resultNode); }, "a.mxf"},
+      {"CUserAuthentication::SetPersistenceEnabled", "project3", Editor,
+       [](Scene& s) {
+         s.user->SetPersistenceEnabled(true);
+         return std::string();
+       },
+       [](Scene& s) { return Flag(s.user->IsPersistenceEnabled()); }, "true"},
+      {"CUserAuthentication::IsPersistenceEnabled", "project3", Editor,
+       [](Scene& s) { return Flag(s.user->IsPersistenceEnabled()); }, {}, "false"},
+
+      // Servers of the simulated network.
+      {"CQRKMain::FindServer", "server", Nothing,
+       [](Scene& s) {
+         ServerA(s);
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.server->GetName()); }, "vault-a"},
+      {"CServerNode::GetAddress", "server", ServerA,
+       [](Scene& s) { return Narrow(s.server->GetAddress()); }, {}, "127.0.10.1"},
+      {"CServerNode::GetDisplayName", "server", ServerA,
+       [](Scene& s) { return Narrow(s.server->GetDisplayName()); }, {}, "Vault A"},
+      {"CServerNode::GetServerName", "server", ServerA,
+       [](Scene& s) { return Narrow(s.server->GetServerName()); }, {}, "VaultA"},
+      {"CServerNode::GetDisplayVersion", "server", ServerA,
+       [](Scene& s) { return Narrow(s.server->GetDisplayVersion()); }, {}, "7.2 (build 1)"},
+      {"CServerNode::GetVersion", "server", ServerA,
+       [](Scene& s) { return Narrow(s.server->GetVersion()); }, {}, "7.2.0.1"},
+      {"CServerNode::Login", "server", ServerB,
+       [](Scene& s) {
+         s.server->Login(nullptr);
+         return std::string();
+       },
+       [](Scene& s) { return Flag(LoggedInAtServer(s)); }, "true"},
+      {"CServerNode::Logout", "server",
+       [](Scene& s) {
+         ServerB(s);
+         s.server->Login(nullptr);
+       },
+       [](Scene& s) {
+         s.server->Logout();
+         return std::string();
+       },
+       [](Scene& s) { return Flag(LoggedInAtServer(s)); }, "false"},
+
+      // The workspace of the session.
+      {"CWorkspaceNode::AddProject", "workspace", Workspace,
+       [](Scene& s) {
+         s.project = s.workspace->AddProject(S("localhost"), S("Demo"));
+         return std::string();
+       },
+       [](Scene& s) {
+         return Narrow(s.project->GetName()) + ":" + Number(s.workspace->GetProjectCount());
+       },
+       "Demo:1"},
+      {"CWorkspaceNode::GetProjectNode", "workspace", WorkspaceWithDemo,
+       [](Scene& s) {
+         s.project = s.workspace->GetProjectNode(S("Demo"));
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.project->GetName()); }, "Demo"},
+      {"CWorkspaceNode::RemoveProject", "workspace", WorkspaceWithDemo,
+       [](Scene& s) { return Flag(s.workspace->RemoveProject(S("Demo"))); },
+       [](Scene& s) { return Number(s.workspace->GetProjectCount()); }, "true|0"},
+      {"CWorkspaceNode::GetProjectCount", "workspace", WorkspaceWithDemo,
+       [](Scene& s) { return Number(s.workspace->GetProjectCount()); }, {}, "1"},
+      {"CWorkspaceNode::GetName", "workspace", Workspace,
+       [](Scene& s) { return Narrow(s.workspace->GetName()); }, {}, "Workspace"},
+      {"CWorkspaceNode::GetDisplayName", "workspace", Workspace,
+       [](Scene& s) { return Narrow(s.workspace->GetDisplayName()); }, {}, "My Workspace"},
+
+      // More of the main object and listeners.
+      {"CQRKMain::GetShutdownTimeout", "main", [](Scene&) {
+         CQRKFactory::GetQRKMain()->SetShutdownTimeout(1234);
+       },
+       [](Scene&) { return Number(CQRKFactory::GetQRKMain()->GetShutdownTimeout()); }, {}, "1234"},
+      {"CQRKMain::GetJQRKProductVersion", "main", Nothing,
+       [](Scene&) { return Narrow(CQRKFactory::GetQRKMain()->GetJQRKProductVersion()); }, {},
+       "3.0.5.38705"},
+      {"CQRKMain::LogServerActivity", "main", Nothing,
+       [](Scene&) {
+         CQRKFactory::GetQRKMain()->LogServerActivity(true, S("/var/log/activity.log"));
+         return std::string();
+       },
+       [](Scene&) { return ServerActivityLog(); }, "/var/log/activity.log"},
+      {"CConnectionListener::CConnectionListener", "main", Nothing,
+       [](Scene& s) {
+         s.connectionListener = std::make_unique<CConnectionListener>();
+         return std::string();
+       },
+       [](Scene& s) { return Flag(s.connectionListener->IsValid()); }, "true"},
+      {"CResponseHandler::RegisterFileOperationListener", "main",
+       [](Scene& s) { s.handler = std::make_unique<CResponseHandler>(); },
+       [](Scene& s) {
+         s.handler->RegisterFileOperationListener(s.fileListener);
+         return std::string("registered");
+       },
+       {}, "registered"},
+      {"CResponseHandler::UnregisterFileOperationListener", "main",
+       [](Scene& s) {
+         s.handler = std::make_unique<CResponseHandler>();
+         s.handler->RegisterFileOperationListener(s.fileListener);
+       },
+       [](Scene& s) {
+         s.handler->UnregisterFileOperationListener();
+         return std::string("unregistered");
+       },
+       {}, "unregistered"},
+
+      // More of values through the bridge.
+      {"CVariantArray::FromJavaArray", "object3",
+       [](Scene& s) {
+         CVariantArray values;
+         values.Add(CVariant(CStringVariant("one")));
+         values.Add(CVariant(std::int64_t{2}));
+         s.result = values.ToJavaArray();
+       },
+       [](Scene& s) {
+         const CVariantArray values = CVariantArray::FromJavaArray(*s.result);
+         if (Failed() || values.GetSize() == 0) return Number(values.GetSize());
+         return Number(values.GetSize()) + ":" + Narrow(values.Get(0).GetString());
+       },
+       {}, "2:one"},
+      {"CTolvexBaseObject::CreateArray", "object3",
+       [](Scene& s) {
+         Media(s);
+         MediaFolder(s);
+         s.objects.emplace();
+         s.objects->Add(s.node);
+         s.objects->Add(s.folder);
+       },
+       [](Scene& s) {
+         s.result = CTolvexBaseObject::CreateArray(*s.objects, S("net.vyr.Tolvex.Node"));
+         return std::string();
+       },
+       [](Scene& s) { return Number(CVariantArray::FromJavaArray(*s.result).GetSize()); }, "2"},
+      {"CObjectArray::ToJavaList", "object3",
+       [](Scene& s) {
+         Media(s);
+         s.objects.emplace();
+         s.objects->Add(s.node);
+       },
+       [](Scene& s) {
+         s.result = s.objects->ToJavaList();
+         return std::string();
+       },
+       [](Scene& s) { return TextOf(s.result); }, "[a.mxf]"},
+      // A variant's object, and the fresh proxy a variant of another type gives.
+      {"CVariant::GetObjectA", "object3",
+       [](Scene& s) { s.variant.emplace(CStringVariant("text")); },
+       [](Scene& s) {
+         s.result = s.variant->GetObjectA();
+         return std::string();
+       },
+       [](Scene& s) { return TextOf(s.result); }, "text"},
+      {"CVariant::GetPropertyMap", "object3", [](Scene& s) { s.variant.emplace(7); },
+       [](Scene& s) {
+         s.map = s.variant->GetPropertyMap();
+         return std::string();
+       },
+       [](Scene& s) { return Flag(s.map->IsValid()) + ":" + Number(s.map->GetSize()); },
+       "true:0"},
+      {"CVariant::GetUserAuthentication", "object3", [](Scene& s) { s.variant.emplace(7); },
+       [](Scene& s) {
+         s.user = s.variant->GetUserAuthentication();
+         return std::string();
+       },
+       [](Scene& s) { return Narrow(s.user->GetUserNameA()); }, "guest"},
+      {"CVariant::GetNodeCollection", "object3", [](Scene& s) { s.variant.emplace(7); },
+       [](Scene& s) {
+         s.collection = s.variant->GetNodeCollection();
+         return std::string();
+       },
+       [](Scene& s) { return Flag(s.collection->IsValid()); }, "true"},
+      {"CInt64Time::ConvertFromServerTime", "object3", Nothing,
+       [](Scene&) {
+         return Number(
+             CInt64Time::ConvertFromServerTime(S("1970-01-01T00:00:01Z")).GetMilliseconds());
+       },
+       {}, "1000"},
+
+      // Call events, read inside the callbacks of a Probe run.
+      EventRow<COperationEvent>(
+          "COperationEvent::GetId", "event", [](COperationEvent& e) { return Narrow(e.GetId()); },
+          "Probe"),
+      EventRow<COperationEvent>(
+          "COperationEvent::GetChildren", "event",
+          [](COperationEvent& e) { return Number(e.GetChildren()); }, "1"),
+      EventRow<COperationEvent>(
+          "COperationEvent::GetFlags", "event2",
+          [](COperationEvent& e) { return Number(e.GetFlags()); },
+          "0"),
+      EventRow<COperationEvent>(
+          "COperationEvent::GetNode", "event2",
+          [](COperationEvent& e) {
+            std::optional<CNode> node = e.GetNode();
+            return NameOf(node);
+          },
+          "a.mxf"),
+      EventRow<CFileOperationEvent>(
+          "CFileOperationEvent::GetDestination", "event3",
+          [](CFileOperationEvent& e) { return Narrow(e.GetDestination()); }, "/media/in/a.mxf"),
+      EventRow<CFileOperationEvent>(
+          "CFileOperationEvent::GetFileLength", "event3",
+          [](CFileOperationEvent& e) { return Number(e.GetFileLength()); }, "100"),
+      EventRow<CFileOperationEvent>(
+          "CFileOperationEvent::GetProgress", "event3",
+          [](CFileOperationEvent& e) { return Number(e.GetProgress()); }, "0"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetID", "event4", [](CUserEvent& e) { return Narrow(e.GetID()); }, "Probe"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetMessageA", "event4",
+          [](CUserEvent& e) { return Narrow(e.GetMessageA()); },
+          "Overwrite?"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetDefaultOption", "event4",
+          [](CUserEvent& e) { return Number(e.GetDefaultOption()); }, "1"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetFlags", "event5",
+          [](CUserEvent& e) { return Number(e.GetFlags()); }, "0"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetOptions", "event5",
+          [](CUserEvent& e) { return Number(e.GetOptions().GetSize()); }, "2"),
+      EventRow<CUserEvent>(
+          "CUserEvent::GetNode", "event5",
+          [](CUserEvent& e) {
+            std::optional<CNode> node = e.GetNode();
+            return NameOf(node);
+          },
+          "a.mxf"),
   };
   return rows;
 }

@@ -11,6 +11,7 @@
 
 #include "qrk/proxies/CCommandObject.h"
 #include "qrk/proxies/CDependency.h"
+#include "qrk/proxies/CEvents.h"
 #include "qrk/proxies/CListeners.h"
 #include "qrk/proxies/CNode.h"
 #include "qrk/proxies/CNodeCollection.h"
@@ -21,9 +22,11 @@
 #include "qrk/proxies/CServerNode.h"
 #include "qrk/proxies/CUserAuthentication.h"
 #include "qrk/proxies/CWorkspaceNode.h"
+#include "qrk/runtime/CVyrException.h"
 #include "qrk/values/CPropertyKey.h"
 #include "qrk/values/CPropertyMap.h"
 #include "qrk/values/CVariant.h"
+#include "qrk/values/CObjectArray.h"
 #include "qrk/values/CVariantArray.h"
 
 namespace vyrqrk::faultmatrix {
@@ -33,6 +36,21 @@ inline constexpr const char* kPassword = "SECRET";
 
 struct OperationListener final : COperationListener {};
 struct UserListener final : CUserListener {};
+struct FileOperationListener final : CFileOperationListener {};
+
+// Reads the first event of its kind that a command run reports, inside the callback, as a host
+// would; the reading's failure is kept for the run to report after the command returns.
+struct EventProbe final : COperationListener, CFileOperationListener, CUserListener {
+  std::function<std::string(COperationEvent&)> operation;
+  std::function<std::string(CFileOperationEvent&)> fileOperation;
+  std::function<std::string(CUserEvent&)> user;
+  std::string seen = "<no event>";
+  bool read = false;
+  CVyrException failure;
+  std::int32_t OperationStarted(COperationEvent& event) override;
+  std::int32_t FileOperationStarted(CFileOperationEvent& event) override;
+  std::int32_t NotifyUser(CUserEvent& event) override;
+};
 
 // What a row's set-up made and its operation left, released at the end of the case.
 struct Scene {
@@ -53,11 +71,18 @@ struct Scene {
   std::unique_ptr<CResponseHandler> handler;
   OperationListener listener;
   UserListener userListener;
+  FileOperationListener fileListener;
   std::unique_ptr<CNodeListener> nodeListener;
   // The operation's result when it is a proxy: read by the row's check after the faulted part.
   std::optional<CNode> resultNode;
   std::optional<CTolvexBaseObject> result;
   std::optional<CVariant> variant;
+  std::optional<CNodeCollectionIterator> iterator;
+  std::optional<CWorkspaceNode> workspace;
+  std::unique_ptr<CConnectionListener> connectionListener;
+  std::optional<CObjectArray> objects;
+  std::string localPath;  // a file of this machine that the set-up wrote or named
+  std::unique_ptr<EventProbe> probe;
 };
 
 struct Row {

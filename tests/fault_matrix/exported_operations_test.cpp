@@ -58,6 +58,14 @@ const std::vector<const char*> kLocal = {
     "CVariant::SetType", "CVariant::SetUserAuthentication", "CVariant::SetVariantArray",
     "CVariant::SetVariantPair", "CVariant::SetVoid", "CVariant::Swap", "CVariant::operator<",
     "CVariant::operator=", "CVariant::operator>", "CVariant::~CVariant",
+    // Proxies read out of arrays and variants: the held handle adopted, or a proxy without
+    // remote object for another kind (the variant's fallbacks that the bridge makes have rows).
+    "CObjectArray::Read", "CObjectArray::GetDependency", "CObjectArray::GetNode",
+    "CObjectArray::GetObjectMoniker", "CObjectArray::GetProjectNode",
+    "CObjectArray::GetPropertyKey", "CObjectArray::GetServerNode",
+    "CObjectArray::GetTolvexBaseObject", "CVariant::GetNode", "CVariant::GetProjectNode",
+    "CVariant::GetServerNode", "CVariant::GetObjectMoniker", "CVariant::GetPropertyKey",
+    "CVariant::GetTolvexBaseObject", "CVariant::GetJavaClassPath",
     // Errors, locks and the listener interfaces the host implements (the library calls them).
     "CVyrException::*", "CJavaException::*", "CServerCommandFailedException::*",
     "CConditionalSetPropertiesFailedException::*", "CAutoLock::*", "CLockable::*",
@@ -80,11 +88,17 @@ const std::vector<const char*> kLocal = {
     "CNodeCollectionIterator::operator=", "CNodeCollectionIterator::~CNodeCollectionIterator",
     "CNodeCollectionIterator::CNodeCollectionIterator", "CNodeCollectionIterator::IsEqual",
     "CNodeCollectionIterator::IsValid", "CNodeCollectionIterator::IsDone",
+    "CNodeCollectionIterator::HasMoreElements", "CNodeCollectionIterator::IsValidNow",
+    "CNodeCollection::End",
     "CCommandObject::operator=", "CCommandObject::~CCommandObject", "CCommandObject::GetOpCode",
     "COutputStream::operator=", "COutputStream::~COutputStream", "COutputStream::COutputStream",
     "CWorkspaceNode::operator=", "CUserAuthentication::~CUserAuthentication",
     "CResponseHandler::~CResponseHandler", "CResponseHandler::HasUserListener",
     "CNodeListener::~CNodeListener", "CConnectionListener::~CConnectionListener",
+    "CBaseEvent::CBaseEvent", "CBaseEvent::~CBaseEvent", "COperationEvent::COperationEvent",
+    "COperationEvent::~COperationEvent", "CFileOperationEvent::CFileOperationEvent",
+    "CFileOperationEvent::~CFileOperationEvent", "CUserEvent::CUserEvent",
+    "CUserEvent::~CUserEvent",
     // The main object's settings and the library's own versions.
     "CQRKMain::EnableExceptions", "CQRKMain::EnableLogFile", "CQRKMain::GetLastError",
     "CQRKMain::GetLastErrorObject", "CQRKMain::GetMaxNumberOfConnections",
@@ -127,53 +141,15 @@ const std::vector<const char*> kFramework = {
     "COutputStream::ReportFailure", "COutputStream::SetConnection", "COutputStream::StillBound",
     "COutputStream::Unbind", "CNodeCollectionIterator::FetchBatch",
     "CNodeCollectionIterator::ReadNode", "CNodeCollectionIterator::GetProjectObject",
-    "CBaseListener::Init", "CBaseListener::UnregisterQuietly",
+    "CBaseListener::Init", "CBaseListener::UnregisterQuietly", "CBaseEvent::RunAccessor",
 };
 
 // Exported operations that talk to the bridge and have no row yet. Each wants one; the list
 // only shrinks.
 const std::vector<const char*> kWithoutRow = {
-    // Event getters: events exist only inside a callback, which a row would script first.
-    "CBaseEvent::*", "COperationEvent::*", "CFileOperationEvent::*", "CUserEvent::*",
-    "CNodeEvent::*", "CConnectionEvent::*",
-    // Proxies read out of arrays and variants: the kind check, or the fallback a variant of
-    // another type constructs, may ask the bridge.
-    "CObjectArray::Read", "CObjectArray::GetDependency", "CObjectArray::GetNode",
-    "CObjectArray::GetObjectMoniker", "CObjectArray::GetProjectNode",
-    "CObjectArray::GetPropertyKey", "CObjectArray::GetServerNode",
-    "CObjectArray::GetTolvexBaseObject", "CVariant::GetNode", "CVariant::GetProjectNode",
-    "CVariant::GetServerNode", "CVariant::GetObjectMoniker", "CVariant::GetPropertyKey",
-    "CVariant::GetTolvexBaseObject", "CVariant::GetNodeCollection", "CVariant::GetPropertyMap",
-    "CVariant::GetUserAuthentication", "CVariant::GetJavaClassPath", "CVariant::GetObjectA",
-    // The simulated commands hold no policy object for the getter to answer.
-    "CCommandObject::GetPolicy",
-    // Still to be given rows (the same pattern as their neighbours in the table).
-    "CCommandObject::AddLocalPath", "CCommandObject::GetArray",
-    "CCommandObject::GetLocalPath", "CCommandObject::GetNodeCollection",
-    "CCommandObject::GetPropertyKey", "CCommandObject::GetPropertyMap",
-    "CCommandObject::GetStaticField", "CCommandObject::GetTime",
-    "CCommandObject::GetUserAuthentication", "CCommandObject::SetLocalPath",
-    "CConnectionListener::CConnectionListener", "CDependency::GetProperties",
-    "CDependency::GetProperty", "CDependency::GetTargetMoniker", "CDependency::GetUsage",
-    "CDependency::RemoveAllProperties", "CDependency::RemoveProperty",
-    "CDependency::SetProperties", "CDependency::SetProperty", "CInt64Time::ConvertFromServerTime",
-    "CNode::AddDependencies", "CNode::GetLocalFileSize", "CNode::GetLocalModificationTime",
-    "CNode::GetStreamedProperty", "CNode::RemoveDependencies", "CNode::SetStreamedProperty",
-    "CNodeCollection::End", "CNodeCollection::GetNextProperties",
-    "CNodeCollectionIterator::GetNode", "CNodeCollectionIterator::GetProjectNode",
-    "CNodeCollectionIterator::GotoNext", "CNodeCollectionIterator::HasMoreElements",
-    "CNodeCollectionIterator::IsValidNow", "CObjectArray::ToJavaList",
-    "CProjectNode::GetServerAddress", "CProjectNode::MapLocalFile", "CQRKMain::FindServer",
-    "CQRKMain::GetJQRKProductVersion", "CQRKMain::GetShutdownTimeout",
-    "CQRKMain::LogServerActivity", "CResponseHandler::RegisterFileOperationListener",
-    "CResponseHandler::UnregisterFileOperationListener", "CServerNode::GetAddress",
-    "CServerNode::GetDisplayName", "CServerNode::GetDisplayVersion", "CServerNode::GetServerName",
-    "CServerNode::GetVersion", "CServerNode::Login", "CServerNode::Logout",
-    "CTolvexBaseObject::CreateArray", "CUserAuthentication::IsPersistenceEnabled",
-    "CUserAuthentication::SetPersistenceEnabled", "CVariantArray::FromJavaArray",
-    "CWorkspaceNode::AddProject", "CWorkspaceNode::GetDisplayName", "CWorkspaceNode::GetName",
-    "CWorkspaceNode::GetProjectCount", "CWorkspaceNode::GetProjectNode",
-    "CWorkspaceNode::RemoveProject",
+    // Notification events: a row would script a node or connection notification first (only
+    // a node event has a source; the call events' Java classes have none).
+    "CNodeEvent::*", "CConnectionEvent::*", "CBaseEvent::GetSource",
     // The main object's creation is every case's own set-up.
     "CQRKFactory::CreateQRKMain", "CQRKFactory::InvalidateQRKMain",
 };
