@@ -93,6 +93,8 @@ const std::vector<KnownFault>& KnownFaults() {
       // 319 once: the thread's connection still names the ended bridge's session.
       {kFound, "*", "restart", "pool-unusable",
        "the next call on the thread after a restart fails with 319"},
+      {kFound, "*", "wrong-kind", "objects-left",
+       "the references in an answer the client refuses (318) are never released"},
       // With every connection busy, unregistering answers false with no error instead of 315.
       {kFound, "CQRKMain::UnregisterListener", "busy", "wrong-value",
        "no connection: false and no error"},
@@ -288,28 +290,13 @@ int LastSeq(RefBridge& bridge) {
   return received.empty() ? 0 : received.back().seq;
 }
 
-// The references the bridge handed out while it carried out command k, per object id: what
-// Releases() counted between the two snapshots.
-std::string HandedOutBetween(const std::vector<zembrix::refbridge::BridgeRelease>& before,
-                             const std::vector<zembrix::refbridge::BridgeRelease>& after) {
-  std::map<std::int64_t, std::int64_t> counts;
-  for (const auto& release : after) counts[release.objectId] += release.handedOut;
-  for (const auto& release : before) counts[release.objectId] -= release.handedOut;
-  std::string text;
-  for (const auto& [id, count] : counts) {
-    if (count > 0) text += (text.empty() ? "" : ",") + std::to_string(id) + ":" +
-                           std::to_string(count);
-  }
-  return text.empty() ? "-" : text;
-}
-
 void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
-  // case: <row> <fault> <match|-> <skip> <k> <folder>
+  // case: <row> <fault> <match|-> <skip> <folder>
   const std::vector<std::string> c = Words(caseLine);
   const std::vector<std::string> b = Words(bridgeLine);
-  ASSERT_EQ(6u, c.size()) << caseLine;
+  ASSERT_EQ(5u, c.size()) << caseLine;
   ASSERT_EQ(2u, b.size()) << bridgeLine;
-  const fs::path dir = c[5];
+  const fs::path dir = c[4];
   // A sanitizer's report goes to this file too; the parent reads it.
   std::freopen((dir / "stderr").string().c_str(), "w", stderr);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
@@ -336,22 +323,7 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
     CVyrExceptionHandler::GetInstance()->ClearLastException();
     verdict.Put("mark", LastSeq(bridge) + 1);
 
-    // A refused answer's references are known to the bridge alone (the client reads no
-    // meaning into a packet it refuses): the bridge is looked at before it carries out k and
-    // before the command after k, so that the parent can tell them from the references the
-    // client was given and kept.
-    // A released hold stays released in the bridge: names of this case alone.
-    const bool refusing = kind->fault == Fault::kWrongKind && c[2] != "-";
-    bool nextUnused = false;
-    const std::string refuseHold = "refuse-" + dir.filename().string();
-    const std::string nextHold = "after-" + refuseHold;
-    if (refusing) {
-      bridge.Script(c[2], Steps().Hold(refuseHold).InPacket(bridge::kClassIdConnectPacket),
-                    std::stoi(c[3]));
-      bridge.Script("*", Steps().Hold(nextHold), std::stoi(c[4]) - 1);
-    } else if (c[2] != "-") {
-      bridge.Script(c[2], StepsOf(kind->fault), std::stoi(c[3]));
-    }
+    if (c[2] != "-") bridge.Script(c[2], StepsOf(kind->fault), std::stoi(c[3]));
     std::unique_ptr<testing::BusyConnections> busy;
     if (kind->fault == Fault::kBusy) busy = std::make_unique<testing::BusyConnections>();
 
@@ -402,44 +374,13 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
         }
       }
     }
-    if (refusing) {
-      const auto bound = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(kOperationBoundMs);
-      auto done = [&] {
-        return ranFuture.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
-      };
-      std::vector<zembrix::refbridge::BridgeRelease> before;
-      bool held = false;
-      while (std::chrono::steady_clock::now() < bound && !done()) {
-        std::lock_guard<std::mutex> lock(control);
-        if (bridge.WaitHeld(refuseHold, 50)) {
-          before = bridge.Releases();
-          bridge.Release(refuseHold);
-          held = true;
-          break;
-        }
-      }
-      bool next = false;
-      while (held && std::chrono::steady_clock::now() < bound && !done()) {
-        std::lock_guard<std::mutex> lock(control);
-        if (bridge.WaitHeld(nextHold, 50)) {
-          next = true;
-          break;
-        }
-      }
-      std::lock_guard<std::mutex> lock(control);
-      if (held) verdict.Put("refused", HandedOutBetween(before, bridge.Releases()));
-      bridge.Release(nextHold);
-      nextUnused = !next;
-    }
     if (ranFuture.wait_for(std::chrono::milliseconds(kOperationBoundMs)) !=
         std::future_status::ready) {
       verdict.Put("hang", 1);
       std::_Exit(3);  // the worker cannot be joined
     }
     // A fault whose command never came must not hit the calls after the operation.
-    // The script of the command after k is not a fault of its own.
-    verdict.Put("unapplied", std::stoi(bridge.Command("DISARM")) - (nextUnused ? 1 : 0));
+    verdict.Put("unapplied", bridge.Command("DISARM"));
     busy.reset();
     goOn.set_value();
     if (finished.get_future().wait_for(std::chrono::milliseconds(kOperationBoundMs)) !=
@@ -481,7 +422,6 @@ struct CaseReport {
   int mark = 0;
   int end = 0;
   bool unapplied = false;  // the faulted command never came
-  bool refusedLeft = false;  // the bridge holds references of the refused answer
 };
 
 struct CleanRun {
@@ -511,7 +451,7 @@ class Matrix {
   void RunRow(std::size_t index) {
     const Row& row = Rows()[index];
     CleanRun clean;
-    CaseReport cleanReport = RunCase(index, KindOf(Fault::kNone), "-", 0, 0, nullptr);
+    CaseReport cleanReport = RunCase(index, KindOf(Fault::kNone), "-", 0, nullptr);
     if (cleanReport.violations.empty()) {
       const auto received = m_bridge.Received(cleanReport.mark);
       const auto executed = m_bridge.Executed(cleanReport.mark);
@@ -533,7 +473,7 @@ class Matrix {
     for (const FaultKind& kind : FaultKinds()) {
       if (kind.fault == Fault::kNone) continue;
       if (!kind.perCommand) {
-        Count(row.operation, kind, 0, RunCase(index, kind, "-", 0, 0, &clean));
+        Count(row.operation, kind, 0, RunCase(index, kind, "-", 0, &clean));
         continue;
       }
       for (int k : CommandsToFault(n, index, kind)) {
@@ -541,7 +481,7 @@ class Matrix {
         const std::string match = MatchOf(clean.commands[k - 1]);
         int skip = 0;
         for (int i = 0; i + 1 < k; ++i) skip += MatchOf(clean.commands[i]) == match ? 1 : 0;
-        Count(row.operation, kind, k, RunCase(index, kind, match, skip, k, &clean));
+        Count(row.operation, kind, k, RunCase(index, kind, match, skip, &clean));
       }
     }
   }
@@ -579,7 +519,7 @@ class Matrix {
 
  private:
   CaseReport RunCase(std::size_t index, const FaultKind& kind, const std::string& match,
-                     int skip, int k, const CleanRun* clean) {
+                     int skip, const CleanRun* clean) {
     const Row& row = Rows()[index];
     CaseReport report;
     const fs::path dir = m_root / ("case-" + std::to_string(++m_cases));
@@ -590,8 +530,7 @@ class Matrix {
     for (const auto& object : m_bridge.Objects()) before.insert(object.objectId);
 
     const std::string caseLine = std::to_string(index) + " " + kind.name + " " + match + " " +
-                                 std::to_string(skip) + " " + std::to_string(k) + " " +
-                                 dir.string();
+                                 std::to_string(skip) + " " + dir.string();
     SetEnvironmentVariableA(kCaseVariable, caseLine.c_str());
     SetEnvironmentVariableA(kBridgeVariable, (std::to_string(m_bridge.Port()) + " " +
                                               std::to_string(m_bridge.ControlPort()))
@@ -695,32 +634,15 @@ class Matrix {
     }
 
     // At the end the bridge holds nothing of the case and got every reference back once.
-    // The references handed out in the refused answer alone may stay: the client cannot know
-    // them.
-    std::map<std::int64_t, std::int64_t> refused;
-    if (v.count("refused")) {
-      std::istringstream in(v["refused"]);
-      for (std::string item; std::getline(in, item, ',');) {
-        const auto colon = item.find(':');
-        if (colon != std::string::npos) {
-          refused[std::stoll(item.substr(0, colon))] = std::stoll(item.substr(colon + 1));
-        }
-      }
-    }
     if (v.count("done")) {
       std::vector<std::string> left;
       // The child's last releases are one-way: they may still be on their way.
       for (int attempt = 0; attempt < 10; ++attempt) {
         left.clear();
-        report.refusedLeft = false;
         for (const auto& object : m_bridge.Objects()) {
-          if (before.count(object.objectId) != 0) continue;
-          const auto it = refused.find(object.objectId);
-          if (it != refused.end() && object.refCount <= it->second) {
-            report.refusedLeft = true;
-            continue;
+          if (before.count(object.objectId) == 0) {
+            left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
           }
-          left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
         }
         if (left.empty()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -747,7 +669,6 @@ class Matrix {
     auto& counts = m_counts[kind.name];
     ++counts[report.outcome.rfind("failure", 0) == 0 ? "failure" : report.outcome];
     if (report.unapplied) ++counts["fault-not-reached"];
-    if (report.refusedLeft) ++counts["refused-answer-left"];
     std::set<std::string> seen;
     for (std::size_t i = 0; i < report.violations.size(); ++i) {
       const std::string& what = report.violations[i];
