@@ -121,13 +121,23 @@ void CNodeCollectionIterator::Swap(CNodeCollectionIterator& other) {
 
 CNodeCollectionIterator::~CNodeCollectionIterator() {
   try {
-    if (IsValid() && CVyrConnectionManager::GetInstance() != nullptr) {
-      CNodeCollectionIteratorClose executor;
-      static const CStringVariant context("CNodeCollectionIterator::~CNodeCollectionIterator()\n");
-      ExceptionFrameworkConnection(context, &executor);
+    CVyrExceptionHandler* handler = CVyrExceptionHandler::GetInstance();
+    // The close is no call of the host's: the error of the walk that the host reads after the
+    // iterator is gone (a failed step, a failed read of a node) must survive it.
+    const CVyrException earlier =
+        handler != nullptr ? handler->GetLastException() : CVyrException();
+    try {
+      if (IsValid() && CVyrConnectionManager::GetInstance() != nullptr) {
+        CNodeCollectionIteratorClose executor;
+        static const CStringVariant context(
+            "CNodeCollectionIterator::~CNodeCollectionIterator()\n");
+        ExceptionFrameworkConnection(context, &executor);
+      }
+    } catch (...) {
+      // A destructor reports nothing further: the failure is the thread's last error.
     }
+    if (handler != nullptr) handler->RestoreLastException(earlier);
   } catch (...) {
-    // A destructor reports nothing further: the failure is the thread's last error.
   }
   // The cached handles go with the cache.
 }

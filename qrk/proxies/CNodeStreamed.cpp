@@ -184,9 +184,14 @@ class CNodeCompareLocalAndServerTimeExecutor : public CNodeBaseExecutor {
                                          std::function<bool()> existsLocalCopy)
       : m_localTime(std::move(localTime)), m_existsLocalCopy(std::move(existsLocalCopy)) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* node) override {
+    // A nested call that failed (exceptions disabled) stops the comparison with its error: its
+    // default says nothing of the copy, and the next nested call would clear that error.
     const CInt64Time local = m_localTime();
+    if (NestedFailed()) return;
     if (!local.IsValid()) {
-      m_result = m_existsLocalCopy() ? eFileUndetermined : eFileServerNewer;
+      const bool exists = m_existsLocalCopy();
+      if (NestedFailed()) return;
+      m_result = exists ? eFileUndetermined : eFileServerNewer;
       return;
     }
     // A server time of object id 0 is refused with 314 by its first call.
@@ -203,6 +208,9 @@ class CNodeCompareLocalAndServerTimeExecutor : public CNodeBaseExecutor {
   eFileComparison GetResult() const { return m_result; }
 
  private:
+  static bool NestedFailed() {
+    return CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorCode() != 0;
+  }
   std::function<CInt64Time()> m_localTime;
   std::function<bool()> m_existsLocalCopy;
   eFileComparison m_result = eFileUndetermined;

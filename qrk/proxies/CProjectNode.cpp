@@ -1,5 +1,6 @@
 #include "qrk/proxies/CProjectNode.h"
 
+#include "qrk/bridge/CJQRKCommands.h"
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/bridge/JavaClassNames.h"
 #include "qrk/proxies/CProjectNodeExecutors.h"
@@ -135,11 +136,24 @@ class CProjectNodeLoginAuthExecutor : public CProjectNodeExecutorBooleanResult {
 
 class CProjectNodeLogoutExecutor : public CProjectNodeExecutorBooleanResult {
  public:
+  // Quiet: the log-out before a log-in, whose failure the log-in's own call reports.
+  explicit CProjectNodeLogoutExecutor(bool quiet) : m_quiet(quiet) {}
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy) override {
     // The bridge finds the project by its id in the place of the object id.
-    connection->Logout(ProxyAccess::Handle(*proxy)->GetProjectId());
+    const std::int64_t id = ProxyAccess::Handle(*proxy)->GetProjectId();
+    if (m_quiet) {
+      connection->Logout(id);
+    } else {
+      // Not the connection's Logout, which swallows every failure: a project still logged in
+      // must not be reported as logged out.
+      CJQRKCommand_ExecMethod(id, id, CStringVariant("logout"), CStringVariant(""), nullptr)
+          .Execute(connection);
+    }
     m_result = true;
   }
+
+ private:
+  bool m_quiet;
 };
 
 }  // namespace
@@ -224,9 +238,11 @@ bool CProjectNode::IsConnected() const {
   return executor.GetResult();
 }
 
-bool CProjectNode::Logout() const {
+bool CProjectNode::Logout() const { return LogoutWith(false); }
+
+bool CProjectNode::LogoutWith(bool quiet) const {
   CAutoLock lock(Self());
-  CProjectNodeLogoutExecutor executor;
+  CProjectNodeLogoutExecutor executor(quiet);
   static const CStringVariant context("CProjectNode::Logout()\n");
   Self()->ExceptionFrameworkConnection(context, &executor);
   return executor.GetResult();
@@ -234,7 +250,7 @@ bool CProjectNode::Logout() const {
 
 bool CProjectNode::LoginWith(const char* context) const {
   CAutoLock lock(Self());
-  if (IsConnected()) Logout();
+  if (IsConnected()) LogoutWith(true);
   CProjectNodeLoginExecutor executor;
   Self()->ExceptionFrameworkConnection(CStringVariant(context), &executor);
   return executor.GetResult();
@@ -243,7 +259,7 @@ bool CProjectNode::LoginWith(const char* context) const {
 bool CProjectNode::LoginWith(const char* context, CUserAuthentication& authentication) const {
   CAutoLock lock(Self());
   CAutoLock credentialsLock(&authentication);
-  if (IsConnected()) Logout();
+  if (IsConnected()) LogoutWith(true);
   CProjectNodeLoginAuthExecutor executor(authentication);
   Self()->ExceptionFrameworkConnection(CStringVariant(context), &executor);
   return executor.GetResult();

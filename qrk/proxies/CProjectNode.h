@@ -76,6 +76,8 @@ class VYRQRK_EXPORT CProjectNode : public CNode {
             const CStringVariant& serverName, const CStringVariant& projectName);
   bool LoginWith(const char* context) const;
   bool LoginWith(const char* context, CUserAuthentication& authentication) const;
+  // Quiet: every failure of the bridge ignored, as before a log-in.
+  bool LogoutWith(bool quiet) const;
   CProjectNode* Self() const { return const_cast<CProjectNode*>(this); }
 };
 

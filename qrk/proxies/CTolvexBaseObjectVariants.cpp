@@ -10,6 +10,7 @@
 #include "qrk/runtime/CQRKFactory.h"
 #include "qrk/runtime/CQRKMain.h"
 #include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/values/CObjectArray.h"
 #include "qrk/values/CVariant.h"
 #include "qrk/values/CVariantArray.h"
@@ -116,7 +117,11 @@ CVariant CTolvexBaseObject::GetBeanProperty(const CStringVariant& name) {
 
 void CTolvexBaseObject::SetBeanProperty(const CStringVariant& name, const CVariant& value) {
   // The value's remote object is made first, on its own call: not under this proxy's lock.
+  CVyrExceptionHandler* handler = CVyrExceptionHandler::GetInstance();
+  if (handler != nullptr) handler->ClearLastException();
   CTolvexBaseObject remote = CVariant(value).GetObjectA();
+  // A value that could not be made is not set as null: its failure is this call's.
+  if (handler != nullptr && handler->GetLastException().GetErrorCode() != 0) return;
   CAutoLock lock(this);
   CTolvexBaseObjectSetBeanPropertyExecutor executor(name, ProxyAccess::Handle(remote));
   static const CStringVariant context("CTolvexBaseObject::SetBeanProperty()\n");

@@ -204,6 +204,12 @@ void CVyrExceptionHandler::ClearLastException() {
   m_lastExceptions.erase(GetCurrentThreadId());
 }
 
+void CVyrExceptionHandler::RestoreLastException(const CVyrException& earlier) {
+  if (earlier.GetErrorCode() == 0) return;
+  Vyr::CVyrAutoCriticalSection guard(&m_lock);
+  RecordLastException(earlier);
+}
+
 void CVyrExceptionHandler::RecordLastException(const CVyrException& exception) {
   m_lastExceptions[GetCurrentThreadId()] = exception;
 }

@@ -61,6 +61,10 @@ class CVyrExceptionHandler {
   // The calling thread's last error, or an empty exception.
   CVyrException GetLastException();
   void ClearLastException();
+  // Puts back the thread's error of before a call that the library made on the host's behalf
+  // (a destructor's), which cleared it on its way; without an earlier error that call's own
+  // stays.
+  void RestoreLastException(const CVyrException& earlier);
 
   // Logs the failure, records it as the thread's last error and throws the exported class of its
   // code when exceptions are enabled and noThrow is false; otherwise returns it.

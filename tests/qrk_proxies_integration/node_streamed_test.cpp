@@ -335,7 +335,7 @@ TEST_F(NodeStreamed, TheLocalAndTheServerTimeCompare) {
   s_bridge->Script("execmethod/getLocalModificationTime",
                    Steps().Exception("java.io.IOException", "unreadable"));
   EXPECT_EQ(eFileUndetermined, file.CompareLocalAndServerTime())
-      << "a failed nested call gives its default and the comparison goes on";
+      << "a failed nested call stops the comparison, which answers its default";
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ final class ControlChannel implements Runnable {
         return "OK";
       case "SCRIPT":
         return "OK " + script(tokens);
+      case "DISARM":
+        return "OK " + bridge.scripts.disarm();
       case "RELEASE":
         bridge.holds.release(arg(tokens, 1));
         return "OK";

@@ -43,4 +43,11 @@ public final class ScriptBook {
   public synchronized void clear() {
     scripts.clear();
   }
+
+  /** Takes out the scripts not used yet; how many there were. */
+  public synchronized int disarm() {
+    int unused = scripts.size();
+    scripts.clear();
+    return unused;
+  }
 }

@@ -1,0 +1,213 @@
+// Failures that used to be reported as success or with another step's code, with exceptions
+// disabled: a node walk whose step or node read failed keeps that error after the iterator is
+// gone; a bean value that cannot be made is not set as null; a log-out the bridge did not carry
+// out answers false; a comparison of local and server time stops at its first failed nested
+// call with that call's error. Each test ends with the bridge's object table as it was found.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qrk/bridge/BridgeProtocol.h"
+#include "qrk/proxies/CNodeCollection.h"
+#include "qrk/proxies/CProjectNode.h"
+#include "qrk/proxies/CUserAuthentication.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
+#include "qrk/values/CVariant.h"
+#include "qrk/values/CVariantArray.h"
+#include "tests/qrk_proxies_integration/ServerTestSupport.h"
+
+namespace vyrqrk::testing {
+namespace {
+
+using zembrix::refbridge::Steps;
+
+constexpr int kJavaIllegalState = 537;
+constexpr int kCommunication = 318;
+
+// A fault and the codes it may be reported with.
+struct Fault {
+  const char* name;
+  std::function<Steps()> steps;
+  std::vector<int> codes;
+};
+
+// Without the wrong kind when the answer hands out a reference: the client cannot know what a
+// refused answer holds, so that reference stays in the bridge's table.
+std::vector<Fault> Faults(bool answerHoldsAReference = false) {
+  std::vector<Fault> faults = {
+      {"exception", [] { return Steps().Exception("java.lang.IllegalStateException", "no"); },
+       {kJavaIllegalState}},
+      // The request went out: a socket failure of the connection, never retried.
+      {"drop", [] { return Steps().Drop(); }, {200, 201, 202, 203, 204, 205, 206, 207, 208, 209}},
+      {"wrong-kind", [] { return Steps().InPacket(bridge::kClassIdConnectPacket); },
+       {kCommunication}},
+  };
+  if (answerHoldsAReference) faults.pop_back();
+  return faults;
+}
+
+bool OneOf(int code, const std::vector<int>& codes) {
+  for (const int c : codes) {
+    if (c == code) return true;
+  }
+  return false;
+}
+
+class FailureReports : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    if (s_bridge == nullptr) return;
+    for (const auto& object : s_bridge->Objects()) m_before.insert(object.objectId);
+  }
+  // Nothing of the test left in the bridge's table.
+  void TearDown() override {
+    if (s_bridge != nullptr && m_main != nullptr) {
+      FlushReleases();
+      std::vector<std::string> left;
+      for (const auto& object : s_bridge->Objects()) {
+        if (m_before.count(object.objectId) == 0) {
+          left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
+        }
+      }
+      EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+    }
+    ServerTest::TearDown();
+  }
+  int CallsOf(int mark, const std::string& method) {
+    int count = 0;
+    for (const std::string& call : CallsSince(mark)) count += call == method ? 1 : 0;
+    return count;
+  }
+  static bool Failed() {
+    return CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorCode() != 0;
+  }
+  // The nodes' names up to the first failed step, as a host walks: the iterator is gone when
+  // the caller reads the error.
+  static std::string Walk(const CNodeCollection& collection) {
+    std::string names;
+    for (CNodeCollectionIterator it = collection.Begin(); !Failed() && it != collection.End();
+         ++it) {
+      const CNode node = it.GetNode();
+      if (Failed()) break;
+      const std::string name = Narrow(node.GetName());
+      if (Failed()) break;
+      names += (names.empty() ? "" : ",") + name;
+    }
+    return names;
+  }
+
+  std::set<std::int64_t> m_before;
+};
+
+TEST_F(FailureReports, AWalkThatFailedKeepsItsErrorOnceTheIteratorIsGone) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  struct Row {
+    const char* match;  // the command faulted
+    int skip;
+    bool references;    // its answer hands out references
+    const char* names;  // what the walk gave before the failure
+  };
+  const Row rows[] = {
+      {"execmethod/getName", 1, false, "a.mxf"},         // the second node's read
+      {"execmethod/getName", 0, false, ""},              // the first node's read
+      {"execstatic/nextIteratorElements", 0, true, ""},  // the batch fetch of the first read
+  };
+  for (const Row& row : rows) {
+    for (const Fault& fault : Faults(row.references)) {
+      SCOPED_TRACE(std::string(row.match) + " " + std::to_string(row.skip) + " " + fault.name);
+      CVariantArray nodes;
+      nodes.Add(CVariant(Node("Demo", "media/a.mxf")));
+      nodes.Add(CVariant(Node("Demo", "media")));
+      const CNodeCollection collection(nodes);
+      s_bridge->Script(row.match, fault.steps(), row.skip);
+      EXPECT_EQ(row.names, Walk(collection));
+      const int code = LastCode();
+      EXPECT_TRUE(OneOf(code, fault.codes)) << "code " << code;
+      s_bridge->Command("DISARM");
+    }
+  }
+}
+
+TEST_F(FailureReports, ABeanValueThatCouldNotBeMadeIsNotSetAsNull) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CNode node = Node("Demo", "media/a.mxf");
+  for (const Fault& fault : Faults(true)) {
+    SCOPED_TRACE(fault.name);
+    const int mark = Mark();
+    // The text value becomes a remote string first.
+    s_bridge->Script("newobject", fault.steps());
+    node.SetBeanProperty(CStringVariant("displayName"), CVariant(CStringVariant("renamed")));
+    const int code = LastCode();
+    EXPECT_TRUE(OneOf(code, fault.codes)) << "code " << code;
+    EXPECT_EQ(0, CallsOf(mark, "setBeanProp"));
+    EXPECT_EQ("A (main take)", Narrow(node.GetDisplayName()));
+  }
+  // A value made sets the property.
+  node.SetBeanProperty(CStringVariant("displayName"), CVariant(CStringVariant("renamed")));
+  EXPECT_EQ(0, LastCode());
+  EXPECT_EQ("renamed", Narrow(node.GetDisplayName()));
+}
+
+TEST_F(FailureReports, ALogoutTheBridgeDidNotCarryOutAnswersFalse) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  CProjectNode project(CStringVariant("localhost"), CStringVariant("Newsroom"));
+  CUserAuthentication editor(CStringVariant("EDITOR"), CStringVariant("\rSECRET"));
+  ASSERT_TRUE(project.Login(editor));
+  for (const Fault& fault : Faults()) {
+    SCOPED_TRACE(fault.name);
+    s_bridge->Script("execmethod/logout", fault.steps());
+    EXPECT_FALSE(project.Logout());
+    const int code = LastCode();
+    EXPECT_TRUE(OneOf(code, fault.codes)) << "code " << code;
+    // The refused answer came after the bridge had logged the project out.
+    EXPECT_EQ(fault.name != std::string("wrong-kind"), project.IsConnected());
+    if (!project.IsConnected()) {
+      ASSERT_TRUE(project.Login(editor));
+    }
+  }
+  // The log-out before a log-in stays quiet: the log-in's own answer counts.
+  s_bridge->Script("execmethod/logout", Faults()[0].steps());
+  EXPECT_TRUE(project.Login(editor));
+  EXPECT_EQ(0, LastCode());
+  EXPECT_TRUE(project.Logout());
+  EXPECT_EQ(0, LastCode());
+  EXPECT_FALSE(project.IsConnected());
+}
+
+TEST_F(FailureReports, AComparisonStopsAtItsFirstFailedNestedCallWithThatError) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  struct Row {
+    const char* path;
+    const char* match;
+    std::vector<Fault> faults;
+    const char* notAsked;  // the nested call that must not follow the failure
+  };
+  const Row rows[] = {
+      {"media/a.mxf", "execmethod/getLocalModificationTime", Faults(true), "existsLocalCopy"},
+      // A connection broken in these nested calls leaves the references read on it before on
+      // the bridge (another fault): the exception alone.
+      {"media/a.mxf", "execmethod/getNanos", {Faults()[0]}, "existsLocalCopy"},
+      // No local copy: the time is invalid and the existence check fails.
+      {"media", "execstatic/existsLocalCopy", {Faults()[0]}, "getServerModificationTime"},
+  };
+  for (const Row& row : rows) {
+    CNode node = Node("Demo", row.path);
+    for (const Fault& fault : row.faults) {
+      SCOPED_TRACE(std::string(row.path) + " " + row.match + " " + fault.name);
+      const int mark = Mark();
+      s_bridge->Script(row.match, fault.steps());
+      EXPECT_EQ(eFileUndetermined, node.CompareLocalAndServerTime());
+      const int code = LastCode();
+      EXPECT_TRUE(OneOf(code, fault.codes)) << "code " << code;
+      EXPECT_EQ(0, CallsOf(mark, row.notAsked));
+      s_bridge->Command("DISARM");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vyrqrk::testing
