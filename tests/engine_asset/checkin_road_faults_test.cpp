@@ -11,22 +11,16 @@
 
 #include "qrk/runtime/CQRKFactory.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
-#include "tests/engine/JobFixture.h"
-#include "tests/refbridge/BridgeSuite.h"
+#include "tests/engine_asset/MixdownJobSuite.h"
 #include "tests/refbridge/RefBridge.h"
 
 namespace enginetest {
 namespace {
 
 namespace fs = std::filesystem;
-using zembrix::refbridge::BridgeSuiteOf;
 using zembrix::refbridge::ReceivedCommand;
 using zembrix::refbridge::Steps;
 using zembrix::refbridge::UnescapeToken;
-
-constexpr char kInterview[] = "Newsroom/media/Interview.aaf";
-constexpr char kCheckinFolder[] = "News/Today";
-constexpr char kPicture[] = "audioOnlyImage.png";
 
 std::string Arg(const ReceivedCommand& command, const char* name) {
   const auto* arg = command.Find(name);
@@ -53,32 +47,8 @@ std::vector<std::string> OwnersOf(const std::vector<ReceivedCommand>& received) 
   return owners;
 }
 
-class CheckinRoadFaultsTest : public BridgeSuiteOf<JobFixture> {
+class CheckinRoadFaultsTest : public MixdownJobSuite {
  protected:
-  void SetUp() override {
-    BridgeSuiteOf<JobFixture>::SetUp();
-    if (IsSkipped()) return;
-    SetVariable("VYR_GH_TOLVEXBRIDGE_PORT", std::to_string(s_bridge->Port()).c_str());
-    SetVariable("VYR_GH_TOLVEXBRIDGE_SERVER", nullptr);
-    WriteFile(ProductFolderPosix() + "/" + kPicture, "PNG head frame");
-  }
-
-  void TearDown() override {
-    EndJob();
-    vyrqrk::CQRKFactory::InvalidateQRKMain();
-    JobFixture::TearDown();
-  }
-
-  // A fresh bridge process, server, record and client library.
-  void Fresh() {
-    EndJob();
-    vyrqrk::CQRKFactory::InvalidateQRKMain();
-    s_bridge->Restart();
-    s_bridge->Command("RESET-SERVER");
-    s_bridge->Clear();
-    CapturedLog::Clear();
-  }
-
   // The client library's references of the case all given back.
   void ExpectBridgeEmpty() {
     EndJob();
@@ -96,18 +66,6 @@ class CheckinRoadFaultsTest : public BridgeSuiteOf<JobFixture> {
     ASSERT_TRUE(WaitUntil([&] { return Controller()->EngineInitialised(); }));
   }
 
-  // The audio-only mixdown into a folder: its result asks for the head-frame picture.
-  void SetMixdownJob() {
-    job->SetParam("StartJob", "");
-    job->SetParam("moniker", kInterview);
-    job->SetParam("TranscodeMode", "Mixdown");
-    job->SetParam("Workspace", "ws1");
-    job->SetParam("ZTHost", "127.0.0.1");
-    job->SetParam("ZTUser", "editor");
-    job->SetParam("ZTPW", "secret");
-    job->SetParam("TargetAudioQuality", "PCM 48kHz 24bit");
-    job->SetParam("Vantrel Checkin Folder", kCheckinFolder);
-  }
 
   int RunJob() {
     SetMixdownJob();

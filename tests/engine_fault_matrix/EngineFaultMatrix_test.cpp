@@ -31,22 +31,17 @@
 #include <vector>
 
 #include "qrk/runtime/CQRKFactory.h"
-#include "tests/engine/JobFixture.h"
-#include "tests/refbridge/BridgeSuite.h"
+#include "tests/engine_asset/MixdownJobSuite.h"
 #include "tests/refbridge/RefBridge.h"
 
 namespace enginetest {
 namespace {
 
 namespace fs = std::filesystem;
-using zembrix::refbridge::BridgeSuiteOf;
 using zembrix::refbridge::ReceivedCommand;
 using zembrix::refbridge::Steps;
 using zembrix::refbridge::UnescapeToken;
 
-constexpr char kInterview[] = "Newsroom/media/Interview.aaf";
-constexpr char kCheckinFolder[] = "News/Today";
-constexpr char kPicture[] = "audioOnlyImage.png";
 constexpr char kCommandPrefix[] = "com.korvane.guildhall.ztplugins.interfaces.";
 // No case may take this long (real time) from Start to the job's end; the watchdog below ends a
 // case that hangs past it with a line naming the case.
@@ -394,33 +389,9 @@ struct CaseOutcome {
   std::vector<std::string> trace;  // with ZEMBRIX_FAULT_TRACE, of a case that failed a check
 };
 
-class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
+class EngineFaultMatrixTest : public MixdownJobSuite,
                               public ::testing::WithParamInterface<std::tuple<Fault, int>> {
  protected:
-  void SetUp() override {
-    BridgeSuiteOf<JobFixture>::SetUp();
-    if (IsSkipped()) return;
-    SetVariable("VYR_GH_TOLVEXBRIDGE_PORT", std::to_string(s_bridge->Port()).c_str());
-    SetVariable("VYR_GH_TOLVEXBRIDGE_SERVER", nullptr);
-    WriteFile(ProductFolderPosix() + "/" + kPicture, "PNG head frame");
-  }
-
-  void TearDown() override {
-    EndJob();
-    vyrqrk::CQRKFactory::InvalidateQRKMain();
-    JobFixture::TearDown();
-  }
-
-  // A fresh bridge process, server, record and client library.
-  void Fresh() {
-    EndJob();
-    vyrqrk::CQRKFactory::InvalidateQRKMain();
-    s_bridge->Restart();
-    s_bridge->Command("RESET-SERVER");
-    s_bridge->Clear();
-    CapturedLog::Clear();
-  }
-
   bool InitLoginHost() {
     job = KvCreateAPI();
     if (job == nullptr) return false;
@@ -428,18 +399,6 @@ class EngineFaultMatrixTest : public BridgeSuiteOf<JobFixture>,
     return WaitUntil([&] { return Controller()->EngineInitialised(); });
   }
 
-  // The audio-only mixdown into a folder: every server step of the road.
-  void SetMixdownJob() {
-    job->SetParam("StartJob", "");
-    job->SetParam("moniker", kInterview);
-    job->SetParam("TranscodeMode", "Mixdown");
-    job->SetParam("Workspace", "ws1");
-    job->SetParam("ZTHost", "127.0.0.1");
-    job->SetParam("ZTUser", "editor");
-    job->SetParam("ZTPW", "secret");
-    job->SetParam("TargetAudioQuality", "PCM 48kHz 24bit");
-    job->SetParam("Vantrel Checkin Folder", kCheckinFolder);
-  }
 
   std::string PosixOf(const std::string& windowsPath) const {
     const std::size_t cut = windowsPath.find_last_of('\\');

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "PathsTestSupport.h"
@@ -84,7 +83,17 @@ TEST_F(FileWin32, AppendCreatesAndWritesAtTheEnd) {
 TEST_F(FileWin32, AppendFindsTheEndOfFilesOfFourGigabytesAndMore) {
   const std::uintmax_t size = 0x100000000ull + 10;  // sparse: no disk space needed
   drive_.Write("big.bin", "");
-  std::filesystem::resize_file(drive_.Posix("big.bin"), size);
+  {
+    // Grown by the file API: a C runtime may fill the gap with zeros where the API leaves a hole.
+    HANDLE grow = Hold("big.bin", GENERIC_WRITE, 0);
+    ASSERT_NE(grow, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool grown = SetFilePointerEx(grow, end, nullptr, FILE_BEGIN) && SetEndOfFile(grow);
+    const DWORD error = GetLastError();
+    CloseHandle(grow);
+    if (!grown) GTEST_SKIP() << "no sparse file of 4 GiB here: error " << error;
+  }
   CVyrFileWin32 file;
   file.Open(Win("big.bin"), kRead | kAppend, kShareRead, false);
   ASSERT_TRUE(file.IsOpen());
