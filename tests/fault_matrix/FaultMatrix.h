@@ -35,9 +35,8 @@ const FaultKind* KindNamed(const std::string& name);
 
 // A fault still open in the library: the case is run and checked as strictly as any, and its
 // violation is counted and printed, but does not fail the run. Each names the row ("*": all),
-// the fault and the violation's kind ("*": any). The merging engineer empties this list.
+// the fault and the violation's kind ("*": any).
 struct KnownFault {
-  bool beingMended;  // mended on another branch; a merge of the mend removes the row
   const char* operation;
   const char* fault;
   const char* violation;

@@ -45,6 +45,13 @@ public final class ObjectTable {
   /** Per object id: references handed out, releases received. */
   private final Map<Long, long[]> history = new TreeMap<>();
   private long nextId = 1;
+  /**
+   * Per object id, the references handed out in answers sent in a packet class a script chose:
+   * a client that refuses such an answer never learns them and cannot release them.
+   */
+  private final Map<Long, long[]> inScriptedPackets = new TreeMap<>();
+  private final ThreadLocal<Boolean> answeringInScriptedPacket =
+      ThreadLocal.withInitial(() -> false);
 
   /** The process's table: the simulated server classes reach the bridge's objects through it. */
   public static ObjectTable instance() {
@@ -64,7 +71,22 @@ public final class ObjectTable {
     }
     row.refCount++;
     historyOf(row.objectId)[0]++;
+    if (answeringInScriptedPacket.get()) {
+      inScriptedPackets.computeIfAbsent(row.objectId, id -> new long[1])[0]++;
+    }
     return row;
+  }
+
+  /** While on, this thread's hand-outs are counted as made in an answer of a scripted class. */
+  public void answeringInScriptedPacket(boolean on) {
+    answeringInScriptedPacket.set(on);
+  }
+
+  /** Per id: "objectId references" handed out in answers of a scripted packet class. */
+  public synchronized List<String> inScriptedPackets() {
+    List<String> lines = new ArrayList<>();
+    inScriptedPackets.forEach((id, count) -> lines.add(id + " " + count[0]));
+    return lines;
   }
 
   /** The object's id while the table holds it, else 0. */
@@ -123,6 +145,7 @@ public final class ObjectTable {
   /** Forgets the history; the objects stay. */
   public synchronized void clearHistory() {
     history.clear();
+    inScriptedPackets.clear();
   }
 
   /** Empty, numbering from the start again, as in a new process. */
@@ -130,6 +153,7 @@ public final class ObjectTable {
     byId.clear();
     byObject.clear();
     history.clear();
+    inScriptedPackets.clear();
     nextId = 1;
   }
 

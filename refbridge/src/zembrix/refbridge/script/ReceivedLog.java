@@ -20,6 +20,9 @@ public final class ReceivedLog {
   // bridge acted on was acted on twice, which the received log alone cannot tell.
   private final Map<Command, int[]> executions = new IdentityHashMap<>();
   private boolean recording = true;
+  // Connections a drop step has closed: after a drop the client's next call is only certain to
+  // see the close once it has happened, which a test may wait for.
+  private int dropped;
 
   public synchronized void record(int connection, long packetClassId, Command command) {
     if (!recording) {
@@ -77,6 +80,20 @@ public final class ReceivedLog {
 
   public synchronized boolean awaitCount(int count, long timeoutMs) throws InterruptedException {
     return Waits.until(this, () -> entries.size() >= count, timeoutMs);
+  }
+
+  /** A drop step closed its connection. */
+  public synchronized void dropped() {
+    dropped++;
+    notifyAll();
+  }
+
+  public synchronized int droppedCount() {
+    return dropped;
+  }
+
+  public synchronized boolean awaitDropped(int count, long timeoutMs) throws InterruptedException {
+    return Waits.until(this, () -> dropped >= count, timeoutMs);
   }
 
   public synchronized void clear() {
