@@ -30,6 +30,8 @@
 #include "qrk/runtime/CQRKMain.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrExceptionHandler.h"
+#include "qrk/runtime/JavaExceptions.h"
+#include "qrk/runtime/QRKExceptions.h"
 #include "tests/fault_matrix/FaultMatrix.h"
 #include "tests/fault_matrix/Operations.h"
 #include "tests/qrk_proxies_integration/BusyConnections.h"
@@ -275,11 +277,61 @@ int LastSeq(RefBridge& bridge) {
   return received.empty() ? 0 : received.back().seq;
 }
 
+// The exception a failure is thrown as: the class its code names, else its family's. A Java
+// failure of a nested call comes out of the outer call mapped again by its code, which keeps
+// the 2xx and 3xx classes and makes any other code a general failure with the code kept.
+std::string ThrownAs(const CVyrException& e) {
+  const auto is = [&](bool leaf) {
+    if (leaf) return std::string("as-its-class");
+    const int code = e.GetErrorCode();
+    if (code >= 500 && dynamic_cast<const CGeneralFailureException*>(&e) != nullptr) {
+      return std::string("remapped-by-an-outer-call");
+    }
+    return std::string("of-another-class");
+  };
+#define VYR_CLASS_OF(code, type) \
+  case code:                     \
+    return is(dynamic_cast<const type*>(&e) != nullptr);
+  switch (e.GetErrorCode()) {
+    VYR_CLASS_OF(200, CSocketException)
+    VYR_CLASS_OF(201, CSocketAlreadyConnectedException)
+    VYR_CLASS_OF(202, CSocketCloseException)
+    VYR_CLASS_OF(203, CSocketConnectException)
+    VYR_CLASS_OF(204, CSocketInitException)
+    VYR_CLASS_OF(205, CSocketInvalidException)
+    VYR_CLASS_OF(206, CSocketIOException)
+    VYR_CLASS_OF(207, CSocketNotConnectedException)
+    VYR_CLASS_OF(208, CSocketShutdownException)
+    VYR_CLASS_OF(209, CProtocolException)
+    VYR_CLASS_OF(313, CConnectionLostException)
+    VYR_CLASS_OF(314, CInvalidObjectException)
+    VYR_CLASS_OF(315, CNoConnectionAvailableException)
+    VYR_CLASS_OF(318, CCommunicationException)
+    VYR_CLASS_OF(319, CInvalidQRKSessionException)
+    VYR_CLASS_OF(519, CNullPointerException)
+    VYR_CLASS_OF(526, CIllegalArgumentException)
+    case 537: {
+      const auto* java = dynamic_cast<const CIllegalStateException*>(&e);
+      return is(java != nullptr &&
+                Narrow(java->GetClassPath()) == "java.lang.IllegalStateException");
+    }
+    default: {
+      const int code = e.GetErrorCode();
+      if (code >= 200 && code < 300) return is(dynamic_cast<const CSocketException*>(&e));
+      if (code >= 300 && code < 400) return is(dynamic_cast<const CQRKException*>(&e));
+      if (code >= 500 && code < 600) return is(dynamic_cast<const CJavaException*>(&e));
+      return is(true);
+    }
+  }
+#undef VYR_CLASS_OF
+}
+
 void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
-  // case: <row> <fault> <match|-> <skip> <folder>
+  // case: <row> <fault> <match|-> <skip> <folder> <exceptions on|off>
   const std::vector<std::string> c = Words(caseLine);
   const std::vector<std::string> b = Words(bridgeLine);
-  ASSERT_EQ(5u, c.size()) << caseLine;
+  ASSERT_EQ(6u, c.size()) << caseLine;
+  const bool exceptions = c[5] == "on";
   ASSERT_EQ(2u, b.size()) << bridgeLine;
   const fs::path dir = c[4];
   // A sanitizer's report goes to this file too; the parent reads it.
@@ -324,9 +376,28 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
     std::string plainValue;
     // The control connection is one; the worker and this thread take turns on it.
     std::mutex control;
+    std::string thrown = "-";
     std::thread worker([&] {
-      value = row.run(scene);
-      code = LastCode();
+      if (exceptions) {
+        // A failure must reach the caller as the exception of its code's class.
+        main->EnableExceptions(true);
+        try {
+          value = row.run(scene);
+          code = LastCode();
+          if (code != 0) thrown = "not-thrown";
+        } catch (const CVyrException& e) {
+          code = e.GetErrorCode();
+          thrown = ThrownAs(e);
+          if (code == 0) thrown = "without-a-code";
+        } catch (...) {
+          code = -1;
+          thrown = "foreign";
+        }
+        main->EnableExceptions(false);
+      } else {
+        value = row.run(scene);
+        code = LastCode();
+      }
       trace = LastTrace();
       {
         std::lock_guard<std::mutex> lock(control);
@@ -395,6 +466,7 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
     worker.join();
     verdict.Put("end", end);
     verdict.Put("code", code);
+    verdict.Put("thrown", thrown);
     verdict.Put("value", zembrix::refbridge::EscapeToken(value.empty() ? "<empty>" : value));
     verdict.Put("plain", plainCode == 0 && plainValue == "[]" ? 0 : plainCode == 0 ? -1
                                                                                   : plainCode);
@@ -427,6 +499,7 @@ struct CaseReport {
   int end = 0;
   bool unapplied = false;  // the faulted command never came
   bool refusedLeft = false;  // references stayed that an answer the client refused handed out
+  bool remapped = false;     // a nested call's Java failure thrown as a general failure
 };
 
 struct CleanRun {
@@ -467,7 +540,7 @@ class Matrix {
       }
       clean.usable = !clean.commands.empty();
     }
-    Count(row.operation, KindOf(Fault::kNone), 0, cleanReport);
+    Count(row.operation, KindOf(Fault::kNone), 0, false, cleanReport);
     if (m_cleanOnly) return;
     if (!clean.usable) {
       if (cleanReport.violations.empty()) ++m_rowsWithoutCommands;
@@ -478,7 +551,10 @@ class Matrix {
     for (const FaultKind& kind : FaultKinds()) {
       if (kind.fault == Fault::kNone) continue;
       if (!kind.perCommand) {
-        Count(row.operation, kind, 0, RunCase(index, kind, "-", 0, &clean));
+        for (bool exceptions : Modes(index, kind, 0)) {
+          Count(row.operation, kind, 0, exceptions,
+                RunCase(index, kind, "-", 0, &clean, exceptions));
+        }
         continue;
       }
       for (int k : CommandsToFault(n, index, kind)) {
@@ -486,9 +562,21 @@ class Matrix {
         const std::string match = MatchOf(clean.commands[k - 1]);
         int skip = 0;
         for (int i = 0; i + 1 < k; ++i) skip += MatchOf(clean.commands[i]) == match ? 1 : 0;
-        Count(row.operation, kind, k, RunCase(index, kind, match, skip, &clean));
+        for (bool exceptions : Modes(index, kind, k)) {
+          Count(row.operation, kind, k, exceptions,
+                RunCase(index, kind, match, skip, &clean, exceptions));
+        }
       }
     }
+  }
+
+  // With exceptions off (the preset result and the last error) or on (the thrown exception):
+  // the whole matrix runs both, a sample one chosen by its seed.
+  std::vector<bool> Modes(std::size_t row, const FaultKind& kind, int k) const {
+    if (m_full) return {false, true};
+    std::mt19937 random(m_seed ^ static_cast<std::uint32_t>(row * 104723 + k * 7907 + 17) ^
+                        static_cast<std::uint32_t>(kind.fault) * 7919u);
+    return {random() % 2 == 1};
   }
 
   std::set<int> CommandsToFault(int n, std::size_t row, const FaultKind& kind) const {
@@ -524,7 +612,7 @@ class Matrix {
 
  private:
   CaseReport RunCase(std::size_t index, const FaultKind& kind, const std::string& match,
-                     int skip, const CleanRun* clean) {
+                     int skip, const CleanRun* clean, bool exceptions = false) {
     const Row& row = Rows()[index];
     CaseReport report;
     const fs::path dir = m_root / ("case-" + std::to_string(++m_cases));
@@ -535,7 +623,8 @@ class Matrix {
     for (const auto& object : m_bridge.Objects()) before.insert(object.objectId);
 
     const std::string caseLine = std::to_string(index) + " " + kind.name + " " + match + " " +
-                                 std::to_string(skip) + " " + dir.string();
+                                 std::to_string(skip) + " " + dir.string() +
+                                 (exceptions ? " on" : " off");
     SetEnvironmentVariableA(kCaseVariable, caseLine.c_str());
     SetEnvironmentVariableA(kBridgeVariable, (std::to_string(m_bridge.Port()) + " " +
                                               std::to_string(m_bridge.ControlPort()))
@@ -608,6 +697,12 @@ class Matrix {
         if (std::find(kind.codes.begin(), kind.codes.end(), code) == kind.codes.end()) {
           violation("unexpected-failure", "code " + std::to_string(code));
         }
+      }
+      const std::string thrown = v.count("thrown") ? v["thrown"] : "-";
+      report.remapped = thrown == "remapped-by-an-outer-call";
+      if (thrown != "-" && thrown != "as-its-class" && !report.remapped && code != 0) {
+        violation("exception-class", "with exceptions on, code " + std::to_string(code) + ": " +
+                                         thrown);
       }
       if (v["plain"] != "0") violation("pool-unusable", "a plain call after it: " + v["plain"]);
       if (v["credential-in-trace"] != "0") violation("credential", "the password in the trace");
@@ -684,17 +779,19 @@ class Matrix {
     return report;
   }
 
-  void Count(const char* operation, const FaultKind& kind, int k, const CaseReport& report) {
-    auto& counts = m_counts[kind.name];
+  void Count(const char* operation, const FaultKind& kind, int k, bool exceptions,
+             const CaseReport& report) {
+    auto& counts = m_counts[std::string(kind.name) + (exceptions ? " (exceptions on)" : "")];
     ++counts[report.outcome.rfind("failure", 0) == 0 ? "failure" : report.outcome];
     if (report.unapplied) ++counts["fault-not-reached"];
     if (report.refusedLeft) ++counts["refused-answer-left"];
+    if (report.remapped) ++counts["thrown-remapped"];
     std::set<std::string> seen;
     for (std::size_t i = 0; i < report.violations.size(); ++i) {
       const std::string& what = report.violations[i];
       if (!seen.insert(what).second) continue;
       const std::string where = std::string(operation) + " " + kind.name + " k=" +
-                                std::to_string(k);
+                                std::to_string(k) + (exceptions ? " exceptions on" : "");
       const std::string detail = i < report.details.size() ? report.details[i] : what;
       if (IsKnown(operation, kind.name, what)) {
         ++counts["known:" + what];
