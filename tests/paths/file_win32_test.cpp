@@ -8,6 +8,7 @@
 #include "PathsTestSupport.h"
 #include "foundation/CVyrFileWin32.h"
 #include "foundation/CVyrPathWin32.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 
