@@ -45,14 +45,16 @@ using zembrix::refbridge::RefBridge;
 // About the bridge's answer to a streamed write (a value packet with its session).
 constexpr int kAnswerBytes = 100;
 
+constexpr int kWarmUpWrites = 20000;
 int g_sinkPort = 0;
 
 struct Figures {
   double streamNs = 0;
   double rawNs = 0;
 };
-std::map<std::int64_t, Figures>& Results() {
-  static std::map<std::int64_t, Figures> results;
+// Every run of each size (a run per repetition).
+std::map<std::int64_t, std::vector<Figures>>& Results() {
+  static std::map<std::int64_t, std::vector<Figures>> results;
   return results;
 }
 
@@ -129,7 +131,7 @@ void BM_OutputStreamWrite(benchmark::State& state) {
   }
   stream.Close();
   Figures figures{Median(streamNs), Median(rawNs)};
-  Results()[size] = figures;
+  Results()[size].push_back(figures);
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["stream_us"] = figures.streamNs / 1000;
   state.counters["raw_us"] = figures.rawNs / 1000;
@@ -146,7 +148,8 @@ BENCHMARK(BM_OutputStreamWrite)
     ->Arg(1 << 20)
     ->Arg(4 << 20)
     ->UseRealTime()
-    ->MinTime(0.5);
+    ->MinTime(0.5)
+    ->Repetitions(3);
 
 std::string SizeText(std::int64_t size) {
   if (size >= (1 << 20) && size % (1 << 20) == 0) return std::to_string(size >> 20) + " MB";
@@ -154,12 +157,25 @@ std::string SizeText(std::int64_t size) {
   return std::to_string(size) + " B";
 }
 
+// Of a size's runs, the one with the median ratio.
+Figures MedianRun(std::vector<Figures> runs) {
+  std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) {
+    return a.streamNs * b.rawNs < b.streamNs * a.rawNs;
+  });
+  return runs[runs.size() / 2];
+}
+
 void PrintTable() {
-  std::printf("\n%-8s %12s %12s %16s %18s %20s\n", "block", "stream_us", "raw_us",
+  std::printf("\nMedian run of each size (by stream_over_raw), each run's figures medians of its"
+              " writes:\n%-8s %12s %12s %16s %18s %20s\n", "block", "stream_us", "raw_us",
               "stream_over_raw", "time_over_below", "per_byte_over_below");
+  std::map<std::int64_t, Figures> medians;
+  for (const auto& [size, runs] : Results()) {
+    if (!runs.empty()) medians[size] = MedianRun(runs);
+  }
   const Figures* below = nullptr;
   std::int64_t belowSize = 0;
-  for (const auto& [size, figures] : Results()) {
+  for (const auto& [size, figures] : medians) {
     const double overRaw = figures.rawNs > 0 ? figures.streamNs / figures.rawNs : 0;
     if (below == nullptr || below->streamNs <= 0) {
       std::printf("%-8s %12.1f %12.1f %16.2f %18s %20s\n", SizeText(size).c_str(),
@@ -200,6 +216,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   CVyrExceptionHandler::GetInstance()->EnableExceptions(false);
+  // Both Java sides compile their code before anything is timed.
+  {
+    const std::vector<unsigned char> block(1024, 0x5A);
+    COutputStream stream = OpenDiscardingStream();
+    zembrix::bench::SinkClient raw(g_sinkPort, WireBytesOfWrite(block), kAnswerBytes);
+    for (int i = 0; i < kWarmUpWrites; ++i) {
+      stream.Write(block.data(), static_cast<int>(block.size()));
+      raw.RoundTrip();
+    }
+    stream.Close();
+  }
   benchmark::RunSpecifiedBenchmarks();
   PrintTable();
   CQRKFactory::InvalidateQRKMain();
