@@ -52,12 +52,18 @@ int CVyrOutputStreamBuffered::Write(const void* pBuffer, int iBufferSize) {
 void CVyrOutputStreamBuffered::Flush() {
   if (m_bClosed) throw CVyrStreamClosedException();
   if (!m_pBuffer) return;
+  PassOn();
+  m_pStream->Flush();
+}
+
+void CVyrOutputStreamBuffered::PassOn() {
+  if (m_bClosed) throw CVyrStreamClosedException();
+  if (!m_pBuffer) return;
   const int fill = static_cast<int>(m_pPut - m_pBuffer.get());
   if (fill > 0) {
     m_pStream->Write(m_pBuffer.get(), fill);
     m_pPut = m_pBuffer.get();
   }
-  m_pStream->Flush();
 }
 
 void CVyrOutputStreamBuffered::Close() {

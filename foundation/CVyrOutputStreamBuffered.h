@@ -25,6 +25,10 @@ class CVyrOutputStreamBuffered : public CVyrOutputStream {
   void Close() override;
 
   CVyrOutputStream* GetStream() const { return m_pStream; }
+  // The waiting bytes go to the wrapped stream's Write in one call, which is not flushed: for a
+  // caller that sends them together with more bytes of its own. CVyrStreamClosedException once
+  // closed; nothing happens before the first write.
+  void PassOn();
 
   // Write's common case, inline: copies the n bytes when the buffer has room for them all and
   // returns true; otherwise does nothing and returns false (also when closed, and before the

@@ -38,6 +38,8 @@ using ::linger;
 using ::fd_set;
 using ::WSADATA;
 using ::LPWSADATA;
+using ::WSABUF;
+using ::LPWSABUF;
 
 using ::WSAStartup;
 using ::WSACleanup;
@@ -51,6 +53,7 @@ using ::listen;
 using ::accept;
 using ::recv;
 using ::send;
+using ::WSASend;
 using ::shutdown;
 using ::select;
 using ::setsockopt;
@@ -148,6 +151,17 @@ struct WSADATA {
 };
 typedef WSADATA* LPWSADATA;
 
+// One piece of a gathered send.
+struct WSABUF {
+  ULONG len;
+  CHAR* buf;
+};
+typedef WSABUF* LPWSABUF;
+struct WSAOVERLAPPED;
+typedef WSAOVERLAPPED* LPWSAOVERLAPPED;
+typedef void (*LPWSAOVERLAPPED_COMPLETION_ROUTINE)(DWORD error, DWORD transferred,
+                                                   LPWSAOVERLAPPED overlapped, DWORD flags);
+
 // Returns 0 or the error (nothing is stored for WSAGetLastError). Versions below 1.1 are refused
 // with WSAVERNOTSUPPORTED; anything higher is served as 2.2 at most. Calls are counted.
 int WSAStartup(WORD versionRequested, LPWSADATA data);
@@ -163,6 +177,13 @@ int listen(SOCKET s, int backlog);
 SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen);
 int recv(SOCKET s, char* buf, int len, int flags);
 int send(SOCKET s, const char* buf, int len, int flags);
+// The pieces in order, as one send of their bytes together: returns 0 with the count sent
+// (which may be less than the total, as with send), or SOCKET_ERROR. Only the plain form: flags
+// other than 0, overlapped I/O or a completion routine fail with WSAEOPNOTSUPP, more than
+// kMaxSendBuffers pieces with WSAENOBUFS.
+constexpr DWORD kMaxSendBuffers = 16;
+int WSASend(SOCKET s, LPWSABUF buffers, DWORD bufferCount, LPDWORD bytesSent, DWORD flags,
+            LPWSAOVERLAPPED overlapped, LPWSAOVERLAPPED_COMPLETION_ROUTINE completion);
 int shutdown(SOCKET s, int how);
 // Read, write and exception sets (any may be null); timeout null waits for ever. Returns the
 // number of sockets ready, 0 on time-out, SOCKET_ERROR on failure (WSAEINVAL when every set is

@@ -51,6 +51,12 @@ int Listen(int fd, int backlog);
 int Accept(int fd, Endpoint* from);
 long Receive(int fd, void* buffer, std::size_t length, bool peek);
 long Send(int fd, const void* bytes, std::size_t length);
+struct Piece {
+  const void* bytes;
+  std::size_t length;
+};
+// The pieces' bytes in order with one call.
+long SendGathered(int fd, const Piece* pieces, std::size_t count);
 // how: 0 receive, 1 send, 2 both.
 int Shutdown(int fd, int how);
 // The most entries one Poll takes: three sets of Winsock's 64 sockets.

@@ -58,6 +58,7 @@ std::int32_t CVyrSocket::Read(void* buffer, std::int32_t n) {
 namespace {
 
 thread_local std::uint64_t t_bytesSent = 0;
+thread_local std::uint64_t t_sendCalls = 0;
 
 }  // namespace
 
@@ -65,6 +66,7 @@ std::int32_t CVyrSocket::WriteAll(const void* bytes, std::int32_t n) {
   const auto* next = static_cast<const unsigned char*>(bytes);
   std::int32_t total = 0;
   do {
+    ++t_sendCalls;
     const std::int32_t sent = m_pImpl->Send(next + total, n - total);
     t_bytesSent += static_cast<std::uint64_t>(sent > 0 ? sent : 0);
     total += sent;
@@ -72,7 +74,25 @@ std::int32_t CVyrSocket::WriteAll(const void* bytes, std::int32_t n) {
   return total;
 }
 
+std::int32_t CVyrSocket::WriteAllGathered(const void* head, std::int32_t headCount,
+                                          const void* body, std::int32_t bodyCount) {
+  ++t_sendCalls;
+  const std::int32_t sent = m_pImpl->SendGathered(head, headCount, body, bodyCount);
+  t_bytesSent += static_cast<std::uint64_t>(sent > 0 ? sent : 0);
+  if (sent < headCount) {
+    WriteAll(static_cast<const unsigned char*>(head) + sent, headCount - sent);
+    return headCount + (bodyCount > 0 ? WriteAll(body, bodyCount) : 0);
+  }
+  const std::int32_t bodySent = sent - headCount;
+  if (bodySent < bodyCount) {
+    WriteAll(static_cast<const unsigned char*>(body) + bodySent, bodyCount - bodySent);
+  }
+  return headCount + bodyCount;
+}
+
 std::uint64_t CVyrSocket::GetThreadBytesSent() { return t_bytesSent; }
+
+std::uint64_t CVyrSocket::GetThreadSendCalls() { return t_sendCalls; }
 
 bool CVyrSocket::IsReadableNow() { return m_pImpl->IsReadableNow(); }
 

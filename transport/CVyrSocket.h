@@ -35,6 +35,12 @@ class CVyrSocket : public CVyrSocketBase {
   // Bytes that the calling thread has handed to any socket so far: a caller that compares two
   // readings knows whether anything it wrote in between can have reached a peer.
   static std::uint64_t GetThreadBytesSent();
+  // The head's and then the body's bytes as one gathered send where the system takes them at
+  // once, sending the rest as WriteAll does; returns the total.
+  std::int32_t WriteAllGathered(const void* head, std::int32_t headCount, const void* body,
+                                std::int32_t bodyCount);
+  // Send calls the calling thread has made on any socket so far.
+  static std::uint64_t GetThreadSendCalls();
   // See CVyrSocketImpl::IsReadableNow.
   bool IsReadableNow();
   std::int32_t Available() override;

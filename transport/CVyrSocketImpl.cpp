@@ -155,6 +155,23 @@ std::int32_t CVyrSocketImpl::Send(const void* bytes, std::int32_t n) {
   return count;
 }
 
+std::int32_t CVyrSocketImpl::SendGathered(const void* head, std::int32_t headCount,
+                                          const void* body, std::int32_t bodyCount) {
+  RequireOpen();
+  if (!m_bBlocking && !(headCount + bodyCount > 0 && WaitsInsideCalls())) {
+    bool writable = false;
+    Wait(nullptr, &writable);
+  }
+  ws::WSABUF pieces[2] = {
+      {static_cast<ULONG>(headCount), static_cast<CHAR*>(const_cast<void*>(head))},
+      {static_cast<ULONG>(bodyCount), static_cast<CHAR*>(const_cast<void*>(body))}};
+  DWORD sent = 0;
+  if (ws::WSASend(m_socket, pieces, 2, &sent, 0, nullptr, nullptr) == SOCKET_ERROR) {
+    RaiseSocketError();
+  }
+  return static_cast<std::int32_t>(sent);
+}
+
 ws::SOCKET CVyrSocketImpl::Accept() {
   RequireOpen();
   const ws::SOCKET accepted = ws::accept(m_socket, nullptr, nullptr);

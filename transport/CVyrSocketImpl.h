@@ -36,6 +36,10 @@ class CVyrSocketImpl {
   virtual std::int32_t Receive(void* buffer, std::int32_t n);
   // One send; the count may be less than n.
   virtual std::int32_t Send(const void* bytes, std::int32_t n);
+  // One send of the head's and then the body's bytes together, waiting first as Send does; the
+  // count may be less than both together.
+  std::int32_t SendGathered(const void* head, std::int32_t headCount, const void* body,
+                            std::int32_t bodyCount);
   virtual zembrix::platform::winsock::SOCKET Accept();
   virtual void Shutdown();
   virtual void Bind(std::int32_t port);

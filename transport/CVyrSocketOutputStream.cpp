@@ -66,6 +66,19 @@ void CVyrSocketOutputStream::Flush() {
   }
 }
 
+void CVyrSocketOutputStream::FlushWith(const void* pBytes, int n) {
+  if (m_pSocket == nullptr) throw CVyrSocketNotConnectedException();
+  if (IsClosed()) throw CVyrStreamClosedException();
+  if (n < 0) throw CVyrInvalidArgumentException(CVyrBSTR(u"iBufferSize<0"));
+  if (pBytes == nullptr && n > 0) throw CVyrInvalidArgumentException(CVyrBSTR(u"pBuffer==0"));
+  if (n == 0) {
+    Flush();
+    return;
+  }
+  m_pSocket->WriteAllGathered(m_pBuffer.get(), m_iCount, pBytes, n);
+  m_iCount = 0;
+}
+
 void CVyrSocketOutputStream::Close() {
   try {
     Flush();

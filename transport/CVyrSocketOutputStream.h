@@ -26,6 +26,9 @@ class CVyrSocketOutputStream : public CVyrOutputStream {
   int Write(const void* pBuffer, int iBufferSize) override;
   // Sends what waits; CVyrSocketNotConnectedException without a socket.
   void Flush() override;
+  // Sends what waits and then the n bytes as one gathered send (more only where the system
+  // takes less at once); the same checks as Write.
+  void FlushWith(const void* pBytes, int n);
   // Flushes (a missing socket is no failure here), then forgets the socket and the buffer.
   void Close() override;
   // Forgets the socket and what waits without sending it, so that closing the streams above

@@ -28,6 +28,13 @@ void CVyrTPConnection::Flush() {
   if (out != nullptr) out->Flush();
 }
 
+void CVyrTPConnection::WriteBlockAndFlush(const void* pBytes, int n) {
+  CVyrDataOutputStream* out = GetOutputStream();
+  if (out == nullptr) RaiseTPInvalidArgument(u"GetOutputStream()==0");
+  out->WriteFully(pBytes, n);
+  out->Flush();
+}
+
 std::int32_t CVyrTPConnection::NextSequenceNumber() {
   return g_nextSequenceNumber.fetch_add(1, std::memory_order_relaxed);
 }

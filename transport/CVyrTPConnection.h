@@ -23,6 +23,10 @@ class CVyrTPConnection {
   virtual void Close();
   // Pushes every buffered byte of the output stream down to the transport.
   virtual void Flush();
+  // Writes n raw bytes behind what waits on the output stream and flushes, so that a message
+  // and a block behind it leave together; here through the output stream's WriteFully and
+  // Flush.
+  virtual void WriteBlockAndFlush(const void* pBytes, int n);
   // Header (class id in field 1, sequence number in field 2) and body; nothing is flushed.
   // A null packet raises "pPacket == 0".
   virtual void Send(CVyrTPPacket* packet);

@@ -29,6 +29,7 @@ CVyrTPSocketConnection::~CVyrTPSocketConnection() {
   }
   m_pOut.reset();
   m_pSocketOut = nullptr;
+  m_pBuffered = nullptr;
   DeleteSocket();
 }
 
@@ -43,6 +44,7 @@ void CVyrTPSocketConnection::DiscardStacks() {
   if (m_pSocketOut != nullptr) m_pSocketOut->Discard();
   m_pOut.reset();
   m_pSocketOut = nullptr;
+  m_pBuffered = nullptr;
 }
 
 void CVyrTPSocketConnection::Connect(const CVyrBSTR& host, std::int32_t port) {
@@ -61,7 +63,7 @@ void CVyrTPSocketConnection::MakeOutputStack() {
       new CVyrOutputStreamBuffered(socketOut.get(), kStreamBufferSize, true));
   socketOut.release();
   m_pOut.reset(new CVyrDataOutputStream(buffered.get(), true));
-  buffered.release();
+  m_pBuffered = static_cast<CVyrOutputStreamBuffered*>(buffered.release());
   m_pSocketOut = bottom;
 }
 
@@ -86,6 +88,12 @@ CVyrDataOutputStream* CVyrTPSocketConnection::GetOutputStream() {
   if (m_pSocket == nullptr) throw CVyrTPNotConnectedException();
   if (!m_pOut) MakeOutputStack();
   return m_pOut.get();
+}
+
+void CVyrTPSocketConnection::WriteBlockAndFlush(const void* pBytes, int n) {
+  GetOutputStream();
+  m_pBuffered->PassOn();
+  m_pSocketOut->FlushWith(pBytes, n);
 }
 
 CVyrDataInputStream* CVyrTPSocketConnection::GetInputStream() {

@@ -13,6 +13,7 @@ namespace Vyr {
 class CVyrBSTR;
 class CVyrSocket;
 class CVyrSocketOutputStream;
+class CVyrOutputStreamBuffered;
 
 class CVyrTPSocketConnection : public CVyrTPConnection {
  public:
@@ -37,6 +38,11 @@ class CVyrTPSocketConnection : public CVyrTPConnection {
   CVyrDataInputStream* GetInputStream() override;
   // A zero-wait readability check of the socket; true without a socket.
   bool HasInputWhileIdle() override;
+  // What waits in both buffers and the block go to the socket in one gathered send: a block
+  // that followed in a send of its own would wait for the peer's delayed acknowledgement of
+  // the first unless the socket sends without delay, and costs the peer a second wake-up
+  // either way.
+  void WriteBlockAndFlush(const void* pBytes, int n) override;
 
   // The socket while there is one (for its time-out and options), else null.
   CVyrSocket* GetSocket() const { return m_pSocket; }
@@ -52,6 +58,7 @@ class CVyrTPSocketConnection : public CVyrTPConnection {
   std::unique_ptr<CVyrDataOutputStream> m_pOut;
   std::unique_ptr<CVyrDataInputStream> m_pIn;
   CVyrSocketOutputStream* m_pSocketOut = nullptr;  // the bottom of m_pOut's stack
+  CVyrOutputStreamBuffered* m_pBuffered = nullptr;  // the middle of m_pOut's stack
 };
 
 }  // namespace Vyr

@@ -377,6 +377,29 @@ int send(SOCKET s, const char* buf, int len, int flags) {
   return count < 0 ? FailTransferFromErrno(fd) : static_cast<int>(count);
 }
 
+int WSASend(SOCKET s, LPWSABUF buffers, DWORD bufferCount, LPDWORD bytesSent, DWORD flags,
+            LPWSAOVERLAPPED overlapped, LPWSAOVERLAPPED_COMPLETION_ROUTINE completion) {
+  if (!Started()) return SOCKET_ERROR;
+  const int fd = Descriptor(s);
+  if (fd < 0) return SOCKET_ERROR;
+  if (flags != 0 || overlapped != nullptr || completion != nullptr) return Fail(WSAEOPNOTSUPP);
+  if (bytesSent == nullptr || (buffers == nullptr && bufferCount > 0)) return Fail(WSAEFAULT);
+  if (bufferCount > kMaxSendBuffers) return Fail(WSAENOBUFS);
+  bsd::Piece pieces[kMaxSendBuffers];
+  std::uint64_t total = 0;
+  for (DWORD i = 0; i < bufferCount; ++i) {
+    if (buffers[i].buf == nullptr && buffers[i].len > 0) return Fail(WSAEFAULT);
+    pieces[i] = bsd::Piece{buffers[i].buf, buffers[i].len};
+    total += buffers[i].len;
+  }
+  // The count must fit the DWORD it is reported in.
+  if (total > 0xFFFFFFFFu) return Fail(WSAEINVAL);
+  const long count = bsd::SendGathered(fd, pieces, bufferCount);
+  if (count < 0) return FailTransferFromErrno(fd);
+  *bytesSent = static_cast<DWORD>(count);
+  return 0;
+}
+
 int shutdown(SOCKET s, int how) {
   if (!Started()) return SOCKET_ERROR;
   const int fd = Descriptor(s);

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -155,6 +156,27 @@ long Send(int fd, const void* bytes, std::size_t length) {
     ssize_t count = ::send(fd, bytes, length, kSendFlags);
     if (count < 0 && errno == EINTR) continue;
     return static_cast<long>(count);
+  }
+}
+
+long SendGathered(int fd, const Piece* pieces, std::size_t count) {
+  constexpr std::size_t kMost = 64;
+  if (count > kMost) {
+    errno = ENOBUFS;
+    return -1;
+  }
+  iovec vectors[kMost];
+  for (std::size_t i = 0; i < count; ++i) {
+    vectors[i].iov_base = const_cast<void*>(pieces[i].bytes);
+    vectors[i].iov_len = pieces[i].length;
+  }
+  msghdr message{};
+  message.msg_iov = vectors;
+  message.msg_iovlen = count;
+  for (;;) {
+    ssize_t sent = ::sendmsg(fd, &message, kSendFlags);
+    if (sent < 0 && errno == EINTR) continue;
+    return static_cast<long>(sent);
   }
 }
 

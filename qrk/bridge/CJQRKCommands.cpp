@@ -434,8 +434,7 @@ void CJQRKCommand_ExecStreamBase::SendBlock(CVyrConnection* connection) {
           kMsgNoConnection, kDescNoConnection,
           "vyrqrk::CCommunicationException:\nCJQRKCommand_ExecStreamBase::ExecuteCommand()\n");
     }
-    out->WriteFully(m_block, m_length);
-    out->Flush();
+    transport->WriteBlockAndFlush(m_block, m_length);
   } catch (const Vyr::CVyrException& caught) {
     connection->MarkOutOfStep();
     RaiseFoundationFailure(caught, FailureSite::kExecuteCommand);

@@ -286,8 +286,8 @@ class CJQRKCommand_ExecStreamBase : public CJQRKCommand {
  protected:
   // A null block or a negative length raises code 308.
   CJQRKCommand_ExecStreamBase(const void* block, std::int32_t length);
-  // After the command: the block, raw, and the flush of both. A command and its block that
-  // left in two sends would make a short write wait for the peer's delayed acknowledgement.
+  // After the command: the block, raw, and the flush of both, which leave together in one send
+  // over a socket (the transport's WriteBlockAndFlush).
   void SendBlock(CVyrConnection* connection);
   bool FlushesAfterParameters() const override { return false; }
 

@@ -1,5 +1,6 @@
 #include "qrk/runtime/BridgeLocation.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "qrk/runtime/CVyrInternalException.h"
+#include "transport/CVyrSocket.h"
 #include "transport/CVyrTPSocketConnection.h"
 
 namespace vyrqrk {
@@ -193,6 +195,7 @@ void ConnectToBridge(Vyr::CVyrTPSocketConnection& connection, const Vyr::CVyrBST
   for (std::int32_t remaining = kConnectAttempts;;) {
     try {
       connection.Connect(host, port);
+      SendWithoutDelay(connection);
       return;
     } catch (const Vyr::CVyrException&) {
       try {
@@ -203,7 +206,28 @@ void ConnectToBridge(Vyr::CVyrTPSocketConnection& connection, const Vyr::CVyrBST
     }
     if (--remaining == 0) RaiseStartupFailure(kTimedOut);
     if (remaining == kConnectAttempts - 1) StartBridge(executable);
-    Vyr::SleepMilliseconds(kRetryPauseMs);
+    Vyr::SleepMilliseconds(RetryPauseMs(kConnectAttempts - remaining));
+  }
+}
+
+std::int32_t RetryPauseMs(std::int32_t refused) {
+  std::int32_t before = 0;  // the pauses after the earlier refusals
+  std::int32_t pause = 0;
+  for (std::int32_t k = 1; k <= refused && k < kConnectAttempts; ++k) {
+    const std::int32_t share = (kConnectWindowMs - before) / (kConnectAttempts - k);
+    pause = std::min(k * kRetryPauseStepMs, share);
+    before += pause;
+  }
+  return pause;
+}
+
+void SendWithoutDelay(Vyr::CVyrTPSocketConnection& connection) {
+  Vyr::CVyrSocket* socket = connection.GetSocket();
+  if (socket == nullptr) return;
+  try {
+    socket->SetNoDelay(true);
+  } catch (const Vyr::CVyrException&) {
+    // Only slower: the bytes still go out.
   }
 }
 

@@ -35,7 +35,13 @@ inline constexpr char16_t kLoopbackHost[] = u"127.0.0.1";
 constexpr std::int32_t kDefaultPort = 8322;
 constexpr std::int32_t kHighestPort = 65535;
 constexpr std::int32_t kConnectAttempts = 60;
+// A started bridge listens well within a second, so the pauses between refused attempts start
+// short and grow by a step each time, until they reach an even share of what is left of the
+// window that kConnectAttempts pauses of kRetryPauseMs make: a bridge slow to start has as long
+// as ever before the attempts give up.
+constexpr std::int32_t kRetryPauseStepMs = 50;
 constexpr std::int32_t kRetryPauseMs = 1000;
+constexpr std::int32_t kConnectWindowMs = (kConnectAttempts - 1) * kRetryPauseMs;
 // Bytes, the terminator included; a longer value reads as empty.
 constexpr DWORD kRegistryValueBuffer = 256;
 
@@ -65,12 +71,23 @@ void CheckBridgePort(std::int32_t port);
 // 306 (message 2, description 59).
 void StartBridge(const Vyr::CVyrBSTR& executable);
 
+// The pause after the given number of refused attempts (1 to kConnectAttempts - 1); the pauses
+// of a whole loop add up to kConnectWindowMs.
+std::int32_t RetryPauseMs(std::int32_t refused);
+
 // Connects the socket connection to the bridge. The host and port are checked first. A refused
 // attempt closes the connection, starts the bridge after the first one (StartBridge) and pauses
-// a second before the next; once kConnectAttempts have failed, internal QRK exception 306
-// (message 4, description 61). A bridge that already listens is used at once.
+// (RetryPauseMs) before the next; once kConnectAttempts have failed, internal QRK exception 306
+// (message 4, description 61). A bridge that already listens is used at once. The connected
+// socket sends without delay (SendWithoutDelay).
 void ConnectToBridge(Vyr::CVyrTPSocketConnection& connection, const Vyr::CVyrBSTR& executable,
                      const Vyr::CVyrBSTR& host, std::int32_t port);
+
+// Every command waits for its answer, so a command that leaves in more than one send (a streamed
+// block behind its command, anything longer than the stream buffer) must not have its last
+// piece held back until the bridge acknowledges the first, which it delays: the bridge
+// connection's socket turns the no-delay option on. A socket that refuses it keeps working.
+void SendWithoutDelay(Vyr::CVyrTPSocketConnection& connection);
 
 // The absolute form of a path that names an existing file, a relative one taken relative to the
 // client library's folder; empty otherwise. The desktop client is found the same way.

@@ -104,6 +104,7 @@ CVyrConnection::CVyrConnection(CVyrRefManager* refManager, std::int32_t connecti
     Raise(kMsgConnectFailed, kDescConnectFailed,
           "vyrqrk::CTolvexBridgeStartupException:\nCVyrConnection::Init()\n", kStartupCode);
   }
+  BridgeLocation::SendWithoutDelay(*socket);
   m_transport = std::move(socket);
   m_connected = true;
   Attach(refManager);

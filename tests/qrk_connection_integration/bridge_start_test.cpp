@@ -86,7 +86,7 @@ TEST_F(BridgeStart, NothingListeningStartsTheBridgeOnceAndWaitsForIt) {
   ExpectManager(launcher_);
   ASSERT_NE(nullptr, CVyrConnectionManager::GetInstance());
   EXPECT_EQ(bridge.Session(), CVyrConnectionManager::GetInstance()->GetSessionId());
-  EXPECT_EQ(std::vector<DWORD>(3, 1000), Pauses::Taken());
+  EXPECT_EQ((std::vector<DWORD>{50, 100, 150}), Pauses::Taken());
   EXPECT_EQ(1u, Starts(1));
 }
 

@@ -32,4 +32,42 @@ TEST(WinsockErrors, ErrnoTableGivesWinsockNumbers) {
   }
 }
 
+// Only the plain form of a gathered send is served; the rest fails as unsupported.
+TEST(WinsockGatheredSend, RefusesWhatThePosixLayerDoesNotServe) {
+  namespace ws = zembrix::platform::winsock;
+  ws::WSADATA data;
+  ASSERT_EQ(0, ws::WSAStartup(ws::MAKEWORD(2, 2), &data));
+  const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  char byte = 'x';
+  ws::WSABUF one = {1, &byte};
+  ws::WSABUF many[ws::kMaxSendBuffers + 1];
+  for (ws::WSABUF& piece : many) piece = one;
+  ws::WSABUF nullPiece = {1, nullptr};
+  DWORD sent = 0;
+  struct Row {
+    const char* name;
+    ws::LPWSABUF buffers;
+    DWORD count;
+    LPDWORD sent;
+    DWORD flags;
+    int error;
+  };
+  const Row rows[] = {
+      {"flags", &one, 1, &sent, 1, WSAEOPNOTSUPP},
+      {"no count", &one, 1, nullptr, 0, WSAEFAULT},
+      {"no buffers", nullptr, 1, &sent, 0, WSAEFAULT},
+      {"a piece without bytes", &nullPiece, 1, &sent, 0, WSAEFAULT},
+      {"too many pieces", many, ws::kMaxSendBuffers + 1, &sent, 0, WSAENOBUFS},
+  };
+  for (const Row& row : rows) {
+    ws::WSASetLastError(0);
+    EXPECT_EQ(SOCKET_ERROR, ws::WSASend(s, row.buffers, row.count, row.sent, row.flags, nullptr,
+                                        nullptr))
+        << row.name;
+    EXPECT_EQ(row.error, ws::WSAGetLastError()) << row.name;
+  }
+  ws::closesocket(s);
+  ws::WSACleanup();
+}
+
 }  // namespace

@@ -168,6 +168,59 @@ TEST_F(Winsock, SendingToAResetPeerFailsWithoutSigpipe) {
   ws::closesocket(s);
 }
 
+// A connected loopback pair: the client's socket and the one the listener accepted.
+struct LoopbackPair {
+  ws::SOCKET client = INVALID_SOCKET;
+  ws::SOCKET server = INVALID_SOCKET;
+  LoopbackPair() {
+    const ws::SOCKET listener = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ws::sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.S_un.S_addr = ws::htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    if (ws::bind(listener, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0 &&
+        ws::listen(listener, 1) == 0 &&
+        ws::getsockname(listener, reinterpret_cast<ws::sockaddr*>(&address), &length) == 0) {
+      client = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+      if (ws::connect(client, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) == 0) {
+        server = ws::accept(listener, nullptr, nullptr);
+      }
+    }
+    ws::closesocket(listener);
+  }
+  ~LoopbackPair() {
+    if (client != INVALID_SOCKET) ws::closesocket(client);
+    if (server != INVALID_SOCKET) ws::closesocket(server);
+  }
+  std::string Receive(std::size_t n) {
+    std::string bytes(n, '\0');
+    std::size_t got = 0;
+    while (got < n && sockettest::WaitReadable(server, 5000)) {
+      const int once = ws::recv(server, &bytes[got], static_cast<int>(n - got), 0);
+      if (once <= 0) break;
+      got += static_cast<std::size_t>(once);
+    }
+    bytes.resize(got);
+    return bytes;
+  }
+};
+
+TEST_F(Winsock, AGatheredSendDeliversItsPiecesInOrder) {
+  LoopbackPair pair;
+  ASSERT_NE(INVALID_SOCKET, pair.server);
+  std::string head = "command:";
+  std::string empty;
+  std::string body(20000, 'b');
+  body.back() = 'z';
+  ws::WSABUF pieces[3] = {{static_cast<ULONG>(head.size()), &head[0]},
+                          {0, nullptr},
+                          {static_cast<ULONG>(body.size()), &body[0]}};
+  DWORD sent = 0;
+  ASSERT_EQ(0, ws::WSASend(pair.client, pieces, 3, &sent, 0, nullptr, nullptr));
+  ASSERT_EQ(head.size() + body.size(), sent);
+  EXPECT_EQ(head + body, pair.Receive(head.size() + body.size()));
+}
+
 TEST_F(Winsock, TimeOutOptionsReadBackInMilliseconds) {
   const ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   ASSERT_NE(INVALID_SOCKET, s);
