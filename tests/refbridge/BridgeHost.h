@@ -18,6 +18,10 @@ bool Exists(const std::string& linuxPath);
 // The Linux path of a path of this process's file system; empty when it maps to none.
 std::string LinuxPath(const std::string& localPath);
 
+// A file of this process in the Windows form its server commands read: C: is the root on
+// Linux; under wine the path is that already (the bridge maps wine's drives).
+std::string ClientPath(const std::string& localPath);
+
 // The bridge's drive table (its ZEMBRIX_DRIVES) for the client's Windows paths: empty where its
 // default (C: is the root) is right.
 std::string DriveTable();

@@ -19,6 +19,14 @@ bool Exists(const std::string& linuxPath) {
 
 std::string LinuxPath(const std::string& localPath) { return localPath; }
 
+std::string ClientPath(const std::string& localPath) {
+  std::string path = "C:" + localPath;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
 std::string DriveTable() { return {}; }
 
 }  // namespace zembrix::refbridge::host

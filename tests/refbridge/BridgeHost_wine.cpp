@@ -57,6 +57,14 @@ bool Exists(const std::string& linuxPath) {
 
 std::string LinuxPath(const std::string& localPath) { return UnixName(Wide(localPath)); }
 
+std::string ClientPath(const std::string& localPath) {
+  std::string path = localPath;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
 std::string DriveTable() {
   std::string table;
   const DWORD drives = GetLogicalDrives();

@@ -203,6 +203,10 @@ std::string RefBridge::BridgePath(const std::string& localPath) {
   return host::LinuxPath(localPath);
 }
 
+std::string RefBridge::ClientPath(const std::string& localPath) {
+  return host::ClientPath(localPath);
+}
+
 bool RefBridge::Available() {
 #ifdef REFBRIDGE_LAUNCHER
   return host::Exists(REFBRIDGE_LAUNCHER) && host::Exists(REFBRIDGE_JAR);
@@ -225,7 +229,7 @@ void RefBridge::Start() {
 #else
   if (!impl_->winsock) {
     ws::WSADATA data;
-    if (ws::WSAStartup(ws::MAKEWORD(1, 1), &data) != 0) throw std::runtime_error("WSAStartup");
+    if (ws::WSAStartup(0x0101 /* 1.1 */, &data) != 0) throw std::runtime_error("WSAStartup");
     impl_->winsock = true;
   }
   if (impl_->dir.empty()) {

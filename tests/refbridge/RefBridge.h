@@ -103,6 +103,9 @@ class RefBridge {
   // A file of this process as the bridge opens it (the bridge is a Linux program: under wine,
   // the Linux path behind a Windows one), for the calls that hand the bridge a local path.
   static std::string BridgePath(const std::string& localPath);
+  // The same file in the Windows form that the server commands (check-in, check-out) read, as a
+  // client names it.
+  static std::string ClientPath(const std::string& localPath);
 
   void Start();  // returns once the bridge listens
   void Stop();   // QUIT, then terminate if it has not ended
