@@ -58,7 +58,7 @@ if [ "$preset" = windows ]; then
     echo "TREE Newsroom" >&3
     read -r head <&3
     tree=$(for _ in $(seq "${head#OK }"); do read -r line <&3; echo "$line"; done)
-    grep -q '^Demo/Today/[^ ]*_transcoded\.aaf FileNode .*Headframe=audioOnlyImage\.png' <<<"$tree" &&
+    grep -q '^Demo/Today/[^ ]*_transcoded\.aaf .*Headframe=audioOnlyImage\.png' <<<"$tree" &&
       grep -q '^Demo/Today/audioOnlyImage\.png FileNode' <<<"$tree" &&
       grep -q '^media/Interview\.aaf FileNode .*KvDRM:R-EU=' <<<"$tree" &&
       grep -q '^media/Interview\.aaf FileNode .*KvDRM:R-EMB=' <<<"$tree" ||

@@ -115,7 +115,8 @@ class CheckinAcrossBrokenConnections : public ServerTest {
     CNode media = Node("Newsroom", "media");
     CCommandObject command(
         CStringVariant("com.korvane.guildhall.ztplugins.interfaces.KvCheckinFolderCmd"));
-    const std::string windows = zembrix::refbridge::RefBridge::ClientPath(m_drive.Posix("take.bin"));
+    const std::string windows =
+        zembrix::refbridge::RefBridge::ClientPath(m_drive.Posix("take.bin"));
     command.Set(CStringVariant("BinaryFile"), CStringVariant(windows.c_str()));
     return media.RunCommand(nullptr, command);
   }
