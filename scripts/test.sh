@@ -47,6 +47,33 @@ if [ "$preset" = windows ]; then
   demo="$build/demo-run"
   rm -rf "$demo" && mkdir -p "$demo"
   (cd "$demo" && wine "../bin/zembrix_demo_host.exe")
+  # The same host's job against the asset server with its log-in on, through Zembrix.dll: the
+  # reference bridge runs on Linux, maps wine's drives back to their folders, and ends when its
+  # control connection (descriptor 3) closes, at the latest with this script.
+  if [ -x "$build/bin/ghTolvexBridge" ]; then
+    served="$build/demo-served"
+    rm -rf "$served" && mkdir -p "$served"
+    ZEMBRIX_DRIVES="C=$WINEPREFIX/dosdevices/c:;Z=/" "$build/bin/ghTolvexBridge" --port 0 \
+      --ready-file "$served/ready" --storage "$served/storage" --log "$served/bridge.log" \
+      --exit-with-control &
+    for _ in $(seq 600); do [ -f "$served/ready" ] && break; sleep 0.1; done
+    [ -f "$served/ready" ] || { echo "The reference bridge did not start" >&2; exit 1; }
+    exec 3<>"/dev/tcp/127.0.0.1/$(sed -n 's/^control=//p' "$served/ready")"
+    (cd "$served" && VYR_GH_TOLVEXBRIDGE_PORT=$(sed -n 's/^port=//p' "$served/ready") \
+      ZEMBRIX_DEMO_PASSWORD=secret wine "../bin/zembrix_demo_host.exe" --server 127.0.0.1 editor)
+    # On the server: the result checked into its folder with its picture, the descriptors on
+    # the source.
+    echo "TREE Newsroom" >&3
+    read -r head <&3
+    tree=$(for _ in $(seq "${head#OK }"); do read -r line <&3; echo "$line"; done)
+    grep -q '^Demo/Today/[^ ]*_transcoded\.aaf .*Headframe=audioOnlyImage\.png' <<<"$tree" &&
+      grep -q '^Demo/Today/audioOnlyImage\.png FileNode' <<<"$tree" &&
+      grep -q '^media/Interview\.aaf FileNode .*KvDRM:R-EU=' <<<"$tree" &&
+      grep -q '^media/Interview\.aaf FileNode .*KvDRM:R-EMB=' <<<"$tree" ||
+      { printf 'The served demo job left on the server:\n%s\n' "$tree" >&2; exit 1; }
+    echo QUIT >&3
+    exec 3<&-
+  fi
   # The Windows package: the engine with its plug-in, the stand-ins, the jar and the headers.
   package="$build/package"
   (cd "$build" && cpack -B "$package" >/dev/null)

@@ -3,8 +3,13 @@
 // beside the host and its three functions looked up by name; then a local composition in a new folder
 // out/job-<date-time>/, the remote news-editing host "lumet" (no asset-server log-in, produced
 // files kept, a check-in list written), progress as it goes, then the result and the files.
+// With "--server HOST USER" the job is the transcode host's instead, with its log-in on: an
+// audio mixdown of the asset server's Newsroom/media/Interview.aaf, checked into the folder
+// Demo/Today with its head-frame picture and the source's restriction descriptors; the password
+// comes from ZEMBRIX_DEMO_PASSWORD, never from the command line.
 // Exit code 0 only when the job completed.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +32,7 @@ constexpr int kStateComplete = 2;
 constexpr int kStateStopped = 4;
 constexpr int kStateError = 6;
 constexpr int kMaxPolls = 600;  // ten minutes at one poll a second
+constexpr char kServerAsset[] = "Newsroom/media/Interview.aaf";
 
 // The engine's file name on this platform (Zembrix.dll, libZembrix.so), given by the build.
 constexpr char kEngineLibrary[] = ZEMBRIX_ENGINE_FILE;
@@ -126,9 +132,32 @@ std::string Param(ZembrixAPI* job, const char* key) {
   return buffer;
 }
 
+// The asset server's job of "--server HOST USER"; none without those words.
+struct ServerJob {
+  bool on = false;
+  std::string host;
+  std::string user;
+  std::string password;
+};
+
+bool ReadServerJob(int argc, char** argv, ServerJob* server) {
+  if (argc == 1) return true;
+  if (argc != 4 || std::string(argv[1]) != "--server") return false;
+  const char* password = std::getenv("ZEMBRIX_DEMO_PASSWORD");
+  if (password == nullptr) return false;
+  *server = {true, argv[2], argv[3], password};
+  return true;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  ServerJob server;
+  if (!ReadServerJob(argc, argv, &server)) {
+    std::cerr << "Usage: zembrix_demo_host [--server HOST USER] (the password in "
+                 "ZEMBRIX_DEMO_PASSWORD)" << std::endl;
+    return 2;
+  }
   fs::path folder;
   try {
     folder = NewJobFolder();
@@ -138,8 +167,17 @@ int main() {
   }
   ZyvSetProductDataRoot(folder.string().c_str());
   const fs::path composition = folder / "Composition.aaf";
-  WriteComposition(composition);
-  const std::string moniker = zembrix::platform::ToWindowsPath(composition.string());
+  std::string moniker = kServerAsset;
+  if (server.on) {
+    // The picture that goes with an audio-only result, in the transcode host's product folder.
+    const fs::path product = folder / "Korvane" / "Korvane Vantrel Transcode";
+    std::error_code error;
+    fs::create_directories(product, error);
+    std::ofstream(product / "audioOnlyImage.png", std::ios::binary) << "PNG head frame";
+  } else {
+    WriteComposition(composition);
+    moniker = zembrix::platform::ToWindowsPath(composition.string());
+  }
   std::cout << "Job folder: " << folder.string() << "\nComposition: " << moniker << std::endl;
 
   EngineInterface engine;
@@ -154,18 +192,27 @@ int main() {
     return 1;
   }
   int exitCode = 1;
-  if (job->InitAPI_2("lumet", "DemoGuildhall", nullptr, false) != 0) {
+  if (job->InitAPI_2(server.on ? "transcode1" : "lumet", "DemoGuildhall", nullptr, false) != 0) {
     char error[kZembrixBufferSize] = {};
     job->GetErrorString(0, error);
     std::cerr << "InitAPI_2 failed, error " << job->GetLastError() << " " << error << std::endl;
   } else {
     job->SetParam("StartJob", "");
     job->SetParam("moniker", moniker.c_str());
-    job->SetParam("OutputMoniker", "Composition_transcoded.aaf");
-    job->SetParam("TranscodeMode", "Whole");
-    job->SetParam("TargetVideoQuality", "XDCAM-HD 50mbps 1080i 50");
     job->SetParam("Workspace", "DemoWorkspace");
     job->SetParam("display_name", "Demo job");
+    if (server.on) {
+      job->SetParam("TranscodeMode", "Mixdown");
+      job->SetParam("TargetAudioQuality", "PCM 48kHz 24bit");
+      job->SetParam("Vantrel Checkin Folder", "Demo/Today");
+      job->SetParam("ZTHost", server.host.c_str());
+      job->SetParam("ZTUser", server.user.c_str());
+      job->SetParam("ZTPW", server.password.c_str());
+    } else {
+      job->SetParam("OutputMoniker", "Composition_transcoded.aaf");
+      job->SetParam("TranscodeMode", "Whole");
+      job->SetParam("TargetVideoQuality", "XDCAM-HD 50mbps 1080i 50");
+    }
     if (job->Start() != 0) {
       char error[kZembrixBufferSize] = {};
       job->GetErrorString(0, error);
@@ -189,7 +236,9 @@ int main() {
       const std::string produced = Param(job, "ResultMetadataPath");
       std::cout << "Produced file: " << produced << std::endl;
       const fs::path list = composition.string() + ".lst";
-      std::cout << "Check-in list " << list.string() << ":\n" << FileText(list) << std::endl;
+      if (!server.on) {
+        std::cout << "Check-in list " << list.string() << ":\n" << FileText(list) << std::endl;
+      }
       std::cout << "Files in " << folder.string() << ":" << std::endl;
       for (const auto& entry : fs::directory_iterator(folder)) {
         std::cout << "  " << entry.path().filename().string();

@@ -286,6 +286,9 @@ class DesktopClient : public MainObject {
   void SetUp() override {
     MainObject::SetUp();
     if (s_bridge == nullptr) return;
+#if defined(_WIN32)
+    GTEST_SKIP() << "the desktop clients here are shell scripts, which Windows does not start";
+#endif
     SetEnvironmentVariableA("VYR_GH_CLIENT_PATH", nullptr);
     // A client that tells it was started, also on the search path.
     for (const char* name : {"client.sh", "path/VantrelAccess.exe"}) {
@@ -295,16 +298,24 @@ class DesktopClient : public MainObject {
     }
     const char* path = std::getenv("PATH");
     m_path = path == nullptr ? "" : path;
-    setenv("PATH", (m_drive.Posix("path") + ":" + m_path).c_str(), 1);
+    SetSearchPath(m_drive.Posix("path") + ":" + m_path);
     m_main = Create();
     ASSERT_NE(nullptr, m_main);
   }
   void TearDown() override {
-    if (s_bridge != nullptr) {
-      setenv("PATH", m_path.c_str(), 1);
+    if (s_bridge != nullptr && !IsSkipped()) {
+      SetSearchPath(m_path);
       SetEnvironmentVariableA("VYR_GH_CLIENT_PATH", nullptr);
     }
     MainObject::TearDown();
+  }
+
+  static void SetSearchPath(const std::string& path) {
+#if !defined(_WIN32)
+    setenv("PATH", path.c_str(), 1);
+#else
+    (void)path;
+#endif
   }
 
   bool Started() {

@@ -110,7 +110,9 @@ TEST_F(NodeEvents, ANodeEventListsItsNodesAndGivesItsSourceByKind) {
   EXPECT_EQ(QRKObjectType::eNone, listener.sourceType) << "no source, an empty variant";
 }
 
-// The client's argument by the C run-time's rules: each text comes back as one word.
+// The client's argument by the C run-time's rules: each text comes back as one word. The split
+// is the POSIX layer's (a Windows program's run-time splits its own line).
+#if !defined(_WIN32)
 TEST(ClientMonikerArgument, EveryTextIsOneWordOfTheCommandLine) {
   const std::u16string texts[] = {u"plain",       u"with blank",      u"\"",
                                   u"say \"hi\"",  u"back\\slash",     u"trailing\\",
@@ -124,12 +126,16 @@ TEST(ClientMonikerArgument, EveryTextIsOneWordOfTheCommandLine) {
     EXPECT_TRUE(words[1] == text);
   }
 }
+#endif
 
 class DesktopClientOnANode : public ProjectTest {
  protected:
   void SetUp() override {
     ProjectTest::SetUp();
     if (s_bridge == nullptr) return;
+#if defined(_WIN32)
+    GTEST_SKIP() << "the desktop client here is a shell script, which Windows does not start";
+#endif
     // A client that writes how many arguments it got, then each on a line.
     const std::string args = m_drive.Posix("args");
     m_drive.Write("client.sh",

@@ -30,6 +30,7 @@ namespace vyrqrk::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using zembrix::refbridge::RefBridge;
 using zembrix::refbridge::Steps;
 
 constexpr const char* kStreamed = "net.vyr.Tolvex.StreamedProperties";
@@ -101,7 +102,10 @@ class NodeStreamed : public ServerTest {
     }
     stream.Close();
   }
-  CStringVariant Local(const char* name) { return CStringVariant(m_drive.Posix(name).c_str()); }
+  // The path the bridge opens (the bridge's own machine's).
+  CStringVariant Local(const char* name) {
+    return CStringVariant(RefBridge::BridgePath(m_drive.Posix(name)).c_str());
+  }
   static std::int32_t Uses() { return CVyrConnectionManager::GetInstance()->GetThreadUseCount(); }
 };
 
@@ -137,7 +141,7 @@ TEST_F(NodeStreamed, AStreamWrittenInPiecesAroundThePacketSizeReadsBackIdentical
   EXPECT_EQ("execstatic", copy->opcode);
   EXPECT_EQ("Lnet.vyr.Tolvex.DbNode;TT", Arg(*copy, "signature"));
   EXPECT_EQ("Thumbnail", Arg(*copy, "arg2"));
-  EXPECT_EQ(m_drive.Posix("thumb.bin"), Arg(*copy, "arg3"));
+  EXPECT_EQ(RefBridge::BridgePath(m_drive.Posix("thumb.bin")), Arg(*copy, "arg3"));
   EXPECT_TRUE(ReadFile(m_drive.Posix("thumb.bin")) == all) << "read back identical";
 }
 

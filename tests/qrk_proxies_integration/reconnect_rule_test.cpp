@@ -115,10 +115,8 @@ class CheckinAcrossBrokenConnections : public ServerTest {
     CNode media = Node("Newsroom", "media");
     CCommandObject command(
         CStringVariant("com.korvane.guildhall.ztplugins.interfaces.KvCheckinFolderCmd"));
-    std::string windows = "C:" + m_drive.Posix("take.bin");
-    for (char& c : windows) {
-      if (c == '/') c = '\\';
-    }
+    const std::string windows =
+        zembrix::refbridge::RefBridge::ClientPath(m_drive.Posix("take.bin"));
     command.Set(CStringVariant("BinaryFile"), CStringVariant(windows.c_str()));
     return media.RunCommand(nullptr, command);
   }

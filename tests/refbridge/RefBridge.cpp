@@ -8,10 +8,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/environment.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
 #include "platform/process_spawn.h"
 #include "platform/winsock.h"
+#include "tests/refbridge/BridgeHost.h"
 
 namespace zembrix::refbridge {
 
@@ -197,10 +199,17 @@ RefBridge::~RefBridge() {
   }
 }
 
+std::string RefBridge::BridgePath(const std::string& localPath) {
+  return host::LinuxPath(localPath);
+}
+
+std::string RefBridge::ClientPath(const std::string& localPath) {
+  return host::ClientPath(localPath);
+}
+
 bool RefBridge::Available() {
 #ifdef REFBRIDGE_LAUNCHER
-  std::error_code ec;
-  return fs::exists(REFBRIDGE_LAUNCHER, ec) && fs::exists(REFBRIDGE_JAR, ec);
+  return host::Exists(REFBRIDGE_LAUNCHER) && host::Exists(REFBRIDGE_JAR);
 #else
   return false;
 #endif
@@ -220,7 +229,7 @@ void RefBridge::Start() {
 #else
   if (!impl_->winsock) {
     ws::WSADATA data;
-    if (ws::WSAStartup(ws::MAKEWORD(1, 1), &data) != 0) throw std::runtime_error("WSAStartup");
+    if (ws::WSAStartup(0x0101 /* 1.1 */, &data) != 0) throw std::runtime_error("WSAStartup");
     impl_->winsock = true;
   }
   if (impl_->dir.empty()) {
@@ -247,12 +256,16 @@ void RefBridge::Start() {
   }
   const int backPort = ws::ntohs(address.sin_port);
 
-  // The launcher is a path of the file system: the platform takes programs in Windows form.
+  // The bridge opens its files by their Linux paths, and maps the client's Windows paths
+  // through its drive table.
+  const std::string drives = host::DriveTable();
+  if (!drives.empty()) SetEnvironmentVariableA("ZEMBRIX_DRIVES", drives.c_str());
   std::string options = "--port " + std::to_string(options_.port) +
                         " --control-port 0 --control-connect " +
                         std::to_string(backPort) + " --log \"" +
-                        (impl_->dir / "bridge.log").string() + "\" --storage \"" +
-                        (impl_->dir / "storage").string() + "\"" +
+                        host::LinuxPath((impl_->dir / "bridge.log").string()) +
+                        "\" --storage \"" + host::LinuxPath((impl_->dir / "storage").string()) +
+                        "\"" +
                         (options_.echoServer ? " --echo" : "") +
                         (options_.firstSession > 0
                              ? " --session " + std::to_string(options_.firstSession)
@@ -262,8 +275,12 @@ void RefBridge::Start() {
     ws::closesocket(listener);
     throw std::runtime_error("not UTF-8: " + options);
   }
-  std::u16string commandLine =
-      u"\"" + zembrix::platform::ToWindowsPathW(REFBRIDGE_LAUNCHER) + u"\" " + wideOptions;
+  const std::u16string launcher = host::ProgramPath(REFBRIDGE_LAUNCHER);
+  if (launcher.empty()) {
+    ws::closesocket(listener);
+    throw std::runtime_error(std::string("no path here names ") + REFBRIDGE_LAUNCHER);
+  }
+  std::u16string commandLine = u"\"" + launcher + u"\" " + wideOptions;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -329,6 +346,10 @@ void RefBridge::StopProcess(bool removeFolder) {
     }
     return;
   }
+  // Without a process handle (wine's start of a Linux program) the end of the control channel
+  // is the process's end: the bridge ends when it closes, and the system closes it at the exit.
+  // The thread handle wine gives beside it means nothing and is not closed.
+  const bool waitable = impl_->process.hProcess != nullptr;
   if (impl_->control != INVALID_SOCKET) {
     if (!options_.echoServer) {
       try {
@@ -338,15 +359,24 @@ void RefBridge::StopProcess(bool removeFolder) {
         // the process is terminated below when it does not end
       }
     }
+    if (!waitable) {
+      ws::shutdown(impl_->control, SD_SEND);
+      char buffer[256];
+      while (WaitReadable(impl_->control, static_cast<int>(kExitWaitMs)) &&
+             ws::recv(impl_->control, buffer, sizeof buffer, 0) > 0) {
+      }
+    }
     ws::closesocket(impl_->control);
     impl_->control = INVALID_SOCKET;
   }
-  if (WaitForSingleObject(impl_->process.hProcess, kExitWaitMs) != WAIT_OBJECT_0) {
-    TerminateProcess(impl_->process.hProcess, 1);
-    WaitForSingleObject(impl_->process.hProcess, kExitWaitMs);
+  if (waitable) {
+    if (WaitForSingleObject(impl_->process.hProcess, kExitWaitMs) != WAIT_OBJECT_0) {
+      TerminateProcess(impl_->process.hProcess, 1);
+      WaitForSingleObject(impl_->process.hProcess, kExitWaitMs);
+    }
+    CloseHandle(impl_->process.hProcess);
+    if (impl_->process.hThread) CloseHandle(impl_->process.hThread);
   }
-  CloseHandle(impl_->process.hProcess);
-  if (impl_->process.hThread) CloseHandle(impl_->process.hThread);
   impl_->process = {};
   impl_->started = false;
   impl_->pending.clear();

@@ -100,6 +100,12 @@ class RefBridge {
 
   // True when the bridge was built for this platform (the jar and the launcher exist).
   static bool Available();
+  // A file of this process as the bridge opens it (the bridge is a Linux program: under wine,
+  // the Linux path behind a Windows one), for the calls that hand the bridge a local path.
+  static std::string BridgePath(const std::string& localPath);
+  // The same file in the Windows form that the server commands (check-in, check-out) read, as a
+  // client names it.
+  static std::string ClientPath(const std::string& localPath);
 
   void Start();  // returns once the bridge listens
   void Stop();   // QUIT, then terminate if it has not ended

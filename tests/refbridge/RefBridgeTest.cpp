@@ -73,7 +73,7 @@ class Client {
  public:
   explicit Client(int port) {
     ws::WSADATA data;
-    ws::WSAStartup(ws::MAKEWORD(1, 1), &data);
+    ws::WSAStartup(0x0101 /* 1.1 */, &data);
     socket_ = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     ws::sockaddr_in address{};
     address.sin_family = AF_INET;

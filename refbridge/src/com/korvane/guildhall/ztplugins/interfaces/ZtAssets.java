@@ -70,14 +70,20 @@ final class ZtAssets {
     return project.create(project.getRoot(), FolderNode.class, UNFILED_FOLDER);
   }
 
-  /** The client's Windows path as a path of this machine: C: is the root, others by ZEMBRIX_DRIVES. */
+  /**
+   * The client's Windows path as a path of this machine: drives by ZEMBRIX_DRIVES, C: else the
+   * root (a client under wine has drives of its own on this machine, C: among them).
+   */
   static Path local(String windowsPath) throws CommandFailedException {
     if (windowsPath == null || windowsPath.length() < 3 || windowsPath.charAt(1) != ':'
         || windowsPath.charAt(2) != '\\') {
       throw new CommandFailedException("Not an absolute Windows path: " + windowsPath);
     }
     char drive = Character.toUpperCase(windowsPath.charAt(0));
-    String root = drive == 'C' ? "/" : driveRoot(drive);
+    String root = driveRoot(drive);
+    if (root == null && drive == 'C') {
+      root = "/";
+    }
     if (root == null) {
       throw new CommandFailedException("No drive " + drive + ": on this machine");
     }
