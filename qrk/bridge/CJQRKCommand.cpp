@@ -16,6 +16,7 @@
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/runtime/CPerformanceCounters.h"
 #include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/values/CStringVariant.h"
 #include "transport/CVyrTPCommand.h"
@@ -48,6 +49,36 @@ constexpr int kMsgInvalidParameter = 19, kDescInvalidParameter = 77;
 constexpr bridge::OpCode kNoCarriers[] = {bridge::OpCode::kShutdown,     bridge::OpCode::kDebug,
                                           bridge::OpCode::kAck,          bridge::OpCode::kConnect,
                                           bridge::OpCode::kNotification, bridge::OpCode::kGetSession};
+
+// The one-way answers a waiting command itself writes: the acknowledgement of a notification
+// and the answers to a callback.
+constexpr bridge::OpCode kAnswersWhileWaiting[] = {bridge::OpCode::kAck, bridge::OpCode::kRespValue,
+                                                   bridge::OpCode::kRespExcep};
+
+// An exception whose record names one of them refuses that answer: it cannot be the waiting
+// command's own answer, and the bridge's command goes on (calls back, answers later). Ending the
+// wait here would leave the rest of the exchange to the thread's next call.
+bool RefusesAnAnswerWhileWaiting(const CJQRKResultHandler& handler) {
+  if (dynamic_cast<const CJQRKResultHandler_Exception*>(&handler) == nullptr) return false;
+  const char* name = handler.GetCommand() == nullptr ? nullptr : handler.GetCommand()->GetName();
+  if (name == nullptr) return false;
+  for (const bridge::OpCode answer : kAnswersWhileWaiting) {
+    if (std::strcmp(name, OpCodeText(answer)) == 0) return true;
+  }
+  return false;
+}
+
+// A bridge that keeps sending only notifications must not hold the caller for ever.
+void RaiseIfTimedOut(const char* opCode, std::int32_t timeout, ULONGLONG start) {
+  if (timeout == CVyrConnection::kNoTimeout ||
+      CVyrConnection::Ticks() - start < static_cast<ULONGLONG>(timeout)) {
+    return;
+  }
+  throw CVyrInternalQRKException(
+      CStringVariant(opCode), kMsgCommunication, kDescCommunication,
+      Vyr::CVyrBSTR("vyrqrk::CCommunicationException:\nCJQRKCommand::ReceiveResult()\n"),
+      kCommunicationCode);
+}
 
 bool CarriesReleases(const char* opCode) {
   for (const bridge::OpCode never : kNoCarriers) {
@@ -130,27 +161,51 @@ void WriteArgument(Vyr::CVyrTPCommandWriter& writer, const char* name, const CVy
 
 }  // namespace
 
+CJQRKCommand::CJQRKCommand() = default;
 CJQRKCommand::~CJQRKCommand() = default;
+
+CJQRKResultPtr CJQRKCommand::ReceiveAndReport(CVyrConnection* connection) {
+  struct Report {
+    CJQRKCommand& command;
+    ~Report() { command.ReportRefusedAnswer(); }
+  } report{*this};
+  return ReceiveResult(connection);
+}
+
+// Logged and recorded as the thread's last error, never thrown: the refusal belongs to an
+// answer, not to this command's outcome; a failure of the command's own overrides it.
+void CJQRKCommand::ReportRefusedAnswer() noexcept {
+  if (!m_refusedAnswer) return;
+  try {
+    m_refusedAnswer->AppendStackTrace(CStringVariant("CJQRKCommand::ReceiveResult()\n"));
+    if (CVyrExceptionHandler* reporter = CVyrExceptionHandler::GetInstance()) {
+      reporter->MapInternalJavaException(*m_refusedAnswer);
+    }
+  } catch (...) {
+    // Thrown when exceptions are enabled, after it was logged and recorded.
+  }
+  m_refusedAnswer.reset();
+}
 
 Vyr::CVyrTPCommandPacket* CJQRKCommand::GetPacket() const { return new Vyr::CVyrTPCommandPacket(); }
 
 CJQRKResultPtr CJQRKCommand::Execute(CVyrConnection* connection) {
   ExecuteCommand(connection);
-  return ReceiveResult(connection);
+  return ReceiveAndReport(connection);
 }
 
 CJQRKResultPtr CJQRKCommand::ExecuteArgs(CVyrConnection* connection, std::int32_t count,
                                          const char* const* names,
                                          const CVyrJniVariant* const* args) {
   ExecuteCommandArgs(connection, count, names, args);
-  return ReceiveResult(connection);
+  return ReceiveAndReport(connection);
 }
 
 CJQRKResultPtr CJQRKCommand::ExecuteValues(CVyrConnection* connection, std::int32_t count,
                                            const char* const* names,
                                            const CVyrJniVariant* values) {
   ExecuteCommandValues(connection, count, names, values);
-  return ReceiveResult(connection);
+  return ReceiveAndReport(connection);
 }
 
 void CJQRKCommand::ExecuteCommand(CVyrConnection* connection) {
@@ -249,6 +304,16 @@ CJQRKResultPtr CJQRKCommand::ReceiveBase(CVyrConnection* connection) {
       std::unique_ptr<CJQRKResultHandler> handler =
           CJQRKResultHandlerFactory::CreateResultHandler(connection, *packet);
       if (!handler) RaiseProtocol(kMsgNoHandler, kDescNoHandler, kReceiveLocation);
+      if (RefusesAnAnswerWhileWaiting(*handler)) {
+        CPerformanceCounters::Count(CPerformanceCounters::kReceivedExceptions);
+        try {
+          handler->GetResult();  // throws the refusal, after its trace line
+        } catch (const CVyrInternalJavaException& refusal) {
+          if (!m_refusedAnswer) m_refusedAnswer = std::make_unique<CVyrInternalJavaException>(refusal);
+        }
+        RaiseIfTimedOut(opCode, timeout, start);
+        continue;
+      }
       kept = handler->GetResult();
       if (!kept) RaiseProtocol(kMsgNullResult, kDescNullResult, kReceiveLocation);
       bool done = true;
@@ -280,14 +345,7 @@ CJQRKResultPtr CJQRKCommand::ReceiveBase(CVyrConnection* connection) {
           break;
       }
       if (done) break;
-      // A bridge that keeps sending only notifications must not hold the caller for ever.
-      if (timeout != CVyrConnection::kNoTimeout &&
-          CVyrConnection::Ticks() - start >= static_cast<ULONGLONG>(timeout)) {
-        throw CVyrInternalQRKException(
-            CStringVariant(opCode), kMsgCommunication, kDescCommunication,
-            Vyr::CVyrBSTR("vyrqrk::CCommunicationException:\nCJQRKCommand::ReceiveResult()\n"),
-            kCommunicationCode);
-      }
+      RaiseIfTimedOut(opCode, timeout, start);
     }
   } catch (const CVyrInternalJavaException&) {
     throw;  // the command's whole answer: the stream is in step

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "qrk/bridge/CJQRKResult.h"
 
@@ -14,11 +15,12 @@ class CVyrTPCommandPacket;
 namespace vyrqrk {
 
 class CVyrConnection;
+class CVyrInternalJavaException;
 class CVyrJniVariant;
 
 class CJQRKCommand {
  public:
-  CJQRKCommand() = default;
+  CJQRKCommand();
   CJQRKCommand(const CJQRKCommand&) = delete;
   CJQRKCommand& operator=(const CJQRKCommand&) = delete;
   virtual ~CJQRKCommand();
@@ -58,6 +60,15 @@ class CJQRKCommand {
 
   // Failures of the exchange, named by this command's op code.
   [[noreturn]] void RaiseProtocol(int messageId, int descriptionId, const char* location) const;
+
+ private:
+  // ReceiveResult, then the report of a refused answer (see ReceiveBase), however it ends.
+  CJQRKResultPtr ReceiveAndReport(CVyrConnection* connection);
+  void ReportRefusedAnswer() noexcept;
+
+  // The bridge's refusal of a one-way answer this command wrote while it waited; reported once
+  // the wait is over, after every callback's nested calls.
+  std::unique_ptr<CVyrInternalJavaException> m_refusedAnswer;
 };
 
 }  // namespace vyrqrk

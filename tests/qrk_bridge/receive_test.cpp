@@ -116,6 +116,56 @@ TEST(Receive, CallbackIsRunAndAnsweredWhileTheCallWaits) {
   }
 }
 
+// An exception whose record names one of the one-way answers the waiting call wrote refuses
+// that answer; the bridge's command goes on, and so does the wait. One named by the call itself
+// is the call's own answer.
+TEST(Receive, AnExceptionRefusingAnAnswerWrittenWhileWaitingDoesNotEndTheWait) {
+  const auto exceptionNamed = [](const char* name) {
+    return Cat({Message(kException), Command(name, 5), Str("sessionid"), I64(7), Str("message"),
+                Str("refused"), Str("localmsg"), Str("refused"), Str("stacktrace"), Str("at x"),
+                Str("realname"), Str("java.lang.IllegalStateException")});
+  };
+  struct Row {
+    const char* refused;
+    std::int32_t answer;
+    bool notificationFirst;
+    std::vector<std::string> written;
+  };
+  for (const Row& row :
+       {Row{"respvalue", 0, false, {"execmethod", "respvalue"}},
+        Row{"respexcep", -5, false, {"execmethod", "respexcep"}},
+        Row{"ack", 0, true, {"execmethod", "ack", "respvalue"}}}) {
+    SCOPED_TRACE(row.refused);
+    WireConnection wire;
+    CPerformanceCounters::CreateInstance();
+    auto* listener = new ScriptedListener(&wire.refManager(), 77);
+    listener->answer = row.answer;
+    Bytes answers;
+    if (row.notificationFirst) {
+      answers = Cat({NotificationAnswer(3, 11), exceptionNamed(row.refused),
+                     CallbackRequest(77, 3, 55)});
+    } else {
+      answers = Cat({CallbackRequest(77, 3, 55), exceptionNamed(row.refused)});
+    }
+    wire.Answer(Cat({answers, ValueAnswer("execmethod", {Str("result"), I64(9)})}));
+    CJQRKResultPtr result = CallLength(wire);
+    ASSERT_TRUE(result->IsValue());
+    EXPECT_EQ(9, result->GetParams()->GetInt64("result", 0));
+    EXPECT_EQ(55, listener->lastEvent);
+    EXPECT_EQ(row.written, OpCodes(wire.TakeWritten()));
+    EXPECT_EQ(0, wire.fromBridge().Available());
+    EXPECT_FALSE(wire->IsOutOfStep());
+    EXPECT_EQ(1, CPerformanceCounters::GetInstance()->GetCounter(
+                     CPerformanceCounters::kReceivedExceptions));
+    CPerformanceCounters::DestroyInstance();
+  }
+  WireConnection wire;
+  new ScriptedListener(&wire.refManager(), 77);
+  wire.Answer(Cat({CallbackRequest(77, 3, 55), exceptionNamed("execmethod"),
+                   ValueAnswer("execmethod", {Str("result"), I64(9)})}));
+  EXPECT_EQ(537, CodeOf([&] { CallLength(wire); }));
+}
+
 TEST(Receive, CallbackFailuresAreAnsweredBeforeTheyAreRaised) {
   struct Row {
     std::int64_t listener;
