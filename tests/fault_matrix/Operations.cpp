@@ -152,7 +152,9 @@ std::string RunProbe(Scene& s) {
   if (!Failed() && s.probe->failure.GetErrorCode() != 0) {
     CVyrExceptionHandler::GetInstance()->MapException(s.probe->failure);
   }
-  return Failed() ? std::string() : s.probe->seen;
+  // What the listener read, also after a failure that was only recorded: the case's code tells
+  // whether the run failed.
+  return s.probe->seen;
 }
 
 // Each a few rows to its shard: every case runs the whole command with its callbacks.
@@ -177,8 +179,13 @@ std::string ReadOnce(EventProbe& probe, const Reader& reader, Event& event) {
   if (probe.read || !reader) return std::string();
   probe.read = true;
   CVyrExceptionHandler::GetInstance()->ClearLastException();
-  probe.seen = reader(event);
-  probe.failure = CVyrExceptionHandler::GetInstance()->GetLastException();
+  try {
+    probe.seen = reader(event);
+    probe.failure = CVyrExceptionHandler::GetInstance()->GetLastException();
+  } catch (const CVyrException& e) {
+    // With exceptions on, the listener keeps its failure as a host's would, for the run.
+    probe.failure = e;
+  }
   return probe.seen;
 }
 

@@ -134,6 +134,15 @@ const std::vector<KnownFault>& KnownFaults() {
        "goes on after a refused answer and reports the next step's 207"},
       {"CUserEvent::*", "wrong-kind", "unexpected-failure",
        "goes on after a refused answer and reports the next step's 207"},
+      // With exceptions on, a call the library makes inside a callback before the listener
+      // runs fails (537): the failure is recorded, the listener is not called, and the command
+      // goes on to return normally, so the host neither sees the event nor gets the exception.
+      {"COperationEvent::*", "exception", "exception-class",
+       "a failed call inside a callback is only recorded and the listener is not called"},
+      {"CFileOperationEvent::*", "exception", "exception-class",
+       "a failed call inside a callback is only recorded and the listener is not called"},
+      {"CUserEvent::*", "exception", "exception-class",
+       "a failed call inside a callback is only recorded and the listener is not called"},
   };
   return known;
 }
@@ -486,6 +495,7 @@ struct CaseReport {
   bool unapplied = false;  // the faulted command never came
   bool refusedLeft = false;  // references stayed that an answer the client refused handed out
   bool remapped = false;     // a nested call's Java failure thrown as a general failure
+  bool recordedOnly = false;  // with exceptions on, the right value and a failure recorded
 };
 
 struct CleanRun {
@@ -686,7 +696,11 @@ class Matrix {
       }
       const std::string thrown = v.count("thrown") ? v["thrown"] : "-";
       report.remapped = thrown == "remapped-by-an-outer-call";
-      if (thrown != "-" && thrown != "as-its-class" && !report.remapped && code != 0) {
+      // A refusal of an answer the client wrote while it waited (a callback's value) is only
+      // recorded: the call itself got its own answer, and throwing would end the exchange.
+      report.recordedOnly = thrown == "not-thrown" && value == row.expected;
+      if (thrown != "-" && thrown != "as-its-class" && !report.remapped && !report.recordedOnly &&
+          code != 0) {
         violation("exception-class", "with exceptions on, code " + std::to_string(code) + ": " +
                                          thrown);
       }
@@ -772,6 +786,7 @@ class Matrix {
     if (report.unapplied) ++counts["fault-not-reached"];
     if (report.refusedLeft) ++counts["refused-answer-left"];
     if (report.remapped) ++counts["thrown-remapped"];
+    if (report.recordedOnly) ++counts["recorded-not-thrown"];
     std::set<std::string> seen;
     for (std::size_t i = 0; i < report.violations.size(); ++i) {
       const std::string& what = report.violations[i];
