@@ -82,9 +82,6 @@ const FaultKind* KindNamed(const std::string& name) {
 // in place.
 const std::vector<KnownFault>& KnownFaults() {
   static const std::vector<KnownFault> known = {
-      // With every connection busy, unregistering answers false with no error instead of 315.
-      {"CQRKMain::UnregisterListener", "busy", "wrong-value",
-       "no connection: false and no error"},
       // With exceptions off, an operation of several steps goes on after its first step failed
       // and reports the error of a later step, which the first failure left without its input
       // (the framework's way for every such operation).
