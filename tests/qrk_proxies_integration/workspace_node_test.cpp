@@ -330,11 +330,21 @@ class WorkspaceNodeFaults : public WorkspaceNode {
 };
 
 // With exceptions off, a name of a listed project that cannot be read is no mismatch: the
-// search ends with that failure, and nothing is removed.
-TEST_F(WorkspaceNodeFaults, AFailedNameReadEndsTheSearchWithItsError) {
+// search ends with that failure, and nothing is removed. So does a listing command that
+// cannot be made.
+TEST_F(WorkspaceNodeFaults, AFailedStepEndsTheSearchWithItsError) {
   m_workspace.AddProject(CStringVariant("localhost"), CStringVariant("Demo"));
   CProjectNode demo = m_workspace.GetProjectNode(CStringVariant("Demo"));
   ASSERT_TRUE(demo.IsValid());
+  // Its answer holds a reference: no answer of the wrong kind.
+  for (const StepFault& fault : {kStepFaults[0], kStepFaults[1]}) {
+    SCOPED_TRACE(std::string("the listing command ") + fault.name);
+    const int mark = Mark();
+    s_bridge->Script("execstatic/getCommandObject", fault.steps());
+    EXPECT_FALSE(m_workspace.GetProjectNode(CStringVariant("Demo")).IsValid());
+    EXPECT_TRUE(CodeOf(m_main->GetLastError(), fault)) << m_main->GetLastError();
+    EXPECT_THAT(CallsSince(mark), Not(Contains("execute")));
+  }
   for (const StepFault& fault : kStepFaults) {
     SCOPED_TRACE(fault.name);
     s_bridge->Script("execmethod/getName", fault.steps());
