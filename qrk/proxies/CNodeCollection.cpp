@@ -426,6 +426,8 @@ CVariantArray CNodeCollection::GetProperties(const CVariantArray& keys, bool fir
   CAutoLock keysLock(LockOf(keys));
   const CJObjectPtr javaKeys =
       m_iterationMode == eByIterator ? CJObjectPtr() : JavaListOfKeys(keys);
+  // The list's failure is reported already; the call would only send the bridge a null.
+  if (m_iterationMode != eByIterator && !javaKeys.IsValid()) return CVariantArray();
   CNodeCollectionGetPropertiesExecutor executor(javaKeys, first, second, m_iterationMode);
   static const CStringVariant context("CNodeCollection::GetProperties()\n");
   ExceptionFrameworkConnection(context, &executor);
@@ -455,9 +457,13 @@ CVariantArray CNodeCollection::GetNextProperties(const CVariantArray& callerKeys
     CNodeCollectionGetIteratorExecutor cursor;
     ExceptionFrameworkConnection(context, &cursor);
     m_propertyCursor = std::make_unique<CNodeCollectionIterator>(cursor.GetResult());
+    // As for the lists: the failure that left no cursor is reported, and the batch call would
+    // only send a null in its place. The next call tries the cursor again.
+    if (!m_propertyCursor->IsValid()) return CVariantArray();
   }
   const CJObjectPtr javaKeys =
       m_iterationMode == eByIterator ? CJObjectPtr() : JavaListOfKeys(keys);
+  if (m_iterationMode != eByIterator && !javaKeys.IsValid()) return CVariantArray();
   const CNodeCollectionIterator cursor =
       m_propertyCursor ? *m_propertyCursor : CNodeCollectionIterator();
   CNodeCollectionGetNextPropertiesExecutor executor(javaKeys, first, second, m_iterationMode,

@@ -11,6 +11,7 @@
 #include "qrk/proxies/JavaListOfObjects.h"
 #include "qrk/proxies/ProxyLocks.h"
 #include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/values/CObjectArray.h"
 #include "qrk/values/QRKObjectType.h"
 #include "qrk/values/RemoteValueSupport.h"
@@ -212,6 +213,12 @@ bool CNode::AddDependency(const CObjectMoniker& target, const CStringVariant& pa
   CAutoLock lock(this);
   CAutoLock argumentLock(LockOf(target));
   const CDependency dependency(target, payload, type, usage);
+  // A dependency that could not be made has its failure reported: adding it would only send
+  // the bridge a null and report the bridge's refusal in place of that failure.
+  if (!CDependency(dependency).IsValid() &&
+      CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorCode() != 0) {
+    return false;
+  }
   CNodeAddDependencyExecutor executor(dependency);
   static const CStringVariant context("CNode::AddDependency()\n");
   ExceptionFrameworkConnection(context, &executor);

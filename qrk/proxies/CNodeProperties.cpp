@@ -292,6 +292,9 @@ class CNodeFlushPropertiesExecutor : public CNodeBaseExecutor {
   void Execute(CVyrConnection* connection, CTolvexBaseObject* node) override {
     static const CVyrJniVoidMethod flushAll("flushAll", "Ljava.util.Collection;");
     CTolvexBaseObject list = m_keys.ToJavaList();
+    // With exceptions off the list's failure returns here reported; flushing would only send
+    // the bridge a null, on a connection the failure may have closed.
+    if (!list.IsValid()) return;
     const CJObjectPtr properties = PropertiesOf(connection, node);
     properties->CallMethod(connection, flushAll, CVyrJniVariant(ProxyAccess::Handle(list)));
   }

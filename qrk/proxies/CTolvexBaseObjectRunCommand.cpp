@@ -9,6 +9,7 @@
 #include "qrk/proxies/ContextText.h"
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/values/CVariant.h"
 
 namespace vyrqrk {
@@ -18,6 +19,10 @@ namespace {
 const CVyrJniMethod<bool>& IsValidNodeMethod() {
   static const CVyrJniMethod<bool> method("isValid", "Lnet.vyr.Tolvex.DbNode;");
   return method;
+}
+
+std::int32_t LastCode() {
+  return CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorCode();
 }
 
 class CTolvexBaseObjectRunCommandExecutor : public CTolvexBaseObjectBaseExecutorResponseHandler {
@@ -30,7 +35,11 @@ class CTolvexBaseObjectRunCommandExecutor : public CTolvexBaseObjectBaseExecutor
   void Execute(CVyrConnection* connection, CTolvexBaseObject* proxy,
                CResponseHandler* handler) override {
     const CJObjectPtr& target = ProxyAccess::Handle(*proxy);
+    const bool failedBefore = LastCode() != 0;
     m_result = ExecuteCommand(connection, m_command, handler, target);
+    // With exceptions off a failed conversion of the answer returns here reported; the node's
+    // check would go on on a connection the failure may have closed, and report its own.
+    if (!failedBefore && LastCode() != 0) return;
     // A command that deleted its node leaves the proxy invalid. Giving up the handle releases
     // the remote node once, when its last holder goes, as every other handle does.
     if (connection->InstanceOf(target, JavaClassName(JavaClass::eDbNode)) &&

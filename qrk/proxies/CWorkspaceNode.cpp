@@ -9,7 +9,9 @@
 #include "qrk/proxies/CCommandObject.h"
 #include "qrk/proxies/CResponseHandler.h"
 #include "qrk/proxies/ContextText.h"
+#include "qrk/proxies/ResponseHandlerRunner.h"
 #include "qrk/runtime/CAutoLock.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
 #include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/JavaExceptions.h"
 #include "qrk/runtime/QRKExceptions.h"
@@ -66,6 +68,19 @@ struct Listed {
   CStringVariant address{""};
 };
 
+constexpr std::int32_t kUnknownHostCode = 517;
+
+std::int32_t LastCode() {
+  return CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorCode();
+}
+
+// With exceptions off a read that fails gives its empty default and leaves its failure as the
+// thread's last error; whether the read succeeded.
+bool Read(const CStringVariant& value, CStringVariant& into) {
+  into = value;
+  return !into.IsEmpty() || LastCode() == 0;
+}
+
 bool Matches(const Listed& listed, const CStringVariant& address, const CStringVariant& serverName,
              const CStringVariant& projectName) {
   return SameText(listed.name, projectName) &&
@@ -92,6 +107,7 @@ class CWorkspaceNodeAddProjectInternalExecutor : public CWorkspaceNodeExecutor {
     RemoteValue::RequireObjectId(node);
     const CJObjectPtr project = node->CallMethod(connection, Method().getProject);
     const std::unique_ptr<CResponseHandler> handler(ResponseHandlerAccess::Make(connection));
+    if (ExceptionFramework::HandlerCreationFailed(*handler)) return;
     const CJObjectPtr added = Remote(proxy)->CallMethod(
         connection, Method().addProject,
         CVyrJniVariant(ResponseHandlerAccess::JavaHandler(*handler)), CVyrJniVariant(project));
@@ -248,6 +264,8 @@ CProjectNode CWorkspaceNode::GetProjectNodeInternal(const CStringVariant& addres
     return CProjectNode();
   }
   const CCommandObject command{CStringVariant(kEnumChildrenCommand)};
+  // With exceptions off the search ends at the first failure, with it, as a thrown one ends it.
+  if (!CCommandObject(command).IsValid() && LastCode() != 0) return CProjectNode();
   const CVariant listing = RunCommand(nullptr, command);
   const CVariantArray& projects = listing.GetVariantArray();
   CProjectNode found;
@@ -256,9 +274,16 @@ CProjectNode CWorkspaceNode::GetProjectNodeInternal(const CStringVariant& addres
     CProjectNode node = projects.Get(i).GetVariantPair().GetFirst().GetProjectNode();
     Listed listed;
     try {
-      listed.name = node.GetName();
-      listed.server = node.GetServerName();
-      listed.address = node.GetServerAddress();
+      if (!Read(node.GetName(), listed.name) || !Read(node.GetServerName(), listed.server) ||
+          !Read(node.GetServerAddress(), listed.address)) {
+        // Not a mismatch: a project unread may be the one sought. An unknown server is dropped
+        // as below when the names read so far rule the project out.
+        if (LastCode() != kUnknownHostCode || Matches(listed, address, serverName, projectName)) {
+          return CProjectNode();
+        }
+        CVyrExceptionHandler::GetInstance()->ClearLastException();
+        continue;
+      }
     } catch (const CUnknownHostException& e) {
       // A project whose server cannot be found stands in the way only when it is the one sought.
       if (Matches(listed, address, serverName, projectName)) throw CUnknownHostException(e);
@@ -297,9 +322,12 @@ bool CWorkspaceNode::RemoveProject(const CProjectNode& project) {
   CAutoLock lock(this);
   CAutoLock projectLock(const_cast<CProjectNode*>(&project));
   CProjectNode copy(project);
-  const CStringVariant address = copy.GetServerAddress();
-  const CStringVariant server = copy.GetServerName();
-  const CStringVariant name = copy.GetName();
+  CStringVariant address(""), server(""), name("");
+  // A name that could not be read is no name to look for: the failure is the answer.
+  if (!Read(copy.GetServerAddress(), address) || !Read(copy.GetServerName(), server) ||
+      !Read(copy.GetName(), name)) {
+    return false;
+  }
   const CProjectNode found = GetProjectNodeInternal(address, server, name);
   return CProjectNode(found).IsValid() && RemoveProjectInternal(found);
 }

@@ -11,6 +11,11 @@
 namespace vyrqrk {
 namespace ExceptionFramework {
 
+bool HandlerCreationFailed(const CResponseHandler& handler) {
+  return ResponseHandlerAccess::PeerId(handler) == 0 &&
+         CVyrExceptionHandler::GetInstance()->GetLastException().GetErrorCode() != 0;
+}
+
 void RunWithResponseHandler(const CStringVariant& context, CResponseHandler* given,
                             std::int32_t defaultListenerIndex,
                             const std::function<void(CVyrConnection*, CResponseHandler*)>& body) {
@@ -28,6 +33,7 @@ void RunWithResponseHandler(const CStringVariant& context, CResponseHandler* giv
           // Kept across a retry: the new attempt uses the handler of the first.
           made.reset(ResponseHandlerAccess::Make(attempt.connection));
           handler = made.get();
+          if (HandlerCreationFailed(*handler)) return;
         }
         if (defaultListenerIndex >= 0 && !ResponseHandlerAccess::HasUserListener(*handler)) {
           handler->RegisterUserListener(defaultListener);

@@ -16,6 +16,11 @@ class CVyrConnection;
 
 namespace ExceptionFramework {
 
+// Whether a handler made for a call failed to come about: with exceptions off its creation
+// returns after reporting the failure, and the call is then to end there, as it ends when the
+// failure is thrown, not go on without a handler on a connection the failure may have closed.
+bool HandlerCreationFailed(const CResponseHandler& handler);
+
 void RunWithResponseHandler(const CStringVariant& context, CResponseHandler* given,
                             std::int32_t defaultListenerIndex,
                             const std::function<void(CVyrConnection*, CResponseHandler*)>& body);

@@ -75,8 +75,8 @@ class CVyrConnectionManager : public CLockable {
   // "register" on the calling thread's connection; once confirmed, notifications for the
   // listener's Java object reach it. Null gives false; internal failures are thrown on.
   bool RegisterListener(CTolvexBaseObject* listener);
-  // "unregister"; the listener is forgotten even when the bridge call fails. Null, or no
-  // connection, gives false.
+  // "unregister"; the listener is forgotten even when the bridge call fails. Null gives false;
+  // no connection raises the internal 315, as registration does.
   bool UnregisterListener(CTolvexBaseObject* listener);
   // Returns once no other thread delivers a notification to the listener; after its
   // unregistration it may then be freed. Waits with no lock held by the caller, since a

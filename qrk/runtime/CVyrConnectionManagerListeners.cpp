@@ -64,7 +64,8 @@ bool CVyrConnectionManager::UnregisterListener(CTolvexBaseObject* listener) {
     m_refManager->RemoveListener(objectId);
   }
   CVyrConnection* connection = GetConnection();
-  if (connection == nullptr) return false;
+  // Reported as registration reports it: a bare false would not tell the caller why.
+  if (connection == nullptr) ExceptionFramework::RaiseNoConnection(context);
   ConnectionUse use(this, connection);
   try {
     return connection->UnregisterListener(*listener);

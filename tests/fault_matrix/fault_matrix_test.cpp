@@ -84,48 +84,13 @@ const FaultKind* KindNamed(const std::string& name) {
 // in place.
 const std::vector<KnownFault>& KnownFaults() {
   static const std::vector<KnownFault> known = {
-      // With every connection busy, unregistering answers false with no error instead of 315.
-      {"CQRKMain::UnregisterListener", "busy", "wrong-value",
-       "no connection: false and no error"},
-      // With exceptions off, an operation of several steps goes on after its first step failed
-      // and reports the error of a later step, which the first failure left without its input
-      // (the framework's way for every such operation).
-      {"CNode::AddDependency", "drop*", "unexpected-failure",
-       "goes on after its first step failed and reports a later error (526)"},
-      {"CNode::AddDependency", "exception", "unexpected-failure",
-       "goes on after its first step failed and reports a later error (526)"},
-      {"CNode::AddDependency", "wrong-kind", "unexpected-failure",
-       "goes on after its first step failed and reports a later error (526)"},
-      {"CNodeCollection::GetProperties", "drop", "unexpected-failure",
-       "goes on after its first step failed and reports a later error (519)"},
-      {"CNodeCollection::GetProperties", "exception", "unexpected-failure",
-       "goes on after its first step failed and reports a later error (519)"},
-      {"CNodeCollection::GetProperties", "wrong-kind", "unexpected-failure",
-       "goes on after its first step failed and reports a later error (519)"},
-      {"CTolvexBaseObject::RunCommand", "exception", "unexpected-failure",
-       "goes on after its first step failed and reports a later error (519)"},
-      {"CTolvexBaseObject::RunCommand", "wrong-kind", "unexpected-failure",
-       "goes on after a refused answer and reports the next step's 207"},
-      {"CQRKMain::RunCommand", "wrong-kind", "unexpected-failure",
-       "goes on after a refused answer and reports the next step's 207"},
-      {"CNode::FlushProperties", "wrong-kind", "unexpected-failure",
-       "goes on after a refused answer and reports the next step's 207"},
-      {"CNode::GetPreviewURL", "wrong-kind", "unexpected-failure",
-       "goes on after a refused answer and reports the next step's 207"},
+      // With exceptions off, a step whose object creation failed leaves that object without
+      // its remote object, and the next step reports it invalid (314) in place of the first
+      // failure, as the framework gives for a call on an invalid object; nothing more is sent.
       {"CNodeCollection::GetNextProperties", "*", "unexpected-failure",
-       "goes on after a failed step of its first batch and reports a later error (314, 519)"},
-      {"CNodeCollection::GetNextProperties", "*", "wrong-value",
-       "a failed key list is cleared by the next call: no properties and no error"},
+       "a failed resolve leaves the collection invalid; the cursor's step reports 314"},
       {"CWorkspaceNode::AddProject", "*", "unexpected-failure",
-       "goes on after the temporary project node failed and reports a later error (314, 207)"},
-      {"CWorkspaceNode::GetProjectNode", "*", "unexpected-failure",
-       "goes on after a failed step (314, 207); a failed name read is taken as no match"},
-      {"CWorkspaceNode::RemoveProject", "*", "unexpected-failure",
-       "goes on after a failed step and reports a later error (314, 207)"},
-      {"CWorkspaceNode::RemoveProject", "*", "wrong-value",
-       "a failed read of a listed project's name is taken as no match: false and no error"},
-      {"CServerNode::Login", "wrong-kind", "unexpected-failure",
-       "goes on after a refused answer and reports the next step's 207"},
+       "a failed temporary project node is reported invalid (314) by the adding step"},
       {"CCommandObject::GetStaticField", "busy", "wrong-value",
        "no connection: an unbound proxy and no error (as its header documents)"},
       {"COperationEvent::*", "wrong-kind", "unexpected-failure",

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "qrk/bridge/BridgeProtocol.h"
+#include "qrk/proxies/CCommandObject.h"
+#include "qrk/proxies/CDependency.h"
 #include "qrk/proxies/CNodeCollection.h"
+#include "qrk/proxies/CObjectMoniker.h"
 #include "qrk/proxies/CProjectNode.h"
 #include "qrk/proxies/CUserAuthentication.h"
 #include "qrk/runtime/CVyrExceptionHandler.h"
@@ -207,6 +210,101 @@ TEST_F(FailureReports, AComparisonStopsAtItsFirstFailedNestedCallWithThatError) 
       s_bridge->Command("DISARM");
     }
   }
+}
+
+// A step of an operation fails and what it would have made (a response handler, a Java list,
+// a cursor, a dependency) is missing: the operation ends there with that step's error, and the
+// bridge never gets the call that would have taken the missing object.
+TEST_F(FailureReports, AFailedStepEndsItsOperationWithItsError) {
+  if (s_bridge == nullptr) GTEST_SKIP();
+  const auto keys = [] {
+    CVariantArray array;
+    array.Add(CVariant(CStringVariant("Comment")));
+    return array;
+  };
+  const auto twoNodes = [this] {
+    CVariantArray nodes;
+    nodes.Add(CVariant(Node("Demo", "media/a.mxf")));
+    nodes.Add(CVariant(Node("Demo", "media")));
+    return CNodeCollection(nodes);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> run;
+    const char* match;
+    int skip;
+    std::vector<Fault> faults;
+    const char* notAsked;
+  };
+  const Row rows[] = {
+      {"the command's handler",
+       [this] {
+         CCommandObject command(CStringVariant("Probe"));
+         CNode node = Node("Demo", "media/a.mxf");
+         EXPECT_EQ(QRKObjectType::eUnsetResult, node.RunCommand(nullptr, command).GetType());
+       },
+       "newobject", 0, {Faults()[0]}, "execute"},
+      // Its answer holds no reference: every fault.
+      {"the command's handler's listener",
+       [this] {
+         CCommandObject command(CStringVariant("Probe"));
+         CNode node = Node("Demo", "media/a.mxf");
+         EXPECT_EQ(QRKObjectType::eUnsetResult, node.RunCommand(nullptr, command).GetType());
+       },
+       "execmethod/addUserListener", 0, Faults(), "execute"},
+      // The answer, a list of nodes, is converted by a nested call.
+      {"the conversion of a command's answer",
+       [this] {
+         CCommandObject command(CStringVariant("GetProjects"));
+         CNode node = Node("Demo", "media/a.mxf");
+         node.RunCommand(nullptr, command);
+         EXPECT_TRUE(node.IsValid());
+       },
+       "execstatic/javaListToVariantArray", 0, Faults(true), "isValid"},
+      {"the preview's handler",
+       [this] { EXPECT_EQ("", Narrow(Node("Demo", "media/a.mxf").GetPreviewURL(64, 48))); },
+       "execmethod/addUserListener", 0, Faults(), "getPreviewURL"},
+      {"the keys to flush",
+       [this, &keys] { Node("Demo", "media/a.mxf").FlushProperties(keys()); },
+       "execstatic/variantArrayToJavaList", 0, Faults(true), "flushAll"},
+      {"the dependency to add",
+       [this] {
+         const CObjectMoniker target(Node("Demo", "media/b.wav"));
+         EXPECT_FALSE(Node("Demo", "media/a.mxf")
+                          .AddDependency(target, CStringVariant("payload"),
+                                         static_cast<CDependency::eDependencyTypes>(1)));
+       },
+       "execstatic/valueOf", 0, Faults(true), "dependencies"},
+      {"the keys of all properties",
+       [&] { EXPECT_EQ(0, twoNodes().GetProperties(keys(), false, false).GetSize()); },
+       "execstatic/variantArrayToJavaList", 0, Faults(true), "nodeCollectionGetProperties"},
+      {"the cursor of a batch",
+       [&] { EXPECT_EQ(0, twoNodes().GetNextProperties(keys(), false, false).GetSize()); },
+       "execmethod/getIterator", 0, Faults(true), "nodeCollectionGetNextProperties"},
+      // The resolve's list comes first.
+      {"the keys of a batch",
+       [&] { EXPECT_EQ(0, twoNodes().GetNextProperties(keys(), false, false).GetSize()); },
+       "execstatic/variantArrayToJavaList", 1, Faults(true), "nodeCollectionGetNextProperties"},
+  };
+  for (const Row& row : rows) {
+    for (const Fault& fault : row.faults) {
+      SCOPED_TRACE(std::string(row.name) + " " + fault.name);
+      const int mark = Mark();
+      s_bridge->Script(row.match, fault.steps(), row.skip);
+      row.run();
+      const int code = LastCode();
+      EXPECT_TRUE(OneOf(code, fault.codes)) << "code " << code;
+      EXPECT_EQ(0, CallsOf(mark, row.notAsked));
+      s_bridge->Command("DISARM");
+    }
+  }
+  // A batch whose keys could not be made is not lost: the next call gives it.
+  CNodeCollection collection = twoNodes();
+  s_bridge->Script("execstatic/variantArrayToJavaList", Faults()[0].steps(), 1);
+  EXPECT_EQ(0, collection.GetNextProperties(keys(), false, false).GetSize());
+  EXPECT_EQ(kJavaIllegalState, LastCode());
+  EXPECT_EQ(2, collection.GetNextProperties(keys(), false, false).GetSize());
+  EXPECT_EQ(0, LastCode());
 }
 
 }  // namespace

@@ -221,5 +221,44 @@ TEST_F(NoFreeConnectionWalk, APropertyBatchFailsWith315AndKeepsTheCollection) {
   EXPECT_EQ(0, LastError().GetErrorCode());
 }
 
+class NoFreeConnectionListener : public ProjectTest {};
+
+// Unregistering a listener on a thread that can get no connection fails as registering does:
+// false with 315 and its message, nothing sent, and the listener is forgotten all the same.
+TEST_F(NoFreeConnectionListener, UnregisteringFailsWith315) {
+  CNodeListener listener;
+  ASSERT_TRUE(m_main->RegisterListener(&listener));
+  {
+    BusyConnections busy;
+    ASSERT_TRUE(busy.AllHeld());
+    Exceptions(false);
+    int mark = Mark();
+    EXPECT_FALSE(m_main->UnregisterListener(&listener));
+    const CVyrException failure = LastError();
+    EXPECT_EQ(kNoConnectionCode, failure.GetErrorCode());
+    EXPECT_EQ("All connections to TolvexBridge are busy. Failed to get connection to "
+              "TolvexBridge.",
+              Narrow(failure.GetErrorMessage()));
+    EXPECT_EQ("CVyrConnectionManager::UnregisterListener()\n"
+              "\tat CQRKMain::UnregisterListener()\n",
+              Narrow(failure.GetStackTrace()));
+    EXPECT_TRUE(Since(mark).empty()) << "nothing is sent";
+
+    Exceptions(true);
+    mark = Mark();
+    try {
+      m_main->UnregisterListener(&listener);
+      ADD_FAILURE() << "no exception with exceptions enabled";
+    } catch (const CVyrException& e) {
+      EXPECT_EQ(kNoConnectionCode, e.GetErrorCode());
+    }
+    EXPECT_TRUE(Since(mark).empty()) << "nothing is sent";
+    Exceptions(false);
+  }
+  // With a connection again, the unregistration reaches the bridge.
+  EXPECT_TRUE(m_main->UnregisterListener(&listener));
+  EXPECT_EQ(0, LastError().GetErrorCode());
+}
+
 }  // namespace
 }  // namespace vyrqrk::testing

@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "qrk/bridge/BridgeProtocol.h"
 #include "qrk/bridge/CVyrJniMethod.h"
 #include "qrk/proxies/CProjectNode.h"
 #include "qrk/proxies/CWorkspaceNode.h"
@@ -279,6 +283,120 @@ TEST_F(WorkspaceNode, RemovingProjects) {
   EXPECT_EQ(0, m_workspace.GetProjectCount());
   EXPECT_FALSE(m_workspace.RemoveProject(windows));
   EXPECT_EQ(0, m_main->GetLastError());
+}
+
+// The faults of a step, each with the codes it may be reported with.
+struct StepFault {
+  const char* name;
+  Steps (*steps)();
+  std::vector<int> codes;
+};
+const StepFault kStepFaults[] = {
+    {"exception", [] { return Steps().Exception("java.lang.IllegalStateException", "no"); },
+     {537}},
+    // The request went out: a socket failure of the connection, never retried.
+    {"drop", [] { return Steps().Drop(); }, {200, 201, 202, 203, 204, 205, 206, 207, 208, 209}},
+    {"wrong-kind", [] { return Steps().InPacket(bridge::kClassIdConnectPacket); }, {318}},
+};
+
+bool CodeOf(int code, const StepFault& fault) {
+  return std::find(fault.codes.begin(), fault.codes.end(), code) != fault.codes.end();
+}
+
+// Ends with nothing of the test left in the bridge's table but the session's workspace.
+class WorkspaceNodeFaults : public WorkspaceNode {
+ protected:
+  void SetUp() override {
+    WorkspaceNode::SetUp();
+    if (IsSkipped() || m_main == nullptr) return;
+    for (const auto& object : s_bridge->Objects()) m_before.insert(object.objectId);
+  }
+  void TearDown() override {
+    if (s_bridge != nullptr && m_main != nullptr) {
+      Hook("clearProjects", nullptr, nullptr);
+      FlushReleases();
+      std::vector<std::string> left;
+      for (const auto& object : s_bridge->Objects()) {
+        if (m_before.count(object.objectId) == 0) {
+          left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
+        }
+      }
+      EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+    }
+    WorkspaceNode::TearDown();
+  }
+
+  std::set<std::int64_t> m_before;
+};
+
+// With exceptions off, a name of a listed project that cannot be read is no mismatch: the
+// search ends with that failure, and nothing is removed. So does a listing command that
+// cannot be made.
+TEST_F(WorkspaceNodeFaults, AFailedStepEndsTheSearchWithItsError) {
+  m_workspace.AddProject(CStringVariant("localhost"), CStringVariant("Demo"));
+  CProjectNode demo = m_workspace.GetProjectNode(CStringVariant("Demo"));
+  ASSERT_TRUE(demo.IsValid());
+  // Its answer holds a reference: no answer of the wrong kind.
+  for (const StepFault& fault : {kStepFaults[0], kStepFaults[1]}) {
+    SCOPED_TRACE(std::string("the listing command ") + fault.name);
+    const int mark = Mark();
+    s_bridge->Script("execstatic/getCommandObject", fault.steps());
+    EXPECT_FALSE(m_workspace.GetProjectNode(CStringVariant("Demo")).IsValid());
+    EXPECT_TRUE(CodeOf(m_main->GetLastError(), fault)) << m_main->GetLastError();
+    EXPECT_THAT(CallsSince(mark), Not(Contains("execute")));
+  }
+  for (const StepFault& fault : kStepFaults) {
+    SCOPED_TRACE(fault.name);
+    s_bridge->Script("execmethod/getName", fault.steps());
+    EXPECT_FALSE(m_workspace.GetProjectNode(CStringVariant("Demo")).IsValid());
+    EXPECT_TRUE(CodeOf(m_main->GetLastError(), fault)) << m_main->GetLastError();
+
+    int mark = Mark();
+    s_bridge->Script("execmethod/getName", fault.steps());
+    EXPECT_FALSE(m_workspace.RemoveProject(CStringVariant("Demo")));
+    EXPECT_TRUE(CodeOf(m_main->GetLastError(), fault)) << m_main->GetLastError();
+    EXPECT_THAT(CallsSince(mark), Not(Contains("removeFromWorkspace")));
+
+    // The given project's own name, read before the search.
+    mark = Mark();
+    s_bridge->Script("execmethod/getName", fault.steps());
+    EXPECT_FALSE(m_workspace.RemoveProject(demo));
+    EXPECT_TRUE(CodeOf(m_main->GetLastError(), fault)) << m_main->GetLastError();
+    EXPECT_THAT(CallsSince(mark), Not(Contains("removeFromWorkspace")));
+    EXPECT_EQ(1, m_workspace.GetProjectCount());
+  }
+  EXPECT_TRUE(m_workspace.RemoveProject(CStringVariant("Demo")));
+  EXPECT_EQ(0, m_main->GetLastError());
+}
+
+// With exceptions off an unknown server is dropped as when it is thrown: a project whose
+// names rule it out is passed over, the one sought ends the search with the failure.
+TEST_F(WorkspaceNodeFaults, AnUnknownServerWithExceptionsOffStandsInTheWayOnlyWhenSought) {
+  Hook("addNewProject", "127.0.0.2", "Lost");
+  m_workspace.AddProject(CStringVariant("localhost"), CStringVariant("Demo"));
+  s_bridge->Script("execstatic/getByName",
+                   Steps().Exception("java.net.UnknownHostException", "no such host"));
+  EXPECT_EQ("localhost", ServerOf(m_workspace.GetProjectNode(CStringVariant("Demo"))));
+  EXPECT_EQ(0, m_main->GetLastError());
+  s_bridge->Script("execstatic/getByName",
+                   Steps().Exception("java.net.UnknownHostException", "no such host"));
+  EXPECT_FALSE(m_workspace.GetProjectNode(CStringVariant("lost")).IsValid());
+  EXPECT_EQ(517, m_main->GetLastError());
+}
+
+// The response handler of an addition that could not be made ends the addition with its
+// failure: the workspace is never asked to add without it.
+TEST_F(WorkspaceNodeFaults, AnAdditionWhoseHandlerFailedEndsWithItsError) {
+  for (const StepFault& fault : kStepFaults) {
+    SCOPED_TRACE(fault.name);
+    const int mark = Mark();
+    s_bridge->Script("execmethod/addUserListener", fault.steps());
+    EXPECT_FALSE(m_workspace.AddProject(CStringVariant("localhost"), CStringVariant("Demo"))
+                     .IsValid());
+    EXPECT_TRUE(CodeOf(m_main->GetLastError(), fault)) << m_main->GetLastError();
+    EXPECT_THAT(CallsSince(mark), Not(Contains("addProject")));
+    EXPECT_EQ(0, m_workspace.GetProjectCount());
+  }
 }
 
 }  // namespace
