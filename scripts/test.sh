@@ -43,10 +43,14 @@ if [ "$preset" = windows ]; then
   package="$build/package"
   (cd "$build" && cpack -B "$package" >/dev/null)
   listing=$(cmake -E tar tf "$package"/Zembrix-*-Windows.zip)
-  for file in bin/Zembrix.dll bin/zembrix_platform.dll bin/WLKTranscodeWrapper.dll \
+  for file in bin/Zembrix.dll bin/WLKTranscodeWrapper.dll \
       bin/zyvLibrary.dll bin/Fennick.dll bin/Strandel.dll bin/Basilon.dll bin/Tindal.dll \
       bin/xmogrt.dll bin/zembrix_demo_host.exe bin/zembrix.jar lib/Zembrix.dll.a \
       include/zembrix/engine/ZembrixAPI.h include/zembrix/qrk/runtime/CQRKMain.h; do
     grep -q "/$file\$" <<<"$listing" || { echo "The Windows package lacks $file" >&2; exit 1; }
   done
+  # The platform layer is linked into the libraries that use it: no DLL of it to ship.
+  if grep -q "zembrix_platform" <<<"$listing"; then
+    echo "The Windows package holds the platform layer" >&2; exit 1
+  fi
 fi
