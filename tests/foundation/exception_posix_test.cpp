@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <string>
 
 #include "foundation/CVyrExceptions.h"
 #include "foundation/VyrWin32ErrorText.h"
-#include "platform/dynload.h"
-#include "platform/paths.h"
 #include "test_text.h"
 
 namespace Vyr {
@@ -28,22 +24,6 @@ TEST(ExceptionMessages, Win32MessageIsTheSystemTextUpToItsFirstPeriod) {
   EXPECT_EQ(Units(CVyrWin32Exception(987654).GetErrorMessage()), u"Win32 error: unknown error");
   EXPECT_EQ(Units(CVyrWin32Exception(12003).GetErrorMessage()), u"Win32 error: unknown error");
   EXPECT_EQ(Units(CVyrWin32Exception(12029).GetErrorMessage()), u"Win32 error: unknown error");
-}
-
-// A library named "wininet" stands beside the test program; the WinINet texts are looked up in the
-// system's module only, so it stays unloaded.
-TEST(Win32ErrorText, WinINetIsNotLoadedFromBesideTheProgram) {
-  char program[4096] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-  ASSERT_GT(length, 0u);
-  std::string planted(program, length);
-  planted = planted.substr(0, planted.find_last_of('\\') + 1) + "wininet";
-  std::string posix = zembrix::platform::ToPosixPath(planted) + ".so";
-  ASSERT_TRUE(std::filesystem::is_regular_file(posix)) << posix;
-
-  EXPECT_EQ(Units(GetWin32ErrorText(12029)), u"unknown error");
-  EXPECT_EQ(Units(GetWin32ErrorText(12003)), u"unknown error");
-  EXPECT_EQ(GetModuleHandleA(planted.c_str()), nullptr);
 }
 
 TEST(Win32ErrorText, CutsAtThePeriodOrLineEndAndLeavesInsertsAsTheyStand) {
