@@ -76,7 +76,8 @@ class EngineHost : public ::testing::Test {
     SetEnvironmentVariableW(L"ZEMBRIX_WRAPPER_PATH", nullptr);
   }
 
-  // A copy, not a link: the system takes a link for the built file, which other tests may hold.
+  // A copy, not a link: a link is the built file itself, which other test programs may have
+  // loaded, and then it cannot be removed.
   static void Place(const fs::path& file, const fs::path& folder) {
     fs::copy_file(file, folder / file.filename());
   }
