@@ -1,5 +1,5 @@
 # The tree a host deploys: `cmake --install` (or the CPack archive) lays out, in bin/, the engine
-# library beside its plug-in, the stand-ins, the platform layer and the demo host, with
+# library beside its plug-in, the stand-ins, the platform layer (Linux) and the demo host, with
 # zembrix.jar and (Linux) the reference bridge with its launcher; in include/zembrix/, the
 # native host's contract and the client library's exported classes with every header they
 # include, under the paths the sources use. Test programs and plug-in variants stay out.
@@ -11,7 +11,11 @@ set(_runtime)
 foreach(target Zembrix zembrix_platform WLKTranscodeWrapper zyvLibrary Fennick Strandel Basilon
                Tindal xmogrt zembrix_demo_host)
   if(TARGET ${target})
-    list(APPEND _runtime ${target})
+    # The platform layer is linked into each library on Windows: nothing of it to install there.
+    get_target_property(_type ${target} TYPE)
+    if(NOT _type STREQUAL STATIC_LIBRARY)
+      list(APPEND _runtime ${target})
+    endif()
   endif()
 endforeach()
 # Everything the engine loads sits beside it, on Windows as on Linux; import libraries go to lib/.

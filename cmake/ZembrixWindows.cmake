@@ -13,6 +13,10 @@ if(CMAKE_CROSSCOMPILING AND ZEMBRIX_WINE)
   set(ZEMBRIX_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env WINEPREFIX=${ZEMBRIX_WINEPREFIX}
     WINEDEBUG=-all ${ZEMBRIX_WINE})
+  # The test programs are asked for their tests when ctest starts, not right after each is linked:
+  # the build runs no program under wine, so no wine server starts and ends while it runs (a
+  # program that reaches a server while it shuts down fails at its start).
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   if(NOT EXISTS ${ZEMBRIX_WINEPREFIX}/system.reg)
     message(STATUS "Creating the wine prefix ${ZEMBRIX_WINEPREFIX}")
     find_program(ZEMBRIX_WINEBOOT wineboot REQUIRED)
@@ -23,6 +27,10 @@ if(CMAKE_CROSSCOMPILING AND ZEMBRIX_WINE)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${ZEMBRIX_WINEPREFIX} WINEDEBUG=-all
       ${ZEMBRIX_WINE} reg delete "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug"
       /v Debugger /f OUTPUT_QUIET ERROR_QUIET)
+    # Windows 10's answers, as on the hosts' machines (wine 8 plays Windows 7 unless told otherwise).
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${ZEMBRIX_WINEPREFIX} WINEDEBUG=-all
+      ${ZEMBRIX_WINE} reg add "HKCU\\Software\\Wine" /v Version /d win10 /f
+      OUTPUT_QUIET ERROR_QUIET)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${ZEMBRIX_WINEPREFIX}
       ${ZEMBRIX_WINESERVER} --wait)
   endif()

@@ -14,6 +14,7 @@ constexpr const char* kWrapperLibraryName = "WLKTranscodeWrapper";
 constexpr const char* kWrapperApiVersion = "0.0";
 // An absolute path of the plug-in library that replaces the folder of the engine library.
 constexpr const char* kWrapperPathVariable = "ZEMBRIX_WRAPPER_PATH";
+constexpr const char16_t* kWrapperPathVariableW = u"ZEMBRIX_WRAPPER_PATH";
 
 enum WrapperLoaderState : int {
   kLoaderEntriesFound = 0,
@@ -26,7 +27,7 @@ class WrapperLoader {
  public:
   // Loads the library at path (a Windows-form or POSIX path, extension added by the platform)
   // and looks its entries up.
-  WrapperLoader(const std::string& path, const char* version);
+  WrapperLoader(const std::u16string& path, const char* version);
 
   // The plug-in object, or null: library not loaded, version refused, no create entry, or the
   // create entry threw.
@@ -47,10 +48,11 @@ class WrapperLoader {
 // absolute path, else the folder of the engine library + "\" + name. Never a bare name (the
 // platform's library search could then load a library planted in the search path). Empty when
 // the setting is relative (refused, with a log line) or the engine's folder is unknown.
-std::string WrapperLibraryPath(const char* name, CLogger* logger);
+std::u16string WrapperLibraryPath(const char* name, CLogger* logger);
 
 // True for "X:\...", "X:/...", "\\..." and "/...".
 bool IsAbsoluteLibraryPath(const std::string& path);
+bool IsAbsoluteLibraryPath(const std::u16string& path);
 
 // Loads the plug-in by name with the version text; null on any failure, never throws.
 WLKWrapperAPI* LoadWrapper(const char* name, const char* version, CLogger* logger);

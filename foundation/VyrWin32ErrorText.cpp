@@ -20,9 +20,10 @@ constexpr DWORD kIgnoreInserts = FORMAT_MESSAGE_IGNORE_INSERTS;
 using GetLastResponseInfoW = BOOL (*)(LPDWORD error, char16_t* buffer, LPDWORD length);
 
 // Resolved once and kept for the life of the process; a second resolution from a racing thread
-// is harmless, and the local statics make it a single one anyway.
+// is harmless, and the local statics make it a single one anyway. From the system folder only: a
+// bare name would be looked for beside the program first, where anyone may have put a library.
 HMODULE WinINet() {
-  static const HMODULE module = LoadLibraryA("wininet");
+  static const HMODULE module = LoadLibraryExA("wininet", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return module;
 }
 

@@ -28,6 +28,16 @@ inline DWORD GetModuleFileNameW(HMODULE module, char16_t* fileName, DWORD size) 
 HMODULE LoadLibraryA(LPCSTR fileName);
 HMODULE LoadLibraryW(LPCWSTR fileName);
 
+// LoadLibraryExA's search flag for the system's own folder: System32 on Windows, here the folder
+// of the system's C library (kernel32 is this library, as with LoadLibraryA).
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800u
+
+// Flags 0 and no file: LoadLibraryA. LOAD_LIBRARY_SEARCH_SYSTEM32: a bare name is looked for in
+// the system folder alone, never beside the program nor on the loader's search path (missing ->
+// ERROR_MOD_NOT_FOUND); a full path is loaded as it stands. A file handle, another flag or a
+// relative path with a folder -> ERROR_INVALID_PARAMETER.
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
+
 // "kernel32" names this library itself, which stands in for it; GetProcAddress on it finds the
 // functions the system looks up by name there (InitializeCriticalSectionAndSpinCount).
 

@@ -13,11 +13,10 @@
 #endif
 
 // The platform library's own helpers (the Win32 calls are the system's on Windows). On POSIX the
-// library shows everything it defines, as kernel32 would.
+// library shows everything it defines, as kernel32 would; on Windows it is linked into each
+// module that uses it and shows nothing.
 #if !defined(_WIN32)
 #define ZEMBRIX_PLATFORM_API __attribute__((visibility("default")))
-#elif defined(zembrix_platform_EXPORTS)
-#define ZEMBRIX_PLATFORM_API __declspec(dllexport)
 #else
-#define ZEMBRIX_PLATFORM_API __declspec(dllimport)
+#define ZEMBRIX_PLATFORM_API
 #endif

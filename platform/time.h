@@ -12,6 +12,12 @@
 namespace zembrix::platform {
 // Sleep of the seam: the hook when one is set, else the system's Sleep.
 ZEMBRIX_PLATFORM_API void SleepThroughHook(DWORD milliseconds);
+
+// Each module linked with this layer has its own seam (the library is static here). A module
+// whose code sleeps through the seam (the engine library, a program) exports the setter of its
+// copy under this C name, SleepHook (*)(SleepHook), so that a host reaches the seam of a library
+// it loads through GetProcAddress.
+constexpr char kSleepHookSetterName[] = "ZembrixPlatformSetSleepHook";
 }  // namespace zembrix::platform
 
 // The code above calls Sleep by its Win32 name; on Windows the name is routed to the seam, as
@@ -52,7 +58,7 @@ namespace zembrix::platform {
 
 using SleepHook = void (*)(DWORD milliseconds);
 // Replaces what Sleep does; null restores the real sleep. Returns the previous hook (null when
-// the real sleep was in place). Process-wide.
+// the real sleep was in place). Process-wide on POSIX; on Windows, the calling module's copy.
 ZEMBRIX_PLATFORM_API SleepHook SetSleepHook(SleepHook hook);
 
 // Broken-down local time of a moment in seconds since 1970-01-01 UTC (thread-safe; the code

@@ -19,18 +19,20 @@ done
 bash scripts/deps.sh "$preset"
 build=${ZEMBRIX_BUILD_PREFIX:-build/}$preset
 cmake --preset "$preset" -B "$build"
+if [ "$preset" = windows ]; then
+  export WINEPREFIX="$(cd "$build" && pwd)/wineprefix" WINEDEBUG=-all
+  # One wine server for the whole run, started before the build (configuring made the prefix): a
+  # program that reaches a server while that one shuts down cannot connect, retries for a few
+  # seconds and ends with status 1 and no output. The build runs no program under wine (the tests
+  # are listed when ctest starts); the server stays until this script ends.
+  mkdir -p "$WINEPREFIX"
+  wineserver --persistent=3600
+  trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
+  # Windows 10's answers, also in a prefix made before CMake set them when it makes one.
+  wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
+fi
 cmake --build "$build" ${ZEMBRIX_BUILD_JOBS:+-j"$ZEMBRIX_BUILD_JOBS"}
 build=$(cd "$build" && pwd)
-if [ "$preset" = windows ]; then
-  export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
-  # One wine server for the whole run: a server that ends between two test programs can make the
-  # next one fail at its start. It needs the prefix folder; the first wine call fills it.
-  mkdir -p "$WINEPREFIX"
-  wineserver --persistent=60
-  # Windows 10's answers (wine 8 plays Windows 7 unless told otherwise), as on the hosts' machines.
-  wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
-  trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
-fi
 repeat=()
 if [ "$preset" = windows ]; then
   # Under load wine now and then fails to start a test program, which then ends at once without
@@ -78,10 +80,14 @@ if [ "$preset" = windows ]; then
   package="$build/package"
   (cd "$build" && cpack -B "$package" >/dev/null)
   listing=$(cmake -E tar tf "$package"/Zembrix-*-Windows.zip)
-  for file in bin/Zembrix.dll bin/zembrix_platform.dll bin/WLKTranscodeWrapper.dll \
+  for file in bin/Zembrix.dll bin/WLKTranscodeWrapper.dll \
       bin/zyvLibrary.dll bin/Fennick.dll bin/Strandel.dll bin/Basilon.dll bin/Tindal.dll \
       bin/xmogrt.dll bin/zembrix_demo_host.exe bin/zembrix.jar lib/Zembrix.dll.a \
       include/zembrix/engine/ZembrixAPI.h include/zembrix/qrk/runtime/CQRKMain.h; do
     grep -q "/$file\$" <<<"$listing" || { echo "The Windows package lacks $file" >&2; exit 1; }
   done
+  # The platform layer is linked into the libraries that use it: no DLL of it to ship.
+  if grep -q "zembrix_platform" <<<"$listing"; then
+    echo "The Windows package holds the platform layer" >&2; exit 1
+  fi
 fi

@@ -52,16 +52,19 @@ bool Resolve(HMODULE library, const char* name, Function* function) {
 }
 
 // The library in the host's own folder, so that the engine finds its plug-in and stand-ins
-// beside itself.
+// beside itself. Wide forms: the folder's name may hold characters the ANSI code page lacks.
 HMODULE LoadEngine(EngineInterface* engine) {
-  char self[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string path(self, length);
-  const std::size_t slash = path.find_last_of("\\/");
-  path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kEngineLibrary;
-  HMODULE library = LoadLibraryA(path.c_str());
+  char16_t self[32768] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, self, 32768);
+  std::u16string path(self, length < 32768 ? length : 0);
+  const std::size_t slash = path.find_last_of(u"\\/");
+  path = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+  for (const char* c = kEngineLibrary; *c != '\0'; ++c) path += static_cast<char16_t>(*c);
+  HMODULE library = LoadLibraryW(path.c_str());
   if (library == nullptr) {
-    std::cerr << "Cannot load " << path << ", error " << GetLastError() << std::endl;
+    std::string shown;
+    zembrix::platform::Utf16ToUtf8(path.c_str(), &shown);
+    std::cerr << "Cannot load " << shown << ", error " << GetLastError() << std::endl;
     return nullptr;
   }
   if (!Resolve(library, "KvCheckAPIVersion", &engine->checkAPIVersion) ||

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gnu/libc-version.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,28 @@ std::string ExecutableFolder() {
   if (length <= 0) return std::string();
   std::string path(buffer, static_cast<std::size_t>(length));
   return path.substr(0, path.find_last_of('/') + 1);
+}
+
+// The folder of the system's C library: where Windows keeps kernel32, System32.
+const std::string& SystemFolder() {
+  static const std::string folder = [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&gnu_get_libc_version), &info) == 0 ||
+        info.dli_fname == nullptr) {
+      return std::string();
+    }
+    char resolved[PATH_MAX];
+    const std::string path = realpath(info.dli_fname, resolved) != nullptr ? resolved : info.dli_fname;
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  }();
+  return folder;
+}
+
+// "X:\..." or "\\server\...": a path that names its folder whatever the current one is.
+bool IsFullWindowsPath(const std::string& name) {
+  if (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) return true;
+  return name.size() >= 2 && (name[0] == '\\' || name[0] == '/') && (name[1] == '\\' || name[1] == '/');
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -230,6 +253,34 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
   std::string beside = ExecutableFolder() + name;
   if (IsRegularFile(beside)) return Open(beside);
   return Open(name);
+}
+
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+  if (flags == 0 && file == nullptr) return LoadLibraryA(fileName);
+  if (fileName == nullptr || fileName[0] == '\0' || file != nullptr ||
+      flags != LOAD_LIBRARY_SEARCH_SYSTEM32) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (IsKernelName(fileName)) {
+    if (void* platform = PlatformHandle()) return static_cast<HMODULE>(platform);
+  }
+  std::string name = WithExtension(fileName);
+  if (HasFolder(name)) {
+    if (!IsFullWindowsPath(name)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    std::string posix = ToPosixPath(name);
+    if (posix.empty()) return nullptr;
+    return Open(posix);
+  }
+  const std::string& folder = SystemFolder();
+  if (folder.empty() || !IsRegularFile(folder + name)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  return Open(folder + name);
 }
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {

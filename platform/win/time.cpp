@@ -21,6 +21,10 @@ bool SystemTimeOfUnix(std::int64_t secondsSince1970, SYSTEMTIME* out) {
 
 SleepHook SetSleepHook(SleepHook hook) { return g_sleepHook.exchange(hook); }
 
+extern "C" __declspec(dllexport) SleepHook ZembrixPlatformSetSleepHook(SleepHook hook) {
+  return SetSleepHook(hook);
+}
+
 void SleepThroughHook(DWORD milliseconds) {
   if (SleepHook hook = g_sleepHook.load()) {
     hook(milliseconds);

@@ -1,5 +1,6 @@
 // The plug-in loader's failure paths and the media engine's initialisation states.
 #include "engine/WrapperLoader.h"
+#include "platform/paths.h"
 #include "tests/engine/JobFixture.h"
 
 namespace enginetest {
@@ -93,12 +94,13 @@ TEST_F(LoaderTest, AbsolutePathForms) {
 }
 
 TEST_F(LoaderTest, LoaderStatesFollowTheSteps) {
-  const std::string folder = ProgramFolder() + "\\";
-  EXPECT_EQ(kLoaderCreated, WrapperLoader(folder + "NoSuchWrapper", "0.0").State());
-  EXPECT_EQ(kLoaderEntriesFound, WrapperLoader(folder + "WLKTranscodeWrapper", "0.0").State());
-  EXPECT_EQ(kLoaderCheckingVersion, WrapperLoader(folder + "WLKTranscodeWrapper", "9.9").State());
-  EXPECT_EQ(kLoaderLibraryLoaded, WrapperLoader(folder + "WLKNoDelete", "0.0").State());
-  EXPECT_EQ(nullptr, WrapperLoader(folder + "WLKNoCreate", "0.0").Create());
+  std::u16string folder;
+  ASSERT_TRUE(zembrix::platform::Utf8ToUtf16(ProgramFolder() + "\\", &folder));
+  EXPECT_EQ(kLoaderCreated, WrapperLoader(folder + u"NoSuchWrapper", "0.0").State());
+  EXPECT_EQ(kLoaderEntriesFound, WrapperLoader(folder + u"WLKTranscodeWrapper", "0.0").State());
+  EXPECT_EQ(kLoaderCheckingVersion, WrapperLoader(folder + u"WLKTranscodeWrapper", "9.9").State());
+  EXPECT_EQ(kLoaderLibraryLoaded, WrapperLoader(folder + u"WLKNoDelete", "0.0").State());
+  EXPECT_EQ(nullptr, WrapperLoader(folder + u"WLKNoCreate", "0.0").Create());
 }
 
 TEST_F(LoaderTest, MediaEngineInitialisationStates) {

@@ -32,6 +32,28 @@ TEST(DynamicLoad, BareNameGetsTheLibraryExtensionAndIsFoundBesideTheProgram) {
   EXPECT_TRUE(FreeLibrary(module));
 }
 
+// The system-folder search: the system's own library is found, a library beside the program is
+// not (a bare name alone would find it there first); a full path is loaded as it stands.
+TEST(DynamicLoad, SystemFolderSearchLeavesTheProgramsFolderOut) {
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryExA("PlatformTestModule", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  HMODULE kernel = LoadLibraryExA("kernel32", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  EXPECT_NE(kernel, nullptr) << GetLastError();
+  if (kernel != nullptr) FreeLibrary(kernel);
+
+  char program[4096] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+  ASSERT_GT(length, 0u);
+  std::string full(program, length);
+  full = full.substr(0, full.find_last_of('\\') + 1) + "PlatformTestModule" + kExtension;
+  HMODULE module = LoadLibraryExA(full.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  ASSERT_NE(module, nullptr) << full << ": " << GetLastError();
+  EXPECT_EQ(module, LoadLibraryA("PlatformTestModule"));
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(DynamicLoad, MissingLibrariesAndFunctionsGiveTheirCodes) {
   SetLastError(0);
   EXPECT_EQ(LoadLibraryA("NoSuchLibraryHere"), nullptr);
