@@ -24,7 +24,7 @@ struct FaultKind {
   Fault fault;
   const char* name;
   bool perCommand;  // one case per command k; else one case per operation
-  // The failure codes the Parts give for the fault (success with the clean value is always
+  // The failure codes the library gives for the fault (success with the clean value is always
   // right as well).
   std::vector<int> codes;
 };

@@ -80,8 +80,8 @@ const FaultKind* KindNamed(const std::string& name) {
   return nullptr;
 }
 
-// Faults still open; a change that mends one removes its row, and the matrix then holds the mend
-// in place.
+// Faults still open, and outcomes the library gives by its own rules that the checks would flag;
+// a change that mends one removes its row, and the matrix then holds the mend in place.
 const std::vector<KnownFault>& KnownFaults() {
   static const std::vector<KnownFault> known = {
       // With exceptions off, a step whose object creation failed leaves that object without
@@ -93,6 +93,9 @@ const std::vector<KnownFault>& KnownFaults() {
        "a failed temporary project node is reported invalid (314) by the adding step"},
       {"CCommandObject::GetStaticField", "busy", "wrong-value",
        "no connection: an unbound proxy and no error (as its header documents)"},
+      // A nested call inside a callback gets an answer of the wrong kind: the packet is read
+      // whole and refused (318), yet the connection is marked out of step, so the response
+      // handler gives 207 for the callback and that ends the outer command.
       {"COperationEvent::*", "wrong-kind", "unexpected-failure",
        "goes on after a refused answer and reports the next step's 207"},
       {"CFileOperationEvent::*", "wrong-kind", "unexpected-failure",
