@@ -35,6 +35,8 @@ public final class Bridge {
   private final ReentrantReadWriteLock acting = new ReentrantReadWriteLock();
   /** The process the bridge is now; each restart makes a new one. */
   private volatile int process;
+  /** Set while a restart is under way; commands then take the acting lock to see its end. */
+  private volatile boolean restarting;
 
   /** firstSession 0 or below: the first session comes from the start time. */
   public Bridge(BridgeLog log, int firstSession) {
@@ -77,20 +79,25 @@ public final class Bridge {
     // A dead process runs nothing more: a command of its connections, also one that a hold kept
     // waiting, is not carried out (see ClientSession), and one under way, whose connection is
     // reset first, ends before the table is emptied.
-    ClientSession.endAll();
-    holds.clear();
+    restarting = true;
     int first;
-    acting.writeLock().lock();
     try {
-      process++;
-      first = sessions.restart();
-      table.restart();
-      listeners.clear();
-      for (Project project : SimulatedServer.projects()) {
-        ProjectLogin.of(project).logout();
+      ClientSession.endAll();
+      holds.clear();
+      acting.writeLock().lock();
+      try {
+        process++;
+        first = sessions.restart();
+        table.restart();
+        listeners.clear();
+        for (Project project : SimulatedServer.projects()) {
+          ProjectLogin.of(project).logout();
+        }
+      } finally {
+        acting.writeLock().unlock();
       }
     } finally {
-      acting.writeLock().unlock();
+      restarting = false;
     }
     log.line("restarted: first session " + first);
     return first;
@@ -99,6 +106,11 @@ public final class Bridge {
   /** The process the bridge is now; a connection keeps the one it was accepted by. */
   int process() {
     return process;
+  }
+
+  /** Whether a restart is under way. */
+  boolean restarting() {
+    return restarting;
   }
 
   /** Held while a command of a connection acts on what the process holds. */

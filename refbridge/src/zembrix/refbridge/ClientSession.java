@@ -142,11 +142,20 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       throws IOException, InterruptedException, Ended {
     bridge.received.record(number, packet.classId, command);
     zembrix.refbridge.gateway.CallerSession.enter(command);
-    Lock acting = actAsProcess();
-    try {
-      releasePiggyBacked(command);
-    } finally {
-      acting.unlock();
+    // A command of a process that has ended (a restart) died with it and uses up no script.
+    // Only a command that acts at once, or one that meets a restart, takes the lock for that.
+    TpValue releases = command.get("brelease");
+    if (releases != null || bridge.restarting()) {
+      Lock acting = actAsProcess();
+      try {
+        if (releases != null) {
+          releasePiggyBacked(releases);
+        }
+      } finally {
+        acting.unlock();
+      }
+    } else if (ofEndedProcess()) {
+      throw new Ended();
     }
     BridgeCommand decoded = Commands.decode(command);
     Script script = bridge.scripts.take(command);
@@ -160,9 +169,8 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     answer(command, decoded, Protocol.VALUE_PACKET);
   }
 
-  private void releasePiggyBacked(Command command) {
-    TpValue releases = command.get("brelease");
-    if (releases != null && releases.classId() == Protocol.HPP_OBJECT_INFO_ARRAY) {
+  private void releasePiggyBacked(TpValue releases) {
+    if (releases.classId() == Protocol.HPP_OBJECT_INFO_ARRAY) {
       @SuppressWarnings("unchecked")
       List<ObjectRef> refs = (List<ObjectRef>) releases.value();
       for (ObjectRef ref : refs) {
@@ -218,7 +226,8 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       throws IOException, InterruptedException, Ended {
     switch (step.kind()) {
       case Step.HOLD:
-        if (!bridge.holds.await(step.args().get(0))) {
+        // A connection of an ended process (a restart) waits in no hold: it acts no more.
+        if (!bridge.holds.await(step.args().get(0), this::ofEndedProcess)) {
           throw new Ended();
         }
         return true;
@@ -387,11 +396,15 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   private Lock actAsProcess() throws Ended {
     Lock acting = bridge.acting();
     acting.lock();
-    if (processEnded || process != bridge.process()) {
+    if (ofEndedProcess()) {
       acting.unlock();
       throw new Ended();
     }
     return acting;
+  }
+
+  private boolean ofEndedProcess() {
+    return processEnded || process != bridge.process();
   }
 
   private void reset() {
