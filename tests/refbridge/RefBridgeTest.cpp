@@ -3,8 +3,10 @@
 // also check the bridge's codec from outside its own language.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/winsock.h"
@@ -270,6 +272,30 @@ TEST_F(RefBridgeTest, BadRequestsAreReportedAsErrors) {
   EXPECT_FALSE(bridge_.WaitReceived(1, 10));
   bridge_.SetRecording(false);
   EXPECT_THROW(bridge_.Command("RECORD"), std::runtime_error);
+}
+
+TEST_F(RefBridgeTest, ThreadsSharingTheControlChannelEachGetTheirOwnAnswer) {
+  // A test's restarter thread and its main thread share one control connection.
+  for (int i = 0; i < 3; ++i) bridge_.Seed("java.lang.String", "x");
+  std::atomic<int> wrong{0};
+  auto repeat = [&](auto request) {
+    return [&wrong, request] {
+      for (int i = 0; i < 300; ++i) {
+        try {
+          if (!request()) ++wrong;
+        } catch (const std::exception&) {
+          ++wrong;
+        }
+      }
+    };
+  };
+  std::thread sessions(repeat([this] { return bridge_.Session() == 1; }));
+  std::thread listings(repeat([this] { return bridge_.Objects().size() == 3u; }));
+  std::thread waits(repeat([this] { return !bridge_.WaitHeld("never", 0); }));
+  sessions.join();
+  listings.join();
+  waits.join();
+  EXPECT_EQ(0, wrong.load());
 }
 
 TEST_F(RefBridgeTest, StopEndsTheProcess) {
