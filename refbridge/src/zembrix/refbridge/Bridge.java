@@ -1,11 +1,12 @@
 package zembrix.refbridge;
 
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicLong;
 import java.util.concurrent.locks.Lock;
-import java.util.concurrent.locks.ReentrantReadWriteLock;
 import java.util.function.IntSupplier;
 import net.vyr.Tolvex.Project;
 import net.vyr.Tolvex.ProjectLogin;
@@ -31,12 +32,16 @@ public final class Bridge {
   private final ThreadLocal<IntSupplier> threadSession = new ThreadLocal<>();
   private final AtomicLong sequence = new AtomicLong(1);
   private final AtomicInteger connections = new AtomicInteger();
-  /** Held (shared) while a command acts; a restart takes it alone to empty what they act on. */
-  private final ReentrantReadWriteLock acting = new ReentrantReadWriteLock();
   /** The process the bridge is now; each restart makes a new one. */
   private volatile int process;
-  /** Set while a restart is under way; commands then take the acting lock to see its end. */
+  /**
+   * Set while a restart is under way. Each connection has a lock of its own that it holds while
+   * a command acts (see ClientSession), so that commands of different connections share nothing;
+   * a restart sets this, then takes every connection's lock, and a command that begins meanwhile
+   * waits on {@link #restartEnd} until it is over.
+   */
   private volatile boolean restarting;
+  private final Object restartEnd = new Object();
 
   /** firstSession 0 or below: the first session comes from the start time. */
   public Bridge(BridgeLog log, int firstSession) {
@@ -81,23 +86,26 @@ public final class Bridge {
     // reset first, ends before the table is emptied.
     restarting = true;
     int first;
+    List<Lock> quiet = new ArrayList<>();
     try {
       ClientSession.endAll();
       holds.clear();
-      acting.writeLock().lock();
-      try {
-        process++;
-        first = sessions.restart();
-        table.restart();
-        listeners.clear();
-        for (Project project : SimulatedServer.projects()) {
-          ProjectLogin.of(project).logout();
-        }
-      } finally {
-        acting.writeLock().unlock();
+      ClientSession.quiesceAll(quiet);
+      process++;
+      first = sessions.restart();
+      table.restart();
+      listeners.clear();
+      for (Project project : SimulatedServer.projects()) {
+        ProjectLogin.of(project).logout();
       }
     } finally {
-      restarting = false;
+      synchronized (restartEnd) {
+        restarting = false;
+        restartEnd.notifyAll();
+      }
+      for (Lock lock : quiet) {
+        lock.unlock();
+      }
     }
     log.line("restarted: first session " + first);
     return first;
@@ -113,9 +121,13 @@ public final class Bridge {
     return restarting;
   }
 
-  /** Held while a command of a connection acts on what the process holds. */
-  Lock acting() {
-    return acting.readLock();
+  /** Waits until no restart is under way. */
+  void awaitRestartEnd() throws InterruptedException {
+    synchronized (restartEnd) {
+      while (restarting) {
+        restartEnd.wait();
+      }
+    }
   }
 
   /** The sequence number of the next message the bridge sends. */

@@ -11,6 +11,7 @@ import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.locks.Lock;
+import java.util.concurrent.locks.ReentrantReadWriteLock;
 import zembrix.refbridge.codec.BlockCut;
 import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.codec.Message;
@@ -58,6 +59,11 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   private int connectionType = -1;
   /** The client's session once it asked ("getsession"); 0 before. */
   private volatile int session;
+  /**
+   * Held (shared) while a command of this connection acts on what the process holds; a restart
+   * takes it alone. Only this connection's thread and a restart ever take it.
+   */
+  private final ReentrantReadWriteLock acting = new ReentrantReadWriteLock();
 
   ClientSession(Bridge bridge, Socket socket) throws IOException {
     this.bridge = bridge;
@@ -82,6 +88,19 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     for (ClientSession session : LIVE) {
       session.processEnded = true;
       session.reset();
+    }
+  }
+
+  /**
+   * Waits until no command of any connection acts, and keeps them out: each connection's lock,
+   * taken alone, goes to {@code taken} for the caller to give back. A connection that appears
+   * meanwhile sees the restart under way (set before this) and waits for its end.
+   */
+  static void quiesceAll(List<Lock> taken) {
+    for (ClientSession session : LIVE) {
+      Lock alone = session.acting.writeLock();
+      alone.lock();
+      taken.add(alone);
     }
   }
 
@@ -184,7 +203,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
    * packet; a script may ask for another packet class, which then carries either.
    */
   private void answer(Command command, BridgeCommand decoded, long packetClass)
-      throws IOException, Ended {
+      throws IOException, InterruptedException, Ended {
     long failureClass = packetClass == Protocol.VALUE_PACKET ? Protocol.EXCEPTION_PACKET
         : packetClass;
     if (decoded == null) {
@@ -393,14 +412,23 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
    * The bridge's lock for a command that acts, taken; a connection of a process that has ended
    * since (a restart) acts no more and ends, as it would have died with that process.
    */
-  private Lock actAsProcess() throws Ended {
-    Lock acting = bridge.acting();
-    acting.lock();
+  private Lock actAsProcess() throws Ended, InterruptedException {
+    Lock shared = acting.readLock();
+    while (true) {
+      shared.lock();
+      // A command served inside one under way (during its callback) goes on as that one does;
+      // any other waits until a restart under way is over.
+      if (!bridge.restarting() || acting.getReadHoldCount() > 1) {
+        break;
+      }
+      shared.unlock();
+      bridge.awaitRestartEnd();
+    }
     if (ofEndedProcess()) {
-      acting.unlock();
+      shared.unlock();
       throw new Ended();
     }
-    return acting;
+    return shared;
   }
 
   private boolean ofEndedProcess() {
