@@ -1,15 +1,20 @@
 // Calls per second through the reference bridge as client threads are added, beside a minimal
 // Java echo of the same request bytes over loopback at the same thread count. Each thread owns
-// one command connection (with a reference manager of its own, so the figure is the bridge's and
-// the sockets', not the client library's shared locks) and one echo connection. The two sides
-// take turns in short phases, several rounds each, so that the machine's load bends both alike;
-// the first round warms both JVMs up and is not counted.
+// one command connection of the client library (with a reference manager of its own), one bare
+// socket to the bridge and one to the echo. Three sides take turns in short phases, several
+// rounds each, so that the machine's load bends them alike; a warm-up before the first count and
+// the first round of each count are not counted.
 //
-// Counters: bridge_calls_per_s, echo_calls_per_s and bridge_over_echo (the bridge's calls/s over
-// the echo's). recording:1 leaves the bridge's record of received commands on (what tests read
-// back; emptied after each phase), recording:0 turns it off as the real bridge keeps none.
-// Left out: log-in, notifications and callbacks; every call is one "execmethod" ("length" of a
-// remote String) and its value answer.
+// Counters (calls/s in total over the threads):
+//   bridge_calls_per_s  the client library's "execmethod" calls through the bridge
+//   raw_calls_per_s     the same request bytes on a bare socket through the bridge: the bridge's
+//                       own share, without the client library's
+//   echo_calls_per_s    the same request bytes through the Java echo
+//   bridge_over_echo, raw_over_echo  the ratios
+// recording:1 leaves the bridge's record of received commands on (what tests read back; emptied
+// after each phase), recording:0 turns it off as the real bridge keeps none.
+// Left out: log-in, notifications and callbacks, and the client library's shared reference
+// manager; every call is one "execmethod" ("length" of a remote String) and its value answer.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -42,6 +47,7 @@ using zembrix::refbridge::RefBridgeOptions;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
+constexpr int kWarmUpRounds = 4;
 constexpr auto kPhase = std::chrono::milliseconds(250);
 constexpr std::int32_t kLength = 23;
 
@@ -284,6 +290,18 @@ void BM_BridgeScalingOverJavaEcho(benchmark::State& state) {
   double bridgeRate = 0;
   double rawRate = 0;
   double echoRate = 0;
+  static bool warmed = false;
+  if (!warmed) {
+    // Both JVMs compile the code of a call once they have seen many of them.
+    Crew crew(4, servers);
+    for (int round = 0; round < kWarmUpRounds; ++round) {
+      crew.Run(Side::kBridge);
+      crew.Run(Side::kRawBridge);
+      crew.Run(Side::kEcho);
+      servers.bridge.Clear();
+    }
+    warmed = true;
+  }
   for (auto _ : state) {
     Crew crew(threads, servers);
     std::int64_t bridgeCalls = 0, rawCalls = 0, echoCalls = 0;
