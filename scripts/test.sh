@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project and runs its tests. Usage: scripts/test.sh [default|asan|tsan|windows]
+# [--full-matrix]: the fault matrices run every command of every operation instead of their
+# sample (ZEMBRIX_FAULT_MATRIX=full; ZEMBRIX_FAULT_SEED replays a sample, see README.md).
 # The build folder is build/<preset>; ZEMBRIX_BUILD_PREFIX puts another text before the preset's
 # name (/tmp/mine- gives /tmp/mine-<preset>). ZEMBRIX_BUILD_JOBS and ZEMBRIX_TEST_JOBS bound the
 # parallel build and test jobs.
@@ -7,7 +9,13 @@
 # run under wine (prefix in the build folder), then one whole job of the demo host under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${1:-default}
+preset=default
+for arg in "$@"; do
+  case "$arg" in
+    --full-matrix) export ZEMBRIX_FAULT_MATRIX=full ;;
+    *) preset=$arg ;;
+  esac
+done
 bash scripts/deps.sh "$preset"
 build=${ZEMBRIX_BUILD_PREFIX:-build/}$preset
 cmake --preset "$preset" -B "$build"

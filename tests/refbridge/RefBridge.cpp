@@ -291,13 +291,48 @@ void RefBridge::Start() {
     throw std::runtime_error("the bridge announced itself unexpectedly");
   }
   port_ = std::stoi(ready[1].substr(5));
+  for (const std::string& token : ready) {
+    if (token.rfind("control=", 0) == 0) controlPort_ = std::stoi(token.substr(8));
+  }
 #endif
+}
+
+void RefBridge::Attach(int port, int controlPort) {
+  if (impl_->started || impl_->control != INVALID_SOCKET) {
+    throw std::runtime_error("the harness already has a bridge");
+  }
+  if (!impl_->winsock) {
+    ws::WSADATA data;
+    if (ws::WSAStartup(ws::MAKEWORD(1, 1), &data) != 0) throw std::runtime_error("WSAStartup");
+    impl_->winsock = true;
+  }
+  ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ws::sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.S_un.S_addr = ws::htonl(INADDR_LOOPBACK);
+  address.sin_port = ws::htons(static_cast<ws::u_short>(controlPort));
+  if (s == INVALID_SOCKET ||
+      ws::connect(s, reinterpret_cast<ws::sockaddr*>(&address), sizeof address) != 0) {
+    if (s != INVALID_SOCKET) ws::closesocket(s);
+    throw std::runtime_error("cannot reach the bridge's control port " +
+                             std::to_string(controlPort));
+  }
+  impl_->control = s;
+  port_ = port;
+  controlPort_ = controlPort;
 }
 
 void RefBridge::Stop() { StopProcess(true); }
 
 void RefBridge::StopProcess(bool removeFolder) {
-  if (!impl_->started) return;
+  if (!impl_->started) {
+    if (impl_->control != INVALID_SOCKET) {  // attached: the bridge is not ours to end
+      ws::closesocket(impl_->control);
+      impl_->control = INVALID_SOCKET;
+      impl_->pending.clear();
+    }
+    return;
+  }
   if (impl_->control != INVALID_SOCKET) {
     if (!options_.echoServer) {
       try {
@@ -432,6 +467,18 @@ std::vector<BridgeRelease> RefBridge::Releases() {
     releases.push_back({std::stoll(t[0]), std::stoll(t[1]), std::stoll(t[2])});
   }
   return releases;
+}
+
+std::vector<int> RefBridge::Executed(int fromSeq) {
+  std::vector<std::string> lines;
+  CommandLines("EXECUTED " + std::to_string(fromSeq), &lines);
+  std::vector<int> times;
+  for (const std::string& line : lines) {
+    std::vector<std::string> t = Split(line);
+    if (t.size() != 2) throw std::runtime_error("bad EXECUTED line: " + line);
+    times.push_back(std::stoi(t[1]));
+  }
+  return times;
 }
 
 std::int64_t RefBridge::Seed(const std::string& javaClass, const std::string& text) {

@@ -103,8 +103,12 @@ class RefBridge {
 
   void Start();  // returns once the bridge listens
   void Stop();   // QUIT, then terminate if it has not ended
+  // A second control connection to a bridge that another harness started (a child process of
+  // the test drives it as its own); Stop then only closes that connection.
+  void Attach(int port, int controlPort);
 
   int Port() const { return port_; }
+  int ControlPort() const { return controlPort_; }
   static const char16_t* Host() { return u"127.0.0.1"; }
 
   // match: "*", an op code ("execmethod"), or op code and method ("execmethod/length");
@@ -118,6 +122,9 @@ class RefBridge {
   std::vector<BridgeObject> Objects();
   // Every id handed out or released since the start or the last Clear, in id order.
   std::vector<BridgeRelease> Releases();
+  // How often the bridge executed each command received from fromSeq on, by sequence number
+  // (0: received only, as when a script dropped or answered it instead).
+  std::vector<int> Executed(int fromSeq = 1);
   std::int64_t Seed(const std::string& javaClass, const std::string& text = {});
   std::int32_t Session();
   std::int32_t NewSession();
@@ -145,6 +152,7 @@ class RefBridge {
   RefBridgeOptions options_;
   std::unique_ptr<Impl> impl_;
   int port_ = 0;
+  int controlPort_ = 0;
 };
 
 // %XX escaping of one token of the control protocol.

@@ -186,6 +186,34 @@ TEST_F(RefBridgeTest, ScriptsApplyAfterTheSkippedCommands) {
   EXPECT_TRUE(client.Read(1).empty());
 }
 
+TEST_F(RefBridgeTest, CountsExecutionsApartFromWhatArrived) {
+  bridge_.Script("getsession", Steps().Drop(), /*skip=*/1);
+  bridge_.Script("getsession", Steps().Exception("java.lang.IllegalStateException", "no"));
+  for (int i = 0; i < 3; ++i) {
+    Client client(bridge_.Port());
+    client.Send(GetSessionRequest());
+    client.Read(1);
+  }
+  // The scripted exception and the drop replace the execution; the third runs.
+  EXPECT_EQ(std::vector<int>({0, 0, 1}), bridge_.Executed());
+  EXPECT_EQ(std::vector<int>({1}), bridge_.Executed(3));
+  bridge_.Script("getsession", Steps().Drop());
+  EXPECT_EQ("1", bridge_.Command("DISARM")) << "one script was left unused";
+  EXPECT_EQ("0", bridge_.Command("DISARM"));
+  bridge_.Clear();
+  EXPECT_TRUE(bridge_.Executed().empty());
+}
+
+TEST_F(RefBridgeTest, AnAttachedHarnessDrivesTheSameBridgeAndLeavesItRunning) {
+  RefBridge second;
+  second.Attach(bridge_.Port(), bridge_.ControlPort());
+  const std::int64_t id = second.Seed("java.lang.String", "shared");
+  ASSERT_EQ(1u, bridge_.Objects().size());
+  EXPECT_EQ(id, bridge_.Objects()[0].objectId);
+  second.Stop();
+  EXPECT_EQ("", bridge_.Command("PING")) << "the bridge outlives the attached harness";
+}
+
 TEST_F(RefBridgeTest, SeededObjectsAndSessionsCanBeReadBack) {
   const std::int64_t id = bridge_.Seed("java.lang.String", "hello world");
   auto objects = bridge_.Objects();

@@ -213,6 +213,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     }
     List<Param> params;
     Lock acting = actAsProcess();
+    bridge.received.executed(command);
     try {
       params = decoded.execute(this);
     } catch (Throwable t) {
@@ -273,7 +274,12 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
         send(Protocol.EXCEPTION_PACKET, new Command(command.name));
         return false;
       case Step.PACKET:
-        answer(command, decoded, Tokens.classId(step.args().get(0)));
+        bridge.table.answeringInScriptedPacket(true);
+        try {
+          answer(command, decoded, Tokens.classId(step.args().get(0)));
+        } finally {
+          bridge.table.answeringInScriptedPacket(false);
+        }
         return false;
       case Step.REPLY: {
         Command reply = new Command(command.name).add("sessionid", TpValue.int32(session()));
@@ -288,11 +294,13 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
         return false;
       case Step.DROP:
         socket.close();
+        bridge.received.dropped();
         throw new Ended();
       case Step.DROP_AFTER:
         // The command took effect and its answer is complete: only what follows is lost.
         answer(command, decoded, Protocol.VALUE_PACKET);
         socket.close();
+        bridge.received.dropped();
         throw new Ended();
       case Step.RESET:
         reset();

@@ -82,14 +82,26 @@ final class ControlChannel implements Runnable {
       case "AWAIT-RECEIVED":
         return bridge.received.awaitCount(Integer.parseInt(arg(tokens, 1)),
             Long.parseLong(arg(tokens, 2))) ? "OK" : "ERR timeout";
+      case "DROPPED":
+        return "OK " + bridge.received.droppedCount();
+      case "AWAIT-DROPPED":
+        return bridge.received.awaitDropped(Integer.parseInt(arg(tokens, 1)),
+            Long.parseLong(arg(tokens, 2))) ? "OK" : "ERR timeout";
       case "RECEIVED":
         body.addAll(bridge.received.from(tokens.size() > 1 ? Integer.parseInt(tokens.get(1)) : 1));
+        return "OK " + body.size();
+      case "EXECUTED":
+        body.addAll(bridge.received.executedFrom(
+            tokens.size() > 1 ? Integer.parseInt(tokens.get(1)) : 1));
         return "OK " + body.size();
       case "OBJECTS":
         for (ObjectTable.Row row : bridge.table.snapshot()) {
           body.add(row.objectId + " " + row.projectId + " " + row.sessionId + " "
               + row.refCount() + " " + Tokens.escape(row.object.getClass().getName()));
         }
+        return "OK " + body.size();
+      case "PACKET-REFS":
+        body.addAll(bridge.table.inScriptedPackets());
         return "OK " + body.size();
       case "RELEASES":
         body.addAll(bridge.table.releaseHistory());

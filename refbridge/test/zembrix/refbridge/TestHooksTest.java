@@ -95,7 +95,11 @@ final class TestHooksTest {
         threads.add(start(failure, () -> {
           go.await();
           for (int i = 0; i < each; i++) {
-            log.record(connection, 7, new Command("execmethod").add("n", TpValue.int32(i)));
+            Command command = new Command("execmethod").add("n", TpValue.int32(i));
+            log.record(connection, 7, command);
+            for (int times = 0; times < i % 3; times++) {
+              log.executed(command);
+            }
           }
         }));
       }
@@ -116,6 +120,19 @@ final class TestHooksTest {
         equal("n:int32:" + expected, tokens[4], "a connection's commands in its order");
       }
       equal(1, log.from(connections * each).size(), "from the last one");
+      List<String> executed = log.executedFrom(1);
+      equal(lines.size(), executed.size(), "an execution count per command");
+      for (int i = 0; i < lines.size(); i++) {
+        int n = Integer.parseInt(lines.get(i).split(" ")[4].substring("n:int32:".length()));
+        equal((i + 1) + " " + (n % 3), executed.get(i), "executions of command " + (i + 1));
+      }
+      AtomicBoolean sawDrops = new AtomicBoolean();
+      Thread dropWaiter = start(failure, () -> sawDrops.set(log.awaitDropped(2, 20_000)));
+      log.dropped();
+      log.dropped();
+      joinAll(List.of(dropWaiter), failure);
+      isTrue(sawDrops.get(), "the wait for drops ends");
+      equal(2, log.droppedCount(), "drops counted");
       log.clear();
       log.record(1, 7, new Command("connect"));
       equal(List.of("1 1 0000000000000007 connect"), log.from(1), "numbered from 1 after a clear");

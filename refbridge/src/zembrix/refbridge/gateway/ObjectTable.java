@@ -5,6 +5,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.TreeMap;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicLong;
 import java.util.concurrent.atomic.AtomicLongArray;
 import net.vyr.console.qrk.InvalidObjectIdException;
@@ -71,6 +72,15 @@ public final class ObjectTable {
   /** Per object id: references handed out [0], releases received [1]. */
   private final Map<Long, AtomicLongArray> history = new ConcurrentHashMap<>();
   private final AtomicLong nextId = new AtomicLong(1);
+  /**
+   * Per object id, the references handed out in answers sent in a packet class a script chose:
+   * a client that refuses such an answer never learns them and cannot release them.
+   */
+  private final Map<Long, AtomicLong> inScriptedPackets = new ConcurrentHashMap<>();
+  private final ThreadLocal<Boolean> answeringInScriptedPacket =
+      ThreadLocal.withInitial(() -> false);
+  /** Threads answering in a scripted packet class now; while none, hand-outs ask no thread. */
+  private final AtomicInteger scriptedAnswers = new AtomicInteger();
 
   /** The process's table: the simulated server classes reach the bridge's objects through it. */
   public static ObjectTable instance() {
@@ -89,8 +99,26 @@ public final class ObjectTable {
         row.refCount++;
       }
       historyOf(row.objectId).incrementAndGet(0);
+      if (scriptedAnswers.get() > 0 && answeringInScriptedPacket.get()) {
+        inScriptedPackets.computeIfAbsent(row.objectId, id -> new AtomicLong()).incrementAndGet();
+      }
       return row;
     }
+  }
+
+  /** While on, this thread's hand-outs are counted as made in an answer of a scripted class. */
+  public void answeringInScriptedPacket(boolean on) {
+    if (on != answeringInScriptedPacket.get()) {
+      answeringInScriptedPacket.set(on);
+      scriptedAnswers.addAndGet(on ? 1 : -1);
+    }
+  }
+
+  /** Per id, in id order: "objectId references" handed out in answers of a scripted class. */
+  public List<String> inScriptedPackets() {
+    List<String> lines = new ArrayList<>();
+    new TreeMap<>(inScriptedPackets).forEach((id, count) -> lines.add(id + " " + count.get()));
+    return lines;
   }
 
   /** Called once per new row, inside the map's update for that object. */
@@ -175,6 +203,7 @@ public final class ObjectTable {
   /** Forgets the history; the objects stay. */
   public void clearHistory() {
     history.clear();
+    inScriptedPackets.clear();
   }
 
   /**
@@ -190,6 +219,7 @@ public final class ObjectTable {
     byId.clear();
     byObject.clear();
     history.clear();
+    inScriptedPackets.clear();
     nextId.set(1);
   }
 

@@ -3,8 +3,11 @@ package zembrix.refbridge.script;
 import java.util.ArrayList;
 import java.util.Iterator;
 import java.util.List;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.concurrent.atomic.AtomicInteger;
+import java.util.function.BooleanSupplier;
 import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.codec.Param;
 
@@ -19,17 +22,26 @@ import zembrix.refbridge.codec.Param;
  * is its place in the queue; the lines are only built when a test reads them.
  */
 public final class ReceivedLog {
-  private record Entry(int connection, long packetClassId, Command command) {}
+  /** One received command and how often it was executed. */
+  private record Entry(int connection, long packetClassId, Command command,
+      AtomicInteger executions) {}
 
   /** What one CLEAR empties: a command that races a CLEAR lands in the record it replaced. */
   private static final class Record {
     final ConcurrentLinkedQueue<Entry> entries = new ConcurrentLinkedQueue<>();
     final AtomicInteger count = new AtomicInteger();
+    // How often each recorded command was executed: a test of retries checks that nothing the
+    // bridge acted on was acted on twice, which the received log alone cannot tell. A command
+    // has no equality of its own: the map finds it by identity.
+    final Map<Command, AtomicInteger> executions = new ConcurrentHashMap<>();
   }
 
   private volatile Record current = new Record();
   private volatile boolean recording = true;
-  /** Control requests waiting in {@link #awaitCount}; while none, recording wakes nobody. */
+  // Connections a drop step has closed: after a drop the client's next call is only certain to
+  // see the close once it has happened, which a test may wait for.
+  private final AtomicInteger dropped = new AtomicInteger();
+  /** Control requests waiting on the monitor for a count; while none, counting wakes nobody. */
   private volatile int waiters;
 
   public void record(int connection, long packetClassId, Command command) {
@@ -37,15 +49,44 @@ public final class ReceivedLog {
       return;
     }
     Record record = current;
-    record.entries.add(new Entry(connection, packetClassId, command));
+    AtomicInteger executions = new AtomicInteger();
+    record.executions.put(command, executions);
+    record.entries.add(new Entry(connection, packetClassId, command, executions));
     record.count.incrementAndGet();
-    // A waiter registers before it reads the count, and this reads the waiters after counting:
-    // one of the two sees the other (both are volatile), so no wake-up is lost.
+    wakeWaiters();
+  }
+
+  /**
+   * A waiter registers before it reads its count, and a change reads the waiters after it
+   * counted: one of the two sees the other (both are volatile), so no wake-up is lost.
+   */
+  private void wakeWaiters() {
     if (waiters > 0) {
       synchronized (this) {
         notifyAll();
       }
     }
+  }
+
+  /** The command, received before, is about to be executed (its outcome does not matter). */
+  public void executed(Command command) {
+    AtomicInteger executions = current.executions.get(command);
+    if (executions != null) {
+      executions.incrementAndGet();
+    }
+  }
+
+  /** From sequence number {@code from} on, "seq times" per command, as EXECUTED lists them. */
+  public List<String> executedFrom(int from) {
+    List<String> lines = new ArrayList<>();
+    int seq = 0;
+    for (Iterator<Entry> it = current.entries.iterator(); it.hasNext();) {
+      Entry entry = it.next();
+      if (++seq >= from) {
+        lines.add(seq + " " + entry.executions().get());
+      }
+    }
+    return lines;
   }
 
   public void setRecording(boolean on) {
@@ -85,10 +126,29 @@ public final class ReceivedLog {
     return line.toString();
   }
 
-  public synchronized boolean awaitCount(int count, long timeoutMs) throws InterruptedException {
+  public boolean awaitCount(int count, long timeoutMs) throws InterruptedException {
+    return await(() -> count() >= count, timeoutMs);
+  }
+
+  /** A drop step closed its connection. */
+  public void dropped() {
+    dropped.incrementAndGet();
+    wakeWaiters();
+  }
+
+  public int droppedCount() {
+    return dropped.get();
+  }
+
+  public boolean awaitDropped(int count, long timeoutMs) throws InterruptedException {
+    return await(() -> dropped.get() >= count, timeoutMs);
+  }
+
+  private synchronized boolean await(BooleanSupplier condition, long timeoutMs)
+      throws InterruptedException {
     waiters++;
     try {
-      return Waits.until(this, () -> count() >= count, timeoutMs);
+      return Waits.until(this, condition, timeoutMs);
     } finally {
       waiters--;
     }
