@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -155,6 +156,9 @@ struct RefBridge::Impl {
   bool started = false;
   ws::SOCKET control = INVALID_SOCKET;
   std::string pending;  // bytes of the control channel read past the last line
+  // One request and its answer at a time: a test's threads share the control connection, and
+  // answers come back in the order of the requests.
+  std::mutex requests;
   fs::path dir;
   bool winsock = false;
 
@@ -387,6 +391,7 @@ void RefBridge::StopProcess(bool removeFolder) {
 }
 
 std::string RefBridge::CommandLines(const std::string& line, std::vector<std::string>* lines) {
+  std::lock_guard<std::mutex> one(impl_->requests);
   if (impl_->control == INVALID_SOCKET) throw std::runtime_error("the bridge is not running");
   impl_->SendLine(line);
   // Requests that wait carry their own time-out; the margin covers the answer after it.

@@ -3,8 +3,11 @@
 // also check the bridge's codec from outside its own language.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/winsock.h"
@@ -88,6 +91,7 @@ class Client {
   }
 
   bool Connected() const { return connected_; }
+  ws::SOCKET socket() const { return socket_; }
 
   void Send(const Bytes& bytes) {
     ASSERT_EQ(static_cast<int>(bytes.size()),
@@ -300,11 +304,72 @@ TEST_F(RefBridgeTest, BadRequestsAreReportedAsErrors) {
   EXPECT_THROW(bridge_.Command("RECORD"), std::runtime_error);
 }
 
+TEST_F(RefBridgeTest, ThreadsSharingTheControlChannelEachGetTheirOwnAnswer) {
+  // A test's restarter thread and its main thread share one control connection.
+  for (int i = 0; i < 3; ++i) bridge_.Seed("java.lang.String", "x");
+  std::atomic<int> wrong{0};
+  auto repeat = [&](auto request) {
+    return [&wrong, request] {
+      for (int i = 0; i < 300; ++i) {
+        try {
+          if (!request()) ++wrong;
+        } catch (const std::exception&) {
+          ++wrong;
+        }
+      }
+    };
+  };
+  std::thread sessions(repeat([this] { return bridge_.Session() == 1; }));
+  std::thread listings(repeat([this] { return bridge_.Objects().size() == 3u; }));
+  std::thread waits(repeat([this] { return !bridge_.WaitHeld("never", 0); }));
+  sessions.join();
+  listings.join();
+  waits.join();
+  EXPECT_EQ(0, wrong.load());
+}
+
 TEST_F(RefBridgeTest, StopEndsTheProcess) {
   const int port = bridge_.Port();
   bridge_.Stop();
   Client client(port);
   EXPECT_FALSE(client.Connected());
+}
+
+TEST(RefBridgeRestartTest, RestartsAmidTheCallsOfManyConnectionsEachAnswer) {
+  if (!RefBridge::Available()) GTEST_SKIP() << "the reference bridge is not built";
+  RefBridge bridge;
+  bridge.Start();
+  const int port = bridge.Port();
+  std::atomic<bool> stop{false};
+  std::atomic<int> answered{0};
+  const auto caller = [&] {
+    const Bytes request = GetSessionRequest();
+    const std::size_t size = GetSessionAnswer().size();
+    while (!stop) {
+      Client client(port);
+      while (client.Connected() && !stop) {
+        const int sent = ws::send(client.socket(), reinterpret_cast<const char*>(request.data()),
+                                  static_cast<int>(request.size()), 0);
+        if (sent != static_cast<int>(request.size()) || client.Read(size).size() != size) break;
+        ++answered;
+      }
+    }
+  };
+  std::vector<std::thread> callers;
+  for (int i = 0; i < 4; ++i) callers.emplace_back(caller);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int restarts = 0;
+  for (; restarts < 20 && std::chrono::steady_clock::now() < deadline; ++restarts) {
+    const int before = answered.load();
+    while (answered.load() < before + 8 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    EXPECT_GT(bridge.Restart(), 0);
+  }
+  stop = true;
+  for (auto& thread : callers) thread.join();
+  EXPECT_EQ(20, restarts) << "the callers stalled";
+  EXPECT_TRUE(bridge.Objects().empty());
 }
 
 TEST(RefBridgeEchoTest, WritesBackEveryByte) {

@@ -1,11 +1,12 @@
 package zembrix.refbridge;
 
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicLong;
 import java.util.concurrent.locks.Lock;
-import java.util.concurrent.locks.ReentrantReadWriteLock;
 import java.util.function.IntSupplier;
 import net.vyr.Tolvex.Project;
 import net.vyr.Tolvex.ProjectLogin;
@@ -31,10 +32,16 @@ public final class Bridge {
   private final ThreadLocal<IntSupplier> threadSession = new ThreadLocal<>();
   private final AtomicLong sequence = new AtomicLong(1);
   private final AtomicInteger connections = new AtomicInteger();
-  /** Held (shared) while a command acts; a restart takes it alone to empty what they act on. */
-  private final ReentrantReadWriteLock acting = new ReentrantReadWriteLock();
   /** The process the bridge is now; each restart makes a new one. */
   private volatile int process;
+  /**
+   * Set while a restart is under way. Each connection has a lock of its own that it holds while
+   * a command acts (see ClientSession), so that commands of different connections share nothing;
+   * a restart sets this, then takes every connection's lock, and a command that begins meanwhile
+   * waits on {@link #restartEnd} until it is over.
+   */
+  private volatile boolean restarting;
+  private final Object restartEnd = new Object();
 
   /** firstSession 0 or below: the first session comes from the start time. */
   public Bridge(BridgeLog log, int firstSession) {
@@ -77,11 +84,13 @@ public final class Bridge {
     // A dead process runs nothing more: a command of its connections, also one that a hold kept
     // waiting, is not carried out (see ClientSession), and one under way, whose connection is
     // reset first, ends before the table is emptied.
-    ClientSession.endAll();
-    holds.clear();
+    restarting = true;
     int first;
-    acting.writeLock().lock();
+    List<Lock> quiet = new ArrayList<>();
     try {
+      ClientSession.endAll();
+      holds.clear();
+      ClientSession.quiesceAll(quiet);
       process++;
       first = sessions.restart();
       table.restart();
@@ -90,7 +99,13 @@ public final class Bridge {
         ProjectLogin.of(project).logout();
       }
     } finally {
-      acting.writeLock().unlock();
+      synchronized (restartEnd) {
+        restarting = false;
+        restartEnd.notifyAll();
+      }
+      for (Lock lock : quiet) {
+        lock.unlock();
+      }
     }
     log.line("restarted: first session " + first);
     return first;
@@ -101,9 +116,18 @@ public final class Bridge {
     return process;
   }
 
-  /** Held while a command of a connection acts on what the process holds. */
-  Lock acting() {
-    return acting.readLock();
+  /** Whether a restart is under way. */
+  boolean restarting() {
+    return restarting;
+  }
+
+  /** Waits until no restart is under way. */
+  void awaitRestartEnd() throws InterruptedException {
+    synchronized (restartEnd) {
+      while (restarting) {
+        restartEnd.wait();
+      }
+    }
   }
 
   /** The sequence number of the next message the bridge sends. */

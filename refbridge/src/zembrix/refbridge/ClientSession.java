@@ -11,6 +11,7 @@ import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.locks.Lock;
+import java.util.concurrent.locks.ReentrantReadWriteLock;
 import zembrix.refbridge.codec.BlockCut;
 import zembrix.refbridge.codec.Command;
 import zembrix.refbridge.codec.Message;
@@ -58,6 +59,11 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
   private int connectionType = -1;
   /** The client's session once it asked ("getsession"); 0 before. */
   private volatile int session;
+  /**
+   * Held (shared) while a command of this connection acts on what the process holds; a restart
+   * takes it alone. Only this connection's thread and a restart ever take it.
+   */
+  private final ReentrantReadWriteLock acting = new ReentrantReadWriteLock();
 
   ClientSession(Bridge bridge, Socket socket) throws IOException {
     this.bridge = bridge;
@@ -82,6 +88,19 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     for (ClientSession session : LIVE) {
       session.processEnded = true;
       session.reset();
+    }
+  }
+
+  /**
+   * Waits until no command of any connection acts, and keeps them out: each connection's lock,
+   * taken alone, goes to {@code taken} for the caller to give back. A connection that appears
+   * meanwhile sees the restart under way (set before this) and waits for its end.
+   */
+  static void quiesceAll(List<Lock> taken) {
+    for (ClientSession session : LIVE) {
+      Lock alone = session.acting.writeLock();
+      alone.lock();
+      taken.add(alone);
     }
   }
 
@@ -142,11 +161,20 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       throws IOException, InterruptedException, Ended {
     bridge.received.record(number, packet.classId, command);
     zembrix.refbridge.gateway.CallerSession.enter(command);
-    Lock acting = actAsProcess();
-    try {
-      releasePiggyBacked(command);
-    } finally {
-      acting.unlock();
+    // A command of a process that has ended (a restart) died with it and uses up no script.
+    // Only a command that acts at once, or one that meets a restart, takes the lock for that.
+    TpValue releases = command.get("brelease");
+    if (releases != null || bridge.restarting()) {
+      Lock acting = actAsProcess();
+      try {
+        if (releases != null) {
+          releasePiggyBacked(releases);
+        }
+      } finally {
+        acting.unlock();
+      }
+    } else if (ofEndedProcess()) {
+      throw new Ended();
     }
     BridgeCommand decoded = Commands.decode(command);
     Script script = bridge.scripts.take(command);
@@ -160,9 +188,8 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     answer(command, decoded, Protocol.VALUE_PACKET);
   }
 
-  private void releasePiggyBacked(Command command) {
-    TpValue releases = command.get("brelease");
-    if (releases != null && releases.classId() == Protocol.HPP_OBJECT_INFO_ARRAY) {
+  private void releasePiggyBacked(TpValue releases) {
+    if (releases.classId() == Protocol.HPP_OBJECT_INFO_ARRAY) {
       @SuppressWarnings("unchecked")
       List<ObjectRef> refs = (List<ObjectRef>) releases.value();
       for (ObjectRef ref : refs) {
@@ -176,7 +203,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
    * packet; a script may ask for another packet class, which then carries either.
    */
   private void answer(Command command, BridgeCommand decoded, long packetClass)
-      throws IOException, Ended {
+      throws IOException, InterruptedException, Ended {
     long failureClass = packetClass == Protocol.VALUE_PACKET ? Protocol.EXCEPTION_PACKET
         : packetClass;
     if (decoded == null) {
@@ -219,7 +246,8 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       throws IOException, InterruptedException, Ended {
     switch (step.kind()) {
       case Step.HOLD:
-        if (!bridge.holds.await(step.args().get(0))) {
+        // A connection of an ended process (a restart) waits in no hold: it acts no more.
+        if (!bridge.holds.await(step.args().get(0), this::ofEndedProcess)) {
           throw new Ended();
         }
         return true;
@@ -392,14 +420,27 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
    * The bridge's lock for a command that acts, taken; a connection of a process that has ended
    * since (a restart) acts no more and ends, as it would have died with that process.
    */
-  private Lock actAsProcess() throws Ended {
-    Lock acting = bridge.acting();
-    acting.lock();
-    if (processEnded || process != bridge.process()) {
-      acting.unlock();
+  private Lock actAsProcess() throws Ended, InterruptedException {
+    Lock shared = acting.readLock();
+    while (true) {
+      shared.lock();
+      // A command served inside one under way (during its callback) goes on as that one does;
+      // any other waits until a restart under way is over.
+      if (!bridge.restarting() || acting.getReadHoldCount() > 1) {
+        break;
+      }
+      shared.unlock();
+      bridge.awaitRestartEnd();
+    }
+    if (ofEndedProcess()) {
+      shared.unlock();
       throw new Ended();
     }
-    return acting;
+    return shared;
+  }
+
+  private boolean ofEndedProcess() {
+    return processEnded || process != bridge.process();
   }
 
   private void reset() {

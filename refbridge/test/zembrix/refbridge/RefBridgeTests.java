@@ -15,6 +15,7 @@ public final class RefBridgeTests {
     SimulatedServerTest.register(check);
     ProjectModelTest.register(check);
     ServerNetworkTest.register(check);
+    TestHooksTest.register(check);
     System.exit(check.runAll(args));
   }
 }

@@ -1,11 +1,13 @@
 package zembrix.refbridge.gateway;
 
 import java.util.ArrayList;
-import java.util.HashMap;
-import java.util.IdentityHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.TreeMap;
+import java.util.concurrent.ConcurrentHashMap;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicLong;
+import java.util.concurrent.atomic.AtomicLongArray;
 import net.vyr.console.qrk.InvalidObjectIdException;
 
 /**
@@ -16,6 +18,10 @@ import net.vyr.console.qrk.InvalidObjectIdException;
  * table also records how many references it gave out and how many releases arrived (also those
  * for an id no longer held), so that a test can check each object was released exactly as often
  * as it was handed out.
+ *
+ * <p>Every command looks objects up here, so the table takes no lock of its own: the maps are
+ * concurrent, and a row's count changes under that row's monitor alone. A row whose count
+ * reached 0 is dead: a hand-out that finds it makes a new row (with a new id) instead.
  */
 public final class ObjectTable {
   private static final ObjectTable INSTANCE = new ObjectTable();
@@ -26,7 +32,9 @@ public final class ObjectTable {
     public final long projectId;
     public final int sessionId;
     public final Object object;
-    long refCount;
+    /** Changed under the row's monitor. */
+    private volatile long refCount;
+    private boolean dead;
 
     Row(long objectId, long projectId, int sessionId, Object object) {
       this.objectId = objectId;
@@ -40,18 +48,39 @@ public final class ObjectTable {
     }
   }
 
-  private final Map<Long, Row> byId = new HashMap<>();
-  private final IdentityHashMap<Object, Row> byObject = new IdentityHashMap<>();
-  /** Per object id: references handed out, releases received. */
-  private final Map<Long, long[]> history = new TreeMap<>();
-  private long nextId = 1;
+  /** An object as a key by identity, as the client holds objects, not equal values. */
+  private static final class Identity {
+    final Object object;
+
+    Identity(Object object) {
+      this.object = object;
+    }
+
+    @Override
+    public boolean equals(Object other) {
+      return other instanceof Identity identity && identity.object == object;
+    }
+
+    @Override
+    public int hashCode() {
+      return System.identityHashCode(object);
+    }
+  }
+
+  private final Map<Long, Row> byId = new ConcurrentHashMap<>();
+  private final ConcurrentHashMap<Identity, Row> byObject = new ConcurrentHashMap<>();
+  /** Per object id: references handed out [0], releases received [1]. */
+  private final Map<Long, AtomicLongArray> history = new ConcurrentHashMap<>();
+  private final AtomicLong nextId = new AtomicLong(1);
   /**
    * Per object id, the references handed out in answers sent in a packet class a script chose:
    * a client that refuses such an answer never learns them and cannot release them.
    */
-  private final Map<Long, long[]> inScriptedPackets = new TreeMap<>();
+  private final Map<Long, AtomicLong> inScriptedPackets = new ConcurrentHashMap<>();
   private final ThreadLocal<Boolean> answeringInScriptedPacket =
       ThreadLocal.withInitial(() -> false);
+  /** Threads answering in a scripted packet class now; while none, hand-outs ask no thread. */
+  private final AtomicInteger scriptedAnswers = new AtomicInteger();
 
   /** The process's table: the simulated server classes reach the bridge's objects through it. */
   public static ObjectTable instance() {
@@ -59,43 +88,57 @@ public final class ObjectTable {
   }
 
   /** The row of the object, counting one more reference; a new row for an object not held. */
-  public synchronized Row handOut(Object object, long projectId, int sessionId) {
-    Row row = byObject.get(object);
-    if (row == null) {
-      if (projectId == 0 && object instanceof ProjectScoped scoped) {
-        projectId = scoped.projectId();
+  public Row handOut(Object object, long projectId, int sessionId) {
+    Identity key = new Identity(object);
+    while (true) {
+      Row row = byObject.computeIfAbsent(key, k -> newRow(object, projectId, sessionId));
+      synchronized (row) {
+        if (row.dead) {
+          continue;  // released to 0 meanwhile: its removal is done, the next look makes anew
+        }
+        row.refCount++;
       }
-      row = new Row(nextId++, projectId, sessionId, object);
-      byId.put(row.objectId, row);
-      byObject.put(object, row);
+      historyOf(row.objectId).incrementAndGet(0);
+      if (scriptedAnswers.get() > 0 && answeringInScriptedPacket.get()) {
+        inScriptedPackets.computeIfAbsent(row.objectId, id -> new AtomicLong()).incrementAndGet();
+      }
+      return row;
     }
-    row.refCount++;
-    historyOf(row.objectId)[0]++;
-    if (answeringInScriptedPacket.get()) {
-      inScriptedPackets.computeIfAbsent(row.objectId, id -> new long[1])[0]++;
-    }
-    return row;
   }
 
   /** While on, this thread's hand-outs are counted as made in an answer of a scripted class. */
   public void answeringInScriptedPacket(boolean on) {
-    answeringInScriptedPacket.set(on);
+    if (on != answeringInScriptedPacket.get()) {
+      answeringInScriptedPacket.set(on);
+      scriptedAnswers.addAndGet(on ? 1 : -1);
+    }
   }
 
-  /** Per id: "objectId references" handed out in answers of a scripted packet class. */
-  public synchronized List<String> inScriptedPackets() {
+  /** Per id, in id order: "objectId references" handed out in answers of a scripted class. */
+  public List<String> inScriptedPackets() {
     List<String> lines = new ArrayList<>();
-    inScriptedPackets.forEach((id, count) -> lines.add(id + " " + count[0]));
+    new TreeMap<>(inScriptedPackets).forEach((id, count) -> lines.add(id + " " + count.get()));
     return lines;
   }
 
+  /** Called once per new row, inside the map's update for that object. */
+  private Row newRow(Object object, long projectId, int sessionId) {
+    long project = projectId;
+    if (project == 0 && object instanceof ProjectScoped scoped) {
+      project = scoped.projectId();
+    }
+    Row row = new Row(nextId.getAndIncrement(), project, sessionId, object);
+    byId.put(row.objectId, row);
+    return row;
+  }
+
   /** The object's id while the table holds it, else 0. */
-  public synchronized long idOf(Object object) {
-    Row row = byObject.get(object);
+  public long idOf(Object object) {
+    Row row = byObject.get(new Identity(object));
     return row == null ? 0 : row.objectId;
   }
 
-  public synchronized Row row(long objectId) throws InvalidObjectIdException {
+  public Row row(long objectId) throws InvalidObjectIdException {
     Row row = byId.get(objectId);
     if (row == null) {
       // A project id in the place of the object id means the project itself.
@@ -112,56 +155,79 @@ public final class ObjectTable {
     return row(objectId).object;
   }
 
-  public synchronized long addRef(long objectId) throws InvalidObjectIdException {
-    Row row = row(objectId);
-    historyOf(objectId)[0]++;
-    return ++row.refCount;
+  public long addRef(long objectId) throws InvalidObjectIdException {
+    while (true) {
+      Row row = row(objectId);
+      long count;
+      synchronized (row) {
+        if (row.dead) {
+          continue;  // gone meanwhile: the next look fails as for any id not held
+        }
+        count = ++row.refCount;
+      }
+      historyOf(objectId).incrementAndGet(0);
+      return count;
+    }
   }
 
   /** Drops one reference; the count left, or -1 when the id is not held. */
-  public synchronized long release(long objectId) {
-    historyOf(objectId)[1]++;
+  public long release(long objectId) {
+    historyOf(objectId).incrementAndGet(1);
     Row row = byId.get(objectId);
     if (row == null) {
       return -1;
     }
-    if (--row.refCount <= 0) {
-      byId.remove(objectId);
-      byObject.remove(row.object);
+    synchronized (row) {
+      if (row.dead) {
+        return -1;
+      }
+      if (--row.refCount > 0) {
+        return row.refCount;
+      }
+      row.dead = true;
+      byId.remove(objectId, row);
+      byObject.remove(new Identity(row.object), row);
       return 0;
     }
-    return row.refCount;
   }
 
   /** Per id, in id order: "objectId handedOut released". */
-  public synchronized List<String> releaseHistory() {
+  public List<String> releaseHistory() {
     List<String> lines = new ArrayList<>();
-    for (Map.Entry<Long, long[]> entry : history.entrySet()) {
-      lines.add(entry.getKey() + " " + entry.getValue()[0] + " " + entry.getValue()[1]);
+    for (Map.Entry<Long, AtomicLongArray> entry : new TreeMap<>(history).entrySet()) {
+      lines.add(entry.getKey() + " " + entry.getValue().get(0) + " " + entry.getValue().get(1));
     }
     return lines;
   }
 
   /** Forgets the history; the objects stay. */
-  public synchronized void clearHistory() {
+  public void clearHistory() {
     history.clear();
     inScriptedPackets.clear();
   }
 
-  /** Empty, numbering from the start again, as in a new process. */
-  public synchronized void restart() {
+  /**
+   * Empty, numbering from the start again, as in a new process. The caller keeps every command
+   * out meanwhile (the bridge's acting lock).
+   */
+  public void restart() {
+    for (Row row : byId.values()) {
+      synchronized (row) {
+        row.dead = true;
+      }
+    }
     byId.clear();
     byObject.clear();
     history.clear();
     inScriptedPackets.clear();
-    nextId = 1;
+    nextId.set(1);
   }
 
-  private long[] historyOf(long objectId) {
-    return history.computeIfAbsent(objectId, id -> new long[2]);
+  private AtomicLongArray historyOf(long objectId) {
+    return history.computeIfAbsent(objectId, id -> new AtomicLongArray(2));
   }
 
-  public synchronized List<Row> snapshot() {
+  public List<Row> snapshot() {
     List<Row> rows = new ArrayList<>(byId.values());
     rows.sort((a, b) -> Long.compare(a.objectId, b.objectId));
     return rows;

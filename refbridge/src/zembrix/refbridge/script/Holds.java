@@ -1,7 +1,10 @@
 package zembrix.refbridge.script;
 
 import java.util.HashMap;
+import java.util.HashSet;
 import java.util.Map;
+import java.util.Set;
+import java.util.function.BooleanSupplier;
 
 /**
  * Named holds: a connection waits in one until the test releases it, so a test can delay an
@@ -9,40 +12,57 @@ import java.util.Map;
  */
 public final class Holds {
   private final Map<String, Integer> waiting = new HashMap<>();
-  private final Map<String, Boolean> released = new HashMap<>();
+  private final Set<String> released = new HashSet<>();
+  /** Counts the clears: a wait begun before the last one is over. */
+  private long generation;
   private boolean cancelled;
 
   /** Waits until the hold is released; false when all holds were cancelled instead. */
-  public synchronized boolean await(String name) throws InterruptedException {
+  public boolean await(String name) throws InterruptedException {
+    return await(name, () -> false);
+  }
+
+  /**
+   * Waits until the hold is released; false when all holds were cancelled, or when the waiter
+   * is abandoned (its connection's process ended) instead: then it does not wait at all.
+   * Whoever abandons a waiter wakes the holds after (a clear).
+   */
+  public synchronized boolean await(String name, BooleanSupplier abandoned)
+      throws InterruptedException {
+    if (abandoned.getAsBoolean()) {
+      return false;
+    }
+    long begun = generation;
     waiting.merge(name, 1, Integer::sum);
     notifyAll();
     try {
-      while (!released.getOrDefault(name, false) && !cancelled) {
+      while (!released.contains(name) && begun == generation && !cancelled) {
         wait();
+        if (abandoned.getAsBoolean()) {
+          return false;
+        }
       }
       return !cancelled;
     } finally {
-      waiting.merge(name, -1, Integer::sum);
+      waiting.compute(name, (key, count) -> count == 1 ? null : count - 1);
     }
   }
 
   public synchronized void release(String name) {
-    released.put(name, true);
+    released.add(name);
     notifyAll();
   }
 
   /** Waits until some connection waits in the hold; false on time-out. */
   public synchronized boolean awaitHeld(String name, long timeoutMs) throws InterruptedException {
-    return Waits.until(this, () -> waiting.getOrDefault(name, 0) > 0, timeoutMs);
+    return Waits.until(this, () -> waiting.containsKey(name), timeoutMs);
   }
 
-  /** Lets every waiting connection go and forgets all holds. */
+  /** Lets every waiting connection go and forgets all holds, also the releases given. */
   public synchronized void clear() {
-    for (String name : waiting.keySet()) {
-      released.put(name, true);
-    }
+    generation++;
+    released.clear();
     notifyAll();
-    released.keySet().retainAll(waiting.keySet());
   }
 
   /** Ends every wait for good (the bridge is stopping). */

@@ -5,35 +5,57 @@ import java.util.Iterator;
 import java.util.List;
 import zembrix.refbridge.codec.Command;
 
-/** The scripts waiting for their commands, used in the order given, each once. */
+/**
+ * The scripts waiting for their commands, used in the order given, each once. Every command
+ * asks the book; while no script of its kind is armed it answers from a volatile count without
+ * taking the book's lock.
+ */
 public final class ScriptBook {
   private final List<Script> scripts = new ArrayList<>();
   private int nextId = 1;
+  /** Armed scripts that answer a command, and cuts; written under the lock only. */
+  private volatile int answers;
+  private volatile int cuts;
 
   public synchronized int add(String match, int skip, List<Step> steps) {
     Script script = new Script(nextId, match, skip, steps);
     scripts.add(script);
+    recount();
     return nextId++;
   }
 
   /** The script for this command, taken out of the book; null when none applies. */
-  public synchronized Script take(Command command) {
-    for (Iterator<Script> it = scripts.iterator(); it.hasNext();) {
-      Script script = it.next();
-      if (!script.isCut() && script.matches(command) && script.consume()) {
-        it.remove();
-        return script;
-      }
+  public Script take(Command command) {
+    if (answers == 0) {
+      return null;
     }
-    return null;
+    synchronized (this) {
+      for (Iterator<Script> it = scripts.iterator(); it.hasNext();) {
+        Script script = it.next();
+        if (!script.isCut() && script.matches(command) && script.consume()) {
+          it.remove();
+          recount();
+          return script;
+        }
+      }
+      return null;
+    }
   }
 
   /** The bytes of the command's block to read before the connection breaks off; -1: all. */
-  public synchronized int takeCut(Command command) {
+  public int takeCut(Command command) {
+    if (cuts == 0) {
+      return -1;
+    }
+    return takeCutArmed(command);
+  }
+
+  private synchronized int takeCutArmed(Command command) {
     for (Iterator<Script> it = scripts.iterator(); it.hasNext();) {
       Script script = it.next();
       if (script.isCut() && script.matches(command) && script.consume()) {
         it.remove();
+        recount();
         return Integer.parseInt(script.steps.get(0).args().get(0));
       }
     }
@@ -42,12 +64,25 @@ public final class ScriptBook {
 
   public synchronized void clear() {
     scripts.clear();
+    recount();
   }
 
   /** Takes out the scripts not used yet; how many there were. */
   public synchronized int disarm() {
     int unused = scripts.size();
     scripts.clear();
+    recount();
     return unused;
+  }
+
+  private void recount() {
+    int cut = 0;
+    for (Script script : scripts) {
+      if (script.isCut()) {
+        cut++;
+      }
+    }
+    cuts = cut;
+    answers = scripts.size() - cut;
   }
 }
