@@ -320,7 +320,7 @@ void RefBridge::Attach(int port, int controlPort) {
   }
   if (!impl_->winsock) {
     ws::WSADATA data;
-    if (ws::WSAStartup(ws::MAKEWORD(1, 1), &data) != 0) throw std::runtime_error("WSAStartup");
+    if (ws::WSAStartup(0x0101 /* 1.1 */, &data) != 0) throw std::runtime_error("WSAStartup");
     impl_->winsock = true;
   }
   ws::SOCKET s = ws::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
