@@ -34,7 +34,13 @@ std::int32_t CVyrTPConnection::NextSequenceNumber() {
 
 void CVyrTPConnection::Send(CVyrTPPacket* packet) {
   if (packet == nullptr) RaiseTPInvalidArgument(u"pPacket == 0");
-  CVyrTPHeader* header = packet->GetHeader();
+  CVyrTPHeader* header = nullptr;
+  if (packet->HasHeader()) {
+    header = packet->GetHeader();
+  } else {
+    if (!m_sendHeader) m_sendHeader = std::make_unique<CVyrTPHeader>();
+    header = m_sendHeader.get();
+  }
   if (header == nullptr) RaiseTPException(u"packet has no header");
   header->SetInt64(TP::kHeaderIdSequence, NextSequenceNumber());
   header->SetInt64(TP::kHeaderIdClassId, static_cast<std::int64_t>(packet->GetClassId()));
@@ -44,7 +50,12 @@ void CVyrTPConnection::Send(CVyrTPPacket* packet) {
 }
 
 CVyrTPPacketPtr CVyrTPConnection::Receive() {
-  auto header = std::make_unique<CVyrTPHeader>();
+  std::unique_ptr<CVyrTPHeader> header = std::move(m_spareHeader);
+  if (header) {
+    header->Reset();
+  } else {
+    header = std::make_unique<CVyrTPHeader>();
+  }
   CVyrDataInputStream* in = GetInputStream();
   header->Read(in);
   const auto classId = static_cast<std::uint64_t>(header->GetInt64(TP::kHeaderIdClassId, 0));
@@ -53,6 +64,13 @@ CVyrTPPacketPtr CVyrTPConnection::Receive() {
   packet->AttachHeader(std::move(header));
   packet->Read(in);
   return packet;
+}
+
+void CVyrTPConnection::Recycle(CVyrTPPacketPtr packet) {
+  if (!packet) return;
+  std::unique_ptr<CVyrTPHeader> header = packet->DetachHeader();
+  packet.reset();
+  if (header && !m_spareHeader) m_spareHeader = std::move(header);
 }
 
 }  // namespace Vyr

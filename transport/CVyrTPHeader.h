@@ -47,6 +47,9 @@ class CVyrTPHeader {
 
   virtual void Write(CVyrDataOutputStream* out) const;
   virtual void Read(CVyrDataInputStream* in);
+  // Empties every slot and forgets the version read: the state of a new header, on the same
+  // table.
+  void Reset();
 
  private:
   void Clear(std::int32_t id);

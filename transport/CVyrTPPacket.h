@@ -33,6 +33,9 @@ class CVyrTPPacket : public CVyrTPSerializable {
   CVyrTPHeader* GetHeader();
   // Deletes the header held before and takes this one.
   void AttachHeader(std::unique_ptr<CVyrTPHeader> header);
+  bool HasHeader() const { return m_pHeader != nullptr; }
+  // Gives the header away (null when there is none); the packet has none afterwards.
+  std::unique_ptr<CVyrTPHeader> DetachHeader() { return std::move(m_pHeader); }
 
  private:
   bool m_bNoDelete;

@@ -137,7 +137,7 @@ void CpuRelax() {
 // message: taking a free one is one compare-and-swap and leaving it one exchange; a thread that
 // finds it taken polls it up to the spin count, and only then goes to sleep, on a condition
 // variable.
-class CriticalSectionLock {
+class alignas(64) CriticalSectionLock {
  public:
   static constexpr DWORD kPreallocateBit = 0x80000000u;
 

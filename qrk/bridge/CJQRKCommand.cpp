@@ -64,6 +64,10 @@ class ReleaseCarrier {
     if (!CarriesReleases(opCode)) return;
     m_manager = CBulkReleaseManager::GetActive();
     if (m_manager == nullptr) return;
+    if (!m_manager->MayCarry(bridge::kPiggyBackMargin)) {
+      m_manager = nullptr;
+      return;
+    }
     m_manager->Lock();
     m_carry = m_manager->GetPendingCount() > 0 &&
               m_manager->GetPendingCount() >= m_manager->GetThreshold() - bridge::kPiggyBackMargin;
@@ -279,6 +283,8 @@ CJQRKResultPtr CJQRKCommand::ReceiveBase(CVyrConnection* connection) {
           done = false;
           break;
       }
+      handler.reset();
+      connection->GetTPConnection()->Recycle(std::move(packet));
       if (done) break;
       // A bridge that keeps sending only notifications must not hold the caller for ever.
       if (timeout != CVyrConnection::kNoTimeout &&
