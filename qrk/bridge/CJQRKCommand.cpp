@@ -136,7 +136,7 @@ void WriteArgument(Vyr::CVyrTPCommandWriter& writer, const char* name, const CVy
 
 CJQRKCommand::~CJQRKCommand() = default;
 
-Vyr::CVyrTPCommandPacket* CJQRKCommand::GetPacket() const { return new Vyr::CVyrTPCommandPacket(); }
+Vyr::CVyrTPCommandPacket* CJQRKCommand::GetPacket() const { return nullptr; }
 
 CJQRKResultPtr CJQRKCommand::Execute(CVyrConnection* connection) {
   ExecuteCommand(connection);
@@ -202,9 +202,11 @@ void CJQRKCommand::ExecuteCommandArgs(CVyrConnection* connection, std::int32_t c
   // Read before the release queue's lock is taken: locks come from a shared pool, so no other
   // lock is taken while it is held.
   const std::int32_t sessionId = connection->GetSessionId();
-  std::unique_ptr<Vyr::CVyrTPCommandPacket> packet(GetPacket());
+  Vyr::CVyrTPCommandPacket plainPacket;
+  std::unique_ptr<Vyr::CVyrTPCommandPacket> ownPacket(GetPacket());
+  Vyr::CVyrTPCommandPacket* const packet = ownPacket ? ownPacket.get() : &plainPacket;
   try {
-    Vyr::CVyrTPCommandWriter writer(connection->GetTPConnection(), packet.get());
+    Vyr::CVyrTPCommandWriter writer(connection->GetTPConnection(), packet);
     packet->SetCommandCount(1);
     ReleaseCarrier releases(opCode);
 
