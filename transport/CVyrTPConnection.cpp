@@ -50,7 +50,10 @@ void CVyrTPConnection::Send(CVyrTPPacket* packet) {
 }
 
 CVyrTPPacketPtr CVyrTPConnection::Receive() {
-  std::unique_ptr<CVyrTPHeader> header = std::move(m_spareHeader);
+  CVyrTPPacketPtr spare = std::move(m_sparePacket);
+  std::unique_ptr<CVyrTPHeader> header;
+  if (spare) header = spare->DetachHeader();
+  if (!header) header = std::move(m_spareHeader);
   if (header) {
     header->Reset();
   } else {
@@ -59,7 +62,12 @@ CVyrTPPacketPtr CVyrTPConnection::Receive() {
   CVyrDataInputStream* in = GetInputStream();
   header->Read(in);
   const auto classId = static_cast<std::uint64_t>(header->GetInt64(TP::kHeaderIdClassId, 0));
-  CVyrTPPacketPtr packet = CVyrTPPacketFactory::GetInstance()->Create(classId);
+  CVyrTPPacketPtr packet;
+  if (spare && spare->GetClassId() == classId) {
+    packet = std::move(spare);
+  } else {
+    packet = CVyrTPPacketFactory::GetInstance()->Create(classId);
+  }
   if (!packet) return nullptr;
   packet->AttachHeader(std::move(header));
   packet->Read(in);
@@ -68,6 +76,10 @@ CVyrTPPacketPtr CVyrTPConnection::Receive() {
 
 void CVyrTPConnection::Recycle(CVyrTPPacketPtr packet) {
   if (!packet) return;
+  if (packet->IsReadIntoAgain() && !packet->IsNoDelete() && packet->HasHeader()) {
+    m_sparePacket = std::move(packet);
+    return;
+  }
   std::unique_ptr<CVyrTPHeader> header = packet->DetachHeader();
   packet.reset();
   if (header && !m_spareHeader) m_spareHeader = std::move(header);

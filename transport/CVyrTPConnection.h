@@ -31,8 +31,10 @@ class CVyrTPConnection {
   // The next packet with its header attached, or null when no packet class has the header's
   // class id (the message body then stays unread on the stream).
   virtual CVyrTPPacketPtr Receive();
-  // Drops a packet that Receive gave, keeping its header for the next Receive: a connection
-  // that is read all the time then takes no table from the TP pool for each message.
+  // Drops a packet that Receive gave, keeping its header for the next Receive (and the packet
+  // itself, when its class may be read into again, for the next message of its class): a
+  // connection that is read all the time then takes no table from the TP pool and makes no
+  // packet for each message.
   void Recycle(CVyrTPPacketPtr packet);
   virtual CVyrDataOutputStream* GetOutputStream() = 0;
   virtual CVyrDataInputStream* GetInputStream() = 0;
@@ -49,6 +51,7 @@ class CVyrTPConnection {
   // The connection is used by one thread at a time, and so are these.
   std::unique_ptr<CVyrTPHeader> m_sendHeader;
   std::unique_ptr<CVyrTPHeader> m_spareHeader;
+  CVyrTPPacketPtr m_sparePacket;  // with its header
 };
 
 }  // namespace Vyr

@@ -28,6 +28,10 @@ class CVyrTPPacket : public CVyrTPSerializable {
   // Deletes the packet unless its no-delete flag is set.
   virtual void Release();
   virtual void SetNoDelete();
+  // Whether Read sets the whole state of the packet, so that a packet received once may be read
+  // into again for the next message of its class. False unless a class says so.
+  virtual bool IsReadIntoAgain() const { return false; }
+  bool IsNoDelete() const { return m_bNoDelete; }
 
   // The packet's header, created empty on first use.
   CVyrTPHeader* GetHeader();
@@ -59,6 +63,9 @@ class CVyrTPCommandPacket : public CVyrTPPacket {
   void Read(CVyrDataInputStream* in) override;
   std::uint64_t GetClassId() const override;
   CVyrTPPacket* Clone() const override;
+  // Read sets the count (and a response record's every field): true for this class and those
+  // that only give it another class id.
+  bool IsReadIntoAgain() const override { return true; }
 
   std::int32_t GetCommandCount() const { return m_iCommandCount; }
   void SetCommandCount(std::int32_t count) { m_iCommandCount = count; }

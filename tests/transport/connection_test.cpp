@@ -15,6 +15,7 @@
 #include "transport/CVyrTPMemoryConnection.h"
 #include "transport/CVyrTPMemoryPipe.h"
 #include "transport/CVyrTPPacket.h"
+#include "transport/CVyrTPPacketFactory.h"
 #include "transport/CVyrTPPool.h"
 #include "transport/TPProtocol.h"
 
@@ -119,6 +120,63 @@ TEST(Connection, SteadyTrafficTakesNoHeaderTableFromThePool) {
   EXPECT_EQ(CVyrTPHeader::kKindInt32, received->GetHeader()->GetKind(3));
   connection.Recycle(std::move(received));
   exchange(1);
+}
+
+// A command packet class of its own id that counts its clones and deletions.
+class CountedPacket : public CVyrTPCommandPacket {
+ public:
+  static constexpr std::uint64_t kClassId = 0x0123456789ABCDEFULL;
+  static int s_made;
+  static int s_deleted;
+  ~CountedPacket() override { ++s_deleted; }
+  std::uint64_t GetClassId() const override { return kClassId; }
+  CVyrTPPacket* Clone() const override {
+    ++s_made;
+    return new CountedPacket();
+  }
+};
+int CountedPacket::s_made = 0;
+int CountedPacket::s_deleted = 0;
+
+// A recycled packet is read into again by the next message of its class (no packet is made for
+// it, none deleted); a message of another class gets a packet of its own class.
+TEST(Connection, ARecycledPacketTakesTheNextMessageOfItsClass) {
+  CVyrTPPacketFactory::GetInstance()->Register(new CountedPacket());
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  CountedPacket command;
+  command.SetCommandCount(3);
+  connection.Send(&command);
+  connection.Flush();
+  CVyrTPPacketPtr first = connection.Receive();
+  ASSERT_NE(nullptr, first);
+  const int made = CountedPacket::s_made;
+  const int deleted = CountedPacket::s_deleted;
+  connection.Recycle(std::move(first));
+
+  command.SetCommandCount(5);
+  connection.Send(&command);
+  connection.Flush();
+  CVyrTPPacketPtr second = connection.Receive();
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ(made, CountedPacket::s_made);
+  EXPECT_EQ(deleted, CountedPacket::s_deleted);
+  EXPECT_EQ(CountedPacket::kClassId, second->GetClassId());
+  EXPECT_EQ(5, dynamic_cast<CVyrTPCommandPacket&>(*second).GetCommandCount());
+  connection.Recycle(std::move(second));
+
+  CVyrTPCommandResponsePacket response;
+  response.SetCommandCount(1);
+  response.SetText1("done");
+  connection.Send(&response);
+  connection.Flush();
+  CVyrTPPacketPtr third = connection.Receive();
+  ASSERT_NE(nullptr, third);
+  EXPECT_EQ(TP::kClassIdCommandResponsePacket, third->GetClassId());
+  auto* answer = dynamic_cast<CVyrTPCommandResponsePacket*>(third.get());
+  ASSERT_NE(nullptr, answer);
+  EXPECT_STREQ("done", answer->GetText1());
+  EXPECT_EQ(deleted + 1, CountedPacket::s_deleted) << "the kept packet of the other class goes";
 }
 
 TEST(Connection, ResponsePacketTravelsWithItsFields) {
