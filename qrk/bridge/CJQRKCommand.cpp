@@ -252,8 +252,9 @@ CJQRKResultPtr CJQRKCommand::ReceiveBase(CVyrConnection* connection) {
     for (;;) {
       Vyr::CVyrTPPacketPtr packet = connection->GetTPConnection()->Receive();
       if (!packet) RaiseProtocol(kMsgInvalidPacket, kDescInvalidPacket, kReceiveLocation);
-      std::unique_ptr<CJQRKResultHandler> handler =
-          CJQRKResultHandlerFactory::CreateResultHandler(connection, *packet);
+      CJQRKResultHandlerSpace space;
+      CJQRKResultHandler* handler =
+          CJQRKResultHandlerFactory::CreateResultHandler(space, connection, *packet);
       if (!handler) RaiseProtocol(kMsgNoHandler, kDescNoHandler, kReceiveLocation);
       kept = handler->GetResult();
       if (!kept) RaiseProtocol(kMsgNullResult, kDescNullResult, kReceiveLocation);
@@ -285,7 +286,6 @@ CJQRKResultPtr CJQRKCommand::ReceiveBase(CVyrConnection* connection) {
           done = false;
           break;
       }
-      handler.reset();
       connection->GetTPConnection()->Recycle(std::move(packet));
       if (done) break;
       // A bridge that keeps sending only notifications must not hold the caller for ever.
