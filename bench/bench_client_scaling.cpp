@@ -1,12 +1,15 @@
 // The client library alone as threads are added: every thread makes "execmethod" calls on its
 // own connection over memory pipes (a recorded answer stands in for the bridge), all
 // connections sharing one reference manager, with the performance counters and a bulk-release
-// queue installed as a connected client has them. Counters: calls_per_s (all threads together)
-// and over_one_thread (that total over the one-thread total of the same run; the 1-thread case
-// runs first). Left out: the connection manager (whose one lock binds a thread to its
+// queue installed as a connected client has them. Counters: calls_per_s (all threads together),
+// over_one_thread (that total over the one-thread total of the same run; the 1-thread case runs
+// first) and cpu_ns_per_call (processor time of the whole process per call): where it stays as
+// it is on one thread, the calls do not slow each other down, and a total below threads times
+// one thread's is processor time the machine did not give. Left out: the connection manager (whose one lock binds a thread to its
 // connection per outer call, not per command) and any real socket or bridge.
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -99,6 +102,7 @@ void BM_ClientCallsOverPipes(benchmark::State& state) {
   }
   std::atomic<bool> failed{false};
   Clock::duration elapsed{};
+  std::clock_t processorTime = 0;
   for (auto _ : state) {
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
@@ -114,9 +118,11 @@ void BM_ClientCallsOverPipes(benchmark::State& state) {
     }
     while (ready.load() < threads) std::this_thread::yield();
     const Clock::time_point start = Clock::now();
+    const std::clock_t processorStart = std::clock();
     go.store(true, std::memory_order_release);
     for (std::thread& worker : workers) worker.join();
     const Clock::duration round = Clock::now() - start;
+    processorTime += std::clock() - processorStart;
     elapsed += round;
     state.SetIterationTime(std::chrono::duration<double>(round).count());
   }
@@ -128,6 +134,8 @@ void BM_ClientCallsOverPipes(benchmark::State& state) {
   const double callsPerSecond = calls / std::chrono::duration<double>(elapsed).count();
   if (threads == 1) g_oneThreadCallsPerSecond = callsPerSecond;
   state.counters["threads"] = threads;
+  state.counters["cpu_ns_per_call"] =
+      static_cast<double>(processorTime) * 1e9 / CLOCKS_PER_SEC / calls;
   state.counters["calls_per_s"] = callsPerSecond;
   state.counters["over_one_thread"] =
       g_oneThreadCallsPerSecond > 0 ? callsPerSecond / g_oneThreadCallsPerSecond : 0;
