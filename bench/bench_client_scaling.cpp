@@ -46,10 +46,18 @@ const unsigned char kAnswer[] = {
 constexpr int kCallsPerRound = 20000;
 
 // One thread's connection with its two pipes and the handle it calls.
-class PipeCaller {
+class alignas(64) PipeCaller {
  public:
   PipeCaller(CVyrRefManager* refManager, std::int32_t id)
-      : m_connection(refManager, id, std::make_unique<Vyr::CVyrTPMemoryConnection>(&m_out, &m_in)) {}
+      : m_connection(refManager, id, std::make_unique<Vyr::CVyrTPMemoryConnection>(&m_out, &m_in)) {
+    // Buffers of a socket's size, so that two threads' pipes do not share a line of memory
+    // (a socket's buffers are far apart).
+    const std::vector<unsigned char> room(4096);
+    m_out.Append(room.data(), room.size());
+    m_out.Clear();
+    m_in.Append(room.data(), room.size());
+    m_in.Clear();
+  }
 
   bool Call() {
     m_in.Append(kAnswer, sizeof kAnswer);

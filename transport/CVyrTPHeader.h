@@ -10,7 +10,8 @@ class CVyrDataOutputStream;
 class CVyrDataInputStream;
 struct CVyrTPHeaderTable;
 
-class CVyrTPHeader {
+// A line of memory of its own, for the reason a packet has one: connections keep theirs.
+class alignas(64) CVyrTPHeader {
  public:
   // Slot kinds and how each is written.
   enum Kind : std::int32_t {

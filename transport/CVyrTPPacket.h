@@ -11,7 +11,10 @@
 
 namespace Vyr {
 
-class CVyrTPPacket : public CVyrTPSerializable {
+// A line of memory of its own: a connection keeps the packet it received and writes it for every
+// message, and two connections' packets in one line would pass it between their threads'
+// processors each time.
+class alignas(64) CVyrTPPacket : public CVyrTPSerializable {
  public:
   CVyrTPPacket();
   ~CVyrTPPacket() override;
