@@ -1,7 +1,13 @@
 // One "execmethod" round trip ("length" on a remote java.lang.String) against the reference
 // bridge, and a raw TCP echo of the same request bytes against a minimal Java echo server, timed
 // in turn in one run so that the machine's load bends both alike. Counters: bridge_ns, echo_ns,
-// bridge_over_echo, and the allocations of the client library per bridge call.
+// bridge_over_echo (mean times over the run, not a percentile), and the heap allocations of the
+// whole process per bridge call (every allocation passes malloc, operator new's among them).
+// Each case runs 5 times and reports the median of the runs beside the mean.
+// What is left out: the bridge's recording of what it received, which only tests read and the
+// real bridge does not keep, unless the case says "recording on" (argument 1); the JIT warm-up of
+// both Java sides (20,000 calls each before timing); the connection manager (the call goes on
+// one connection, as a thread's calls do).
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -97,7 +103,9 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
   zembrix::bench::EchoClient raw(echo.Port(), client.RequestBytes());
   // The real bridge keeps no record of what it received, and both Java sides are timed once
   // their code is compiled.
-  bridge.SetRecording(false);
+  const bool recording = state.range(0) != 0;
+  bridge.SetRecording(recording);
+  state.SetLabel(recording ? "recording on" : "recording off");
   for (int i = 0; i < kWarmUpCalls; ++i) {
     if (client.Length() != 23 || !raw.RoundTrip()) {
       state.SkipWithError("a round trip failed");
@@ -129,7 +137,13 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
   state.counters["allocs_per_call"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BridgeCallOverJavaEcho)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BridgeCallOverJavaEcho)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 // The client library's own share of a call: the same request written and its answer read over
 // memory pipes, with no process on the other side.
@@ -177,7 +191,7 @@ void BM_ClientSideOfACall(benchmark::State& state) {
   }
   refManager->Release();
 }
-BENCHMARK(BM_ClientSideOfACall);
+BENCHMARK(BM_ClientSideOfACall)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 }  // namespace
 

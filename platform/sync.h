@@ -36,9 +36,15 @@ typedef struct _RTL_CRITICAL_SECTION {
   void* Reserved[4];
 } CRITICAL_SECTION, *LPCRITICAL_SECTION;
 
+// A thread that finds the section taken by another first polls it spin-count times, then sleeps
+// until it is left; a section held for a few instructions so costs no sleep and wake. As on
+// Win32, a machine of one processor never spins (the count is stored as 0), the plain form spins
+// 0 times, and the high-order bit of the count (a pre-allocation request on old systems) is not
+// part of it. Always TRUE unless memory runs out.
 void InitializeCriticalSection(LPCRITICAL_SECTION section);
-// The spin count is accepted and ignored; always TRUE.
 BOOL InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section, DWORD spinCount);
+// Sets the spin count (0 on one processor) and returns the one before.
+DWORD SetCriticalSectionSpinCount(LPCRITICAL_SECTION section, DWORD spinCount);
 void EnterCriticalSection(LPCRITICAL_SECTION section);  // re-entrant for the owning thread
 BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section);
 void LeaveCriticalSection(LPCRITICAL_SECTION section);
@@ -49,6 +55,14 @@ namespace zembrix::platform {
 // Gives up every mutex the calling thread owns, as abandoned. Runs by itself when a thread ends;
 // threads of CreateThread call it before their handle is signalled.
 void AbandonMutexesOfCurrentThread();
+
+// How often threads met the section taken: began to spin on it, and went to sleep on it. Not
+// part of Win32; for tests of the spin-then-sleep behaviour.
+struct CriticalSectionWaits {
+  unsigned long spins;
+  unsigned long sleeps;
+};
+CriticalSectionWaits GetCriticalSectionWaits(LPCRITICAL_SECTION section);
 
 }  // namespace zembrix::platform
 

@@ -41,7 +41,13 @@ std::int32_t CVyrTPConnection::NextSequenceNumber() {
 
 void CVyrTPConnection::Send(CVyrTPPacket* packet) {
   if (packet == nullptr) RaiseTPInvalidArgument(u"pPacket == 0");
-  CVyrTPHeader* header = packet->GetHeader();
+  CVyrTPHeader* header = nullptr;
+  if (packet->HasHeader()) {
+    header = packet->GetHeader();
+  } else {
+    if (!m_sendHeader) m_sendHeader = std::make_unique<CVyrTPHeader>();
+    header = m_sendHeader.get();
+  }
   if (header == nullptr) RaiseTPException(u"packet has no header");
   header->SetInt64(TP::kHeaderIdSequence, NextSequenceNumber());
   header->SetInt64(TP::kHeaderIdClassId, static_cast<std::int64_t>(packet->GetClassId()));
@@ -51,15 +57,39 @@ void CVyrTPConnection::Send(CVyrTPPacket* packet) {
 }
 
 CVyrTPPacketPtr CVyrTPConnection::Receive() {
-  auto header = std::make_unique<CVyrTPHeader>();
+  CVyrTPPacketPtr spare = std::move(m_sparePacket);
+  std::unique_ptr<CVyrTPHeader> header;
+  if (spare) header = spare->DetachHeader();
+  if (!header) header = std::move(m_spareHeader);
+  if (header) {
+    header->Reset();
+  } else {
+    header = std::make_unique<CVyrTPHeader>();
+  }
   CVyrDataInputStream* in = GetInputStream();
   header->Read(in);
   const auto classId = static_cast<std::uint64_t>(header->GetInt64(TP::kHeaderIdClassId, 0));
-  CVyrTPPacketPtr packet = CVyrTPPacketFactory::GetInstance()->Create(classId);
+  CVyrTPPacketPtr packet;
+  if (spare && spare->GetClassId() == classId) {
+    packet = std::move(spare);
+  } else {
+    packet = CVyrTPPacketFactory::GetInstance()->Create(classId);
+  }
   if (!packet) return nullptr;
   packet->AttachHeader(std::move(header));
   packet->Read(in);
   return packet;
+}
+
+void CVyrTPConnection::Recycle(CVyrTPPacketPtr packet) {
+  if (!packet) return;
+  if (packet->IsReadIntoAgain() && !packet->IsNoDelete() && packet->HasHeader()) {
+    m_sparePacket = std::move(packet);
+    return;
+  }
+  std::unique_ptr<CVyrTPHeader> header = packet->DetachHeader();
+  packet.reset();
+  if (header && !m_spareHeader) m_spareHeader = std::move(header);
 }
 
 }  // namespace Vyr

@@ -50,10 +50,16 @@ CVyrTPHeader::CVyrTPHeader()
       m_uFilled(0) {}
 
 CVyrTPHeader::~CVyrTPHeader() {
+  Reset();
+  CVyrTPPool::GetInstance()->ReturnHeaderTable(m_pTable);
+}
+
+void CVyrTPHeader::Reset() {
   for (std::uint32_t filled = m_uFilled; filled != 0; filled &= filled - 1) {
     Clear(LowestSlot(filled));
   }
-  CVyrTPPool::GetInstance()->ReturnHeaderTable(m_pTable);
+  m_uMajor = 0;
+  m_uMinor = 0;
 }
 
 void CVyrTPHeader::Clear(std::int32_t id) {

@@ -10,7 +10,8 @@ class CVyrDataOutputStream;
 class CVyrDataInputStream;
 struct CVyrTPHeaderTable;
 
-class CVyrTPHeader {
+// A line of memory of its own, for the reason a packet has one: connections keep theirs.
+class alignas(64) CVyrTPHeader {
  public:
   // Slot kinds and how each is written.
   enum Kind : std::int32_t {
@@ -47,6 +48,9 @@ class CVyrTPHeader {
 
   virtual void Write(CVyrDataOutputStream* out) const;
   virtual void Read(CVyrDataInputStream* in);
+  // Empties every slot and forgets the version read: the state of a new header, on the same
+  // table.
+  void Reset();
 
  private:
   void Clear(std::int32_t id);

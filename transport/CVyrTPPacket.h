@@ -11,7 +11,10 @@
 
 namespace Vyr {
 
-class CVyrTPPacket : public CVyrTPSerializable {
+// A line of memory of its own: a connection keeps the packet it received and writes it for every
+// message, and two connections' packets in one line would pass it between their threads'
+// processors each time.
+class alignas(64) CVyrTPPacket : public CVyrTPSerializable {
  public:
   CVyrTPPacket();
   ~CVyrTPPacket() override;
@@ -28,11 +31,18 @@ class CVyrTPPacket : public CVyrTPSerializable {
   // Deletes the packet unless its no-delete flag is set.
   virtual void Release();
   virtual void SetNoDelete();
+  // Whether Read sets the whole state of the packet, so that a packet received once may be read
+  // into again for the next message of its class. False unless a class says so.
+  virtual bool IsReadIntoAgain() const { return false; }
+  bool IsNoDelete() const { return m_bNoDelete; }
 
   // The packet's header, created empty on first use.
   CVyrTPHeader* GetHeader();
   // Deletes the header held before and takes this one.
   void AttachHeader(std::unique_ptr<CVyrTPHeader> header);
+  bool HasHeader() const { return m_pHeader != nullptr; }
+  // Gives the header away (null when there is none); the packet has none afterwards.
+  std::unique_ptr<CVyrTPHeader> DetachHeader() { return std::move(m_pHeader); }
 
  private:
   bool m_bNoDelete;
@@ -56,6 +66,9 @@ class CVyrTPCommandPacket : public CVyrTPPacket {
   void Read(CVyrDataInputStream* in) override;
   std::uint64_t GetClassId() const override;
   CVyrTPPacket* Clone() const override;
+  // Read sets the count (and a response record's every field): true for this class and those
+  // that only give it another class id.
+  bool IsReadIntoAgain() const override { return true; }
 
   std::int32_t GetCommandCount() const { return m_iCommandCount; }
   void SetCommandCount(std::int32_t count) { m_iCommandCount = count; }

@@ -15,10 +15,15 @@ CVyrTPPool* CVyrTPPool::GetInstance() {
 CVyrTPPool::CVyrTPPool() = default;
 
 CVyrTPPool::~CVyrTPPool() {
-  CVyrAutoCriticalSection guard(m_lock.Get());
-  DeleteKept(m_strings);
-  DeleteKept(m_tables);
-  DeleteKept(m_objects);
+  {
+    CVyrAutoCriticalSection guard(m_lock.Get());
+    DeleteKept(m_strings);
+    DeleteKept(m_tables);
+  }
+  for (ObjectStripe& stripe : m_objectStripes) {
+    CVyrAutoCriticalSection guard(stripe.lock.Get());
+    DeleteKept(stripe.list);
+  }
 }
 
 template <typename T>
@@ -30,9 +35,9 @@ void CVyrTPPool::DeleteKept(CObjectFreeList<T>& list) {
 }
 
 template <typename T>
-T* CVyrTPPool::Take(CObjectFreeList<T>& list) {
+T* CVyrTPPool::Take(TPCriticalSection& lock, CObjectFreeList<T>& list) {
   {
-    CVyrAutoCriticalSection guard(m_lock.Get());
+    CVyrAutoCriticalSection guard(lock.Get());
     CObjectFreeListCounters& c = list.counters;
     ++c.inUse;
     if (c.top >= 0 && c.top < c.capacity && list.items[c.top] != nullptr) {
@@ -48,7 +53,7 @@ T* CVyrTPPool::Take(CObjectFreeList<T>& list) {
   try {
     return new T();
   } catch (...) {
-    CVyrAutoCriticalSection guard(m_lock.Get());
+    CVyrAutoCriticalSection guard(lock.Get());
     --list.counters.inUse;
     --list.counters.created;
     throw;
@@ -56,10 +61,10 @@ T* CVyrTPPool::Take(CObjectFreeList<T>& list) {
 }
 
 template <typename T>
-void CVyrTPPool::Give(CObjectFreeList<T>& list, T* object) {
+void CVyrTPPool::Give(TPCriticalSection& lock, CObjectFreeList<T>& list, T* object) {
   if (object == nullptr) return;
   {
-    CVyrAutoCriticalSection guard(m_lock.Get());
+    CVyrAutoCriticalSection guard(lock.Get());
     CObjectFreeListCounters& c = list.counters;
     --c.inUse;
     if (c.top < c.capacity - 1) {
@@ -71,18 +76,22 @@ void CVyrTPPool::Give(CObjectFreeList<T>& list, T* object) {
   delete object;
 }
 
-CVyrUTF8String* CVyrTPPool::GetString() { return Take(m_strings); }
+CVyrUTF8String* CVyrTPPool::GetString() { return Take(m_lock, m_strings); }
 
-void CVyrTPPool::ReturnString(CVyrUTF8String* string) { Give(m_strings, string); }
+void CVyrTPPool::ReturnString(CVyrUTF8String* string) { Give(m_lock, m_strings, string); }
 
-CVyrTPHeaderTable* CVyrTPPool::GetHeaderTable() { return Take(m_tables); }
+CVyrTPHeaderTable* CVyrTPPool::GetHeaderTable() { return Take(m_lock, m_tables); }
 
-void CVyrTPPool::ReturnHeaderTable(CVyrTPHeaderTable* table) { Give(m_tables, table); }
+void CVyrTPPool::ReturnHeaderTable(CVyrTPHeaderTable* table) { Give(m_lock, m_tables, table); }
 
-void* CVyrTPPool::GetObjectStorage() { return Take(m_objects); }
+void* CVyrTPPool::GetObjectStorage() {
+  ObjectStripe& stripe = ThreadObjectStripe();
+  return Take(stripe.lock, stripe.list);
+}
 
 void CVyrTPPool::ReturnObjectStorage(void* storage) {
-  Give(m_objects, static_cast<CVyrTPObjectStorage*>(storage));
+  ObjectStripe& stripe = ThreadObjectStripe();
+  Give(stripe.lock, stripe.list, static_cast<CVyrTPObjectStorage*>(storage));
 }
 
 CObjectFreeListCounters CVyrTPPool::GetStringCounters() {
@@ -96,8 +105,18 @@ CObjectFreeListCounters CVyrTPPool::GetHeaderTableCounters() {
 }
 
 CObjectFreeListCounters CVyrTPPool::GetObjectStorageCounters() {
-  CVyrAutoCriticalSection guard(m_lock.Get());
-  return m_objects.counters;
+  CObjectFreeListCounters sum{0, -1};
+  for (ObjectStripe& stripe : m_objectStripes) {
+    CVyrAutoCriticalSection guard(stripe.lock.Get());
+    const CObjectFreeListCounters& c = stripe.list.counters;
+    sum.capacity += c.capacity;
+    sum.top += c.top + 1;
+    sum.discarded += c.discarded;
+    sum.created += c.created;
+    sum.hits += c.hits;
+    sum.inUse += c.inUse;
+  }
+  return sum;
 }
 
 }  // namespace Vyr

@@ -78,16 +78,25 @@ class CVyrTPPool {
 
  private:
   template <typename T>
-  T* Take(CObjectFreeList<T>& list);
+  static T* Take(TPCriticalSection& lock, CObjectFreeList<T>& list);
   template <typename T>
-  void Give(CObjectFreeList<T>& list, T* object);
+  static void Give(TPCriticalSection& lock, CObjectFreeList<T>& list, T* object);
   template <typename T>
   static void DeleteKept(CObjectFreeList<T>& list);
 
   TPCriticalSection m_lock;
   CObjectFreeList<CVyrUTF8String> m_strings;
   CObjectFreeList<CVyrTPHeaderTable> m_tables;
-  CObjectFreeList<CVyrTPObjectStorage> m_objects;
+  // Value objects are made and dropped for every parameter read, on every thread: their storage
+  // waits in one list per stripe of threads, each under a lock of its own, so that threads do
+  // not meet there. The counters are the stripes' sums.
+  static constexpr int kObjectStripes = 16;
+  struct alignas(64) ObjectStripe {
+    TPCriticalSection lock;
+    CObjectFreeList<CVyrTPObjectStorage> list;
+  };
+  ObjectStripe& ThreadObjectStripe() { return m_objectStripes[TPThreadIndex() % kObjectStripes]; }
+  ObjectStripe m_objectStripes[kObjectStripes];
 };
 
 }  // namespace Vyr

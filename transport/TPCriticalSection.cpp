@@ -1,5 +1,7 @@
 #include "transport/TPCriticalSection.h"
 
+#include <atomic>
+
 namespace Vyr {
 
 namespace {
@@ -11,5 +13,11 @@ TPCriticalSection::TPCriticalSection() {
 }
 
 TPCriticalSection::~TPCriticalSection() { DeleteCriticalSection(&m_section); }
+
+int TPThreadIndex() {
+  static std::atomic<int> next{0};
+  thread_local const int index = next.fetch_add(1, std::memory_order_relaxed) & 0x7FFFFFFF;
+  return index;
+}
 
 }  // namespace Vyr

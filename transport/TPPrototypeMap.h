@@ -1,11 +1,11 @@
-// Prototypes keyed by class id under one critical section: the common core of the object and
-// packet factories. T has GetClassId(), Clone() and Release(); Ptr owns a T and releases it.
+// Prototypes keyed by class id under one lock: the common core of the object and packet
+// factories. Every read of a message clones through it, on every thread, so the lock is striped:
+// a clone takes its thread's stripe, a change takes them all. T has GetClassId(), Clone() and Release(); Ptr owns a T and releases it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
-#include "foundation/CVyrAutoLock.h"
 #include "transport/TPCriticalSection.h"
 #include "transport/TPRaise.h"
 
@@ -25,7 +25,7 @@ class TPPrototypeMap {
     if (prototype == nullptr) RaiseTPInvalidArgument(u"pPrototype==0");
     Ptr owned(prototype);
     const auto key = static_cast<std::int64_t>(owned->GetClassId());
-    CVyrAutoCriticalSection guard(m_lock.Get());
+    TPExclusiveGuard guard(m_lock);
     auto [position, inserted] = m_prototypes.try_emplace(key, owned.get());
     if (!inserted && position->second != owned.get()) {
       position->second->Release();
@@ -36,7 +36,7 @@ class TPPrototypeMap {
 
   // A clone owned by the caller, or null when no prototype is registered for the id.
   Ptr Create(std::uint64_t classId) {
-    CVyrAutoCriticalSection guard(m_lock.Get());
+    TPSharedGuard guard(m_lock);
     const auto position = m_prototypes.find(static_cast<std::int64_t>(classId));
     if (position == m_prototypes.end()) return nullptr;
     return Ptr(position->second->Clone());
@@ -44,13 +44,13 @@ class TPPrototypeMap {
 
   // Releases every prototype in key order and empties the map.
   void Clear() {
-    CVyrAutoCriticalSection guard(m_lock.Get());
+    TPExclusiveGuard guard(m_lock);
     for (auto& entry : m_prototypes) entry.second->Release();
     m_prototypes.clear();
   }
 
  private:
-  TPCriticalSection m_lock;
+  TPStripedLock m_lock;
   std::map<std::int64_t, T*> m_prototypes;  // keys compared as signed 64-bit
 };
 

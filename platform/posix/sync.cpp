@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/errors.h"
 #include "platform/threads.h"
 
@@ -118,18 +120,40 @@ HANDLE NewMutex(BOOL initialOwner) {
   return RegisterHandle(std::move(mutex));
 }
 
+bool OneProcessor() {
+  static const bool one = sysconf(_SC_NPROCESSORS_ONLN) <= 1;
+  return one;
+}
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+  asm volatile("yield");
+#endif
+}
+
 // Re-entrant for its owner. The TP pool and factories pass through one for every value of a
-// message: taking a free one is one compare-and-swap and leaving it one exchange; only a thread
-// that finds it taken goes to sleep, on a condition variable.
-class CriticalSectionLock {
+// message: taking a free one is one compare-and-swap and leaving it one exchange; a thread that
+// finds it taken polls it up to the spin count, and only then goes to sleep, on a condition
+// variable.
+class alignas(64) CriticalSectionLock {
  public:
+  static constexpr DWORD kPreallocateBit = 0x80000000u;
+
+  explicit CriticalSectionLock(DWORD spinCount) { SetSpinCount(spinCount & ~kPreallocateBit); }
+
+  DWORD SetSpinCount(DWORD spinCount) {
+    return m_spinCount.exchange(OneProcessor() ? 0 : spinCount, std::memory_order_relaxed);
+  }
+
   void Enter() {
     const std::thread::id self = std::this_thread::get_id();
     if (OwnedBy(self)) {
       ++m_recursion;
       return;
     }
-    if (!TakeFree()) WaitAndTake();
+    if (!TakeFree() && !SpinAndTake()) WaitAndTake();
     Own(self);
   }
 
@@ -167,9 +191,22 @@ class CriticalSectionLock {
                                            std::memory_order_relaxed);
   }
 
+  // Reads before each compare-and-swap, so that spinners share the line until it is left.
+  bool SpinAndTake() {
+    DWORD spins = m_spinCount.load(std::memory_order_relaxed);
+    if (spins == 0) return false;
+    m_spinsBegun.fetch_add(1, std::memory_order_relaxed);
+    for (; spins > 0; --spins) {
+      CpuRelax();
+      if (m_state.load(std::memory_order_relaxed) == kFree && TakeFree()) return true;
+    }
+    return false;
+  }
+
   // Marks the lock contended, so that its holder's Leave wakes a waiter, and takes it once free.
   // The holder's wake-up needs m_waitLock, which a waiter gives up only inside wait.
   void WaitAndTake() {
+    m_sleeps.fetch_add(1, std::memory_order_relaxed);
     std::unique_lock<std::mutex> guard(m_waitLock);
     while (m_state.exchange(kContended, std::memory_order_acquire) != kFree) m_waiters.wait(guard);
   }
@@ -184,6 +221,11 @@ class CriticalSectionLock {
   std::condition_variable m_waiters;
   std::atomic<std::thread::id> m_owner{};
   unsigned m_recursion = 0;  // the owner's alone
+  std::atomic<DWORD> m_spinCount{0};
+
+ public:
+  std::atomic<unsigned long> m_spinsBegun{0};
+  std::atomic<unsigned long> m_sleeps{0};
 };
 
 CriticalSectionLock* ImplOf(LPCRITICAL_SECTION section) {
@@ -193,6 +235,11 @@ CriticalSectionLock* ImplOf(LPCRITICAL_SECTION section) {
 }  // namespace
 
 void AbandonMutexesOfCurrentThread() { t_owned.AbandonAll(); }
+
+CriticalSectionWaits GetCriticalSectionWaits(LPCRITICAL_SECTION section) {
+  CriticalSectionLock* lock = ImplOf(section);
+  return {lock->m_spinsBegun.load(), lock->m_sleeps.load()};
+}
 
 }  // namespace zembrix::platform
 
@@ -214,8 +261,8 @@ BOOL ReleaseMutex(HANDLE mutex) {
 
 // The lock is allocated here and freed by DeleteCriticalSection: the C pair owns it, as the
 // system's own critical sections own their kernel parts.
-BOOL InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section, DWORD) {
-  section->Impl = new (std::nothrow) zembrix::platform::CriticalSectionLock;
+BOOL InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section, DWORD spinCount) {
+  section->Impl = new (std::nothrow) zembrix::platform::CriticalSectionLock(spinCount);
   for (void*& reserved : section->Reserved) reserved = nullptr;
   if (section->Impl == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -226,6 +273,10 @@ BOOL InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION section, DWORD) {
 
 void InitializeCriticalSection(LPCRITICAL_SECTION section) {
   if (!InitializeCriticalSectionAndSpinCount(section, 0)) std::terminate();
+}
+
+DWORD SetCriticalSectionSpinCount(LPCRITICAL_SECTION section, DWORD spinCount) {
+  return zembrix::platform::ImplOf(section)->SetSpinCount(spinCount);
 }
 
 void EnterCriticalSection(LPCRITICAL_SECTION section) {

@@ -39,6 +39,7 @@ bool CBulkReleaseManager::Add(const ObjectInfo& record) {
   CAutoLock managerLock(ConnectionManager());
   CAutoLock lock(this);
   m_pending.Add(record);
+  m_pendingCount.store(m_pending.GetCount(), std::memory_order_release);
   if (m_pending.GetCount() < m_threshold) return false;
   Flush();
   return true;
@@ -71,6 +72,7 @@ std::int32_t CBulkReleaseManager::Flush() {
 void CBulkReleaseManager::Clear() {
   CAutoLock lock(this);
   m_pending.RemoveAll();
+  m_pendingCount.store(0, std::memory_order_release);
   m_flushing = false;
 }
 

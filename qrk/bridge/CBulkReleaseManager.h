@@ -61,6 +61,13 @@ class CBulkReleaseManager : public CLockable {
   // Read under the manager's lock by the command writer.
   const List& GetPending() const { return m_pending; }
   std::int32_t GetPendingCount() const { return m_pending.GetCount(); }
+  // Whether a command may carry the queue, asked without the lock: below the carrying count a
+  // command would take the lock only to leave it again, and every command of every thread does.
+  // A true answer is checked again under the lock.
+  bool MayCarry(std::int32_t margin) const {
+    const std::int32_t pending = m_pendingCount.load(std::memory_order_acquire);
+    return pending > 0 && pending >= m_threshold - margin;
+  }
 
  private:
   CVyrConnectionManager* ConnectionManager() const;
@@ -70,6 +77,7 @@ class CBulkReleaseManager : public CLockable {
   // longer the process's instance.
   CVyrConnectionManager* m_owner;
   List m_pending;
+  std::atomic<std::int32_t> m_pendingCount{0};  // m_pending's count, stored under the lock
   bool m_flushing = false;
   static std::atomic<CBulkReleaseManager*> s_active;
 };

@@ -129,7 +129,7 @@ void DescribeValue(const Vyr::CVyrTPObject* object, std::string& type, std::stri
 }  // namespace
 
 bool CDebugHelper::IsTracing() {
-  return CVyrExceptionHandler::GetInstance()->GetWarnLevel() <= CVyrExceptionHandler::LEVEL_DEBUG;
+  return CVyrExceptionHandler::GetInstance()->IsDebugLevel();
 }
 
 std::string CDebugHelper::ConnectionIdentity(const CVyrConnection* connection) {

@@ -95,6 +95,10 @@ class ReleaseCarrier {
     if (!CarriesReleases(opCode)) return;
     m_manager = CBulkReleaseManager::GetActive();
     if (m_manager == nullptr) return;
+    if (!m_manager->MayCarry(bridge::kPiggyBackMargin)) {
+      m_manager = nullptr;
+      return;
+    }
     m_manager->Lock();
     m_carry = m_manager->GetPendingCount() > 0 &&
               m_manager->GetPendingCount() >= m_manager->GetThreshold() - bridge::kPiggyBackMargin;
@@ -187,7 +191,7 @@ void CJQRKCommand::ReportRefusedAnswer() noexcept {
   m_refusedAnswer.reset();
 }
 
-Vyr::CVyrTPCommandPacket* CJQRKCommand::GetPacket() const { return new Vyr::CVyrTPCommandPacket(); }
+Vyr::CVyrTPCommandPacket* CJQRKCommand::GetPacket() const { return nullptr; }
 
 CJQRKResultPtr CJQRKCommand::Execute(CVyrConnection* connection) {
   ExecuteCommand(connection);
@@ -253,9 +257,11 @@ void CJQRKCommand::ExecuteCommandArgs(CVyrConnection* connection, std::int32_t c
   // Read before the release queue's lock is taken: locks come from a shared pool, so no other
   // lock is taken while it is held.
   const std::int32_t sessionId = connection->GetSessionId();
-  std::unique_ptr<Vyr::CVyrTPCommandPacket> packet(GetPacket());
+  Vyr::CVyrTPCommandPacket plainPacket;
+  std::unique_ptr<Vyr::CVyrTPCommandPacket> ownPacket(GetPacket());
+  Vyr::CVyrTPCommandPacket* const packet = ownPacket ? ownPacket.get() : &plainPacket;
   try {
-    Vyr::CVyrTPCommandWriter writer(connection->GetTPConnection(), packet.get());
+    Vyr::CVyrTPCommandWriter writer(connection->GetTPConnection(), packet);
     packet->SetCommandCount(1);
     ReleaseCarrier releases(opCode);
 
@@ -301,8 +307,9 @@ CJQRKResultPtr CJQRKCommand::ReceiveBase(CVyrConnection* connection) {
     for (;;) {
       Vyr::CVyrTPPacketPtr packet = connection->GetTPConnection()->Receive();
       if (!packet) RaiseProtocol(kMsgInvalidPacket, kDescInvalidPacket, kReceiveLocation);
-      std::unique_ptr<CJQRKResultHandler> handler =
-          CJQRKResultHandlerFactory::CreateResultHandler(connection, *packet);
+      CJQRKResultHandlerSpace space;
+      CJQRKResultHandler* handler =
+          CJQRKResultHandlerFactory::CreateResultHandler(space, connection, *packet);
       if (!handler) RaiseProtocol(kMsgNoHandler, kDescNoHandler, kReceiveLocation);
       if (RefusesAnAnswerWhileWaiting(*handler)) {
         CPerformanceCounters::Count(CPerformanceCounters::kReceivedExceptions);
@@ -344,6 +351,7 @@ CJQRKResultPtr CJQRKCommand::ReceiveBase(CVyrConnection* connection) {
           done = false;
           break;
       }
+      connection->GetTPConnection()->Recycle(std::move(packet));
       if (done) break;
       RaiseIfTimedOut(opCode, timeout, start);
     }

@@ -26,7 +26,8 @@ class CJQRKCommand {
   virtual ~CJQRKCommand();
 
   virtual const char* GetOpCode() const = 0;
-  // A new packet that carries the command; a plain command packet unless the class has its own.
+  // A new packet that carries the command, for a class with a packet of its own; null for the
+  // plain command packet, which the writer then keeps on its stack.
   virtual Vyr::CVyrTPCommandPacket* GetPacket() const;
   // Reads until the command's answer; null for one-way commands.
   virtual CJQRKResultPtr ReceiveResult(CVyrConnection* connection);

@@ -382,8 +382,9 @@ void CJQRKCommand_ExecMethod::ExecuteCommand(CVyrConnection* connection) {
                                       P(Param::kMethodName), P(Param::kSignature)};
   const CVyrJniVariant projectId(m_projectId);
   const CVyrJniVariant objectId(m_objectId);
-  const CVyrJniVariant methodName(GetMethodName());
-  const CVyrJniVariant signature(GetSignature());
+  // Over the command's own copies of the texts, which are its to convert.
+  const CVyrJniVariant methodName = CVyrJniVariant::Borrowing(OwnMethodName());
+  const CVyrJniVariant signature = CVyrJniVariant::Borrowing(OwnSignature());
   const CVyrJniVariant* fixed[] = {&projectId, &objectId, &methodName, &signature};
   SendWithArguments(connection, 4, names, fixed);
 }
@@ -404,9 +405,9 @@ void CJQRKCommand_ExecStaticMethod::ExecuteCommand(CVyrConnection* connection) {
   static const char* const names[] = {P(Param::kProjectId), P(Param::kClassName),
                                       P(Param::kMethodName), P(Param::kSignature)};
   const CVyrJniVariant projectId(m_projectId);
-  const CVyrJniVariant className(m_className);
-  const CVyrJniVariant methodName(GetMethodName());
-  const CVyrJniVariant signature(GetSignature());
+  const CVyrJniVariant className = CVyrJniVariant::Borrowing(m_className);
+  const CVyrJniVariant methodName = CVyrJniVariant::Borrowing(OwnMethodName());
+  const CVyrJniVariant signature = CVyrJniVariant::Borrowing(OwnSignature());
   const CVyrJniVariant* fixed[] = {&projectId, &className, &methodName, &signature};
   SendWithArguments(connection, 4, names, fixed);
 }

@@ -240,6 +240,9 @@ class CJQRKCommand_ExecMethodBase : public CJQRKCommand {
   // Writes the fixed parameters (fixedCount of them), then "arg1" onwards.
   void SendWithArguments(CVyrConnection* connection, std::int32_t fixedCount,
                          const char* const* fixedNames, const CVyrJniVariant* const* fixedArgs);
+  // The command's own copies, which its writer may convert in place.
+  CStringVariant& OwnMethodName() { return m_methodName; }
+  CStringVariant& OwnSignature() { return m_signature; }
 
  private:
   CStringVariant m_methodName;

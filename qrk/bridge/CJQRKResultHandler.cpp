@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -44,9 +45,9 @@ constexpr std::int32_t kAnswerFailed = -1;
 // ---- base
 
 CJQRKResultHandler::CJQRKResultHandler(CVyrConnection* connection,
-                                       std::unique_ptr<Vyr::CVyrTPCommand> command,
+                                       const Vyr::CVyrTPCommand& command,
                                        std::unique_ptr<Vyr::CVyrTPParameterCollection> params)
-    : m_connection(connection), m_command(std::move(command)), m_params(std::move(params)) {}
+    : m_connection(connection), m_command(&command), m_params(std::move(params)) {}
 
 CJQRKResultHandler::~CJQRKResultHandler() = default;
 
@@ -62,9 +63,9 @@ CJQRKResultPtr CJQRKResultHandler_Shutdown::GetResult() {
 }
 
 CJQRKResultHandler_Reply::CJQRKResultHandler_Reply(
-    CVyrConnection* connection, std::unique_ptr<Vyr::CVyrTPCommand> command,
+    CVyrConnection* connection, const Vyr::CVyrTPCommand& command,
     std::unique_ptr<Vyr::CVyrTPParameterCollection> params)
-    : CJQRKResultHandler(connection, std::move(command), std::move(params)),
+    : CJQRKResultHandler(connection, command, std::move(params)),
       m_message("unknown error") {
   if (const auto* response = dynamic_cast<const Vyr::CVyrTPCommandResponse*>(GetCommand())) {
     m_success = response->GetSuccess();
@@ -241,50 +242,71 @@ CJQRKResultPtr CJQRKResultHandler_Notification::GetResult() {
 
 // ---- factory
 
-std::unique_ptr<CJQRKResultHandler> CJQRKResultHandlerFactory::CreateResultHandler(
-    CVyrConnection* connection, const Vyr::CVyrTPPacket& packet) {
+namespace {
+
+template <typename Handler>
+CJQRKResultHandler* MakeIn(unsigned char* storage, CVyrConnection* connection,
+                           const Vyr::CVyrTPCommand& command,
+                           std::unique_ptr<Vyr::CVyrTPParameterCollection> params) {
+  static_assert(sizeof(Handler) <= 128 && alignof(Handler) <= alignof(std::max_align_t),
+                "every handler fits the reader's space");
+  return new (storage) Handler(connection, command, std::move(params));
+}
+
+}  // namespace
+
+CJQRKResultHandler* CJQRKResultHandlerFactory::CreateResultHandler(
+    CJQRKResultHandlerSpace& space, CVyrConnection* connection, const Vyr::CVyrTPPacket& packet) {
+  static_assert(CJQRKResultHandlerSpace::kSize == 128, "the size the handlers are checked for");
   const std::uint64_t classId = packet.GetClassId();
   const bool responseRecord = classId == Vyr::TP::kClassIdCommandResponsePacket ||
                               classId == bridge::kClassIdValueReplyPacket ||
                               classId == bridge::kClassIdExceptionReplyPacket;
-  std::unique_ptr<Vyr::CVyrTPCommand> command;
-  if (responseRecord) {
-    command = std::make_unique<Vyr::CVyrTPCommandResponse>();
-  } else {
-    command = std::make_unique<Vyr::CVyrTPCommand>();
-  }
+  Vyr::CVyrTPCommand& command = responseRecord
+                                     ? static_cast<Vyr::CVyrTPCommand&>(space.m_response.emplace())
+                                     : space.m_command.emplace();
   Vyr::CVyrTPCommandReader reader(connection->GetTPConnection());
-  reader.ReadCommand(command.get());
+  reader.ReadCommand(&command);
   // A record without parameters carries no collection.
   std::unique_ptr<Vyr::CVyrTPParameterCollection> params;
-  if (command->GetParameterCount() > 0) {
+  if (command.GetParameterCount() > 0) {
     params = std::make_unique<Vyr::CVyrTPParameterCollection>(connection->GetTPConnection(),
-                                                              command->GetParameterCount());
+                                                              command.GetParameterCount());
   }
 
+  unsigned char* const storage = space.m_storage;
+  CJQRKResultHandler* handler = nullptr;
   switch (classId) {
     case Vyr::TP::kClassIdCommandResponsePacket:
-      return std::make_unique<CJQRKResultHandler_Reply>(connection, std::move(command),
-                                                        std::move(params));
+      handler = MakeIn<CJQRKResultHandler_Reply>(storage, connection, command, std::move(params));
+      break;
     case bridge::kClassIdValuePacket:
     case bridge::kClassIdValueReplyPacket:
-      return std::make_unique<CJQRKResultHandler_Value>(connection, std::move(command),
-                                                        std::move(params));
+      handler = MakeIn<CJQRKResultHandler_Value>(storage, connection, command, std::move(params));
+      break;
     case bridge::kClassIdExceptionPacket:
     case bridge::kClassIdExceptionReplyPacket:
-      return std::make_unique<CJQRKResultHandler_Exception>(connection, std::move(command),
-                                                            std::move(params));
+      handler =
+          MakeIn<CJQRKResultHandler_Exception>(storage, connection, command, std::move(params));
+      break;
     case bridge::kClassIdNotificationPacket:
-      return std::make_unique<CJQRKResultHandler_Notification>(connection, std::move(command),
-                                                               std::move(params));
+      handler =
+          MakeIn<CJQRKResultHandler_Notification>(storage, connection, command, std::move(params));
+      break;
     case bridge::kClassIdResponsePacket:
-      return std::make_unique<CJQRKResultHandler_Response>(connection, std::move(command),
-                                                           std::move(params));
+      handler =
+          MakeIn<CJQRKResultHandler_Response>(storage, connection, command, std::move(params));
+      break;
     case bridge::kClassIdShutdownPacket:
-      return std::make_unique<CJQRKResultHandler_Shutdown>(connection, std::move(command),
-                                                           std::move(params));
+      handler =
+          MakeIn<CJQRKResultHandler_Shutdown>(storage, connection, command, std::move(params));
+      break;
     default:
       break;
+  }
+  if (handler != nullptr) {
+    space.m_handler = handler;
+    return handler;
   }
   constexpr int kMsgCommunication = 1, kDescCommunication = 62;
   throw CVyrInternalQRKException(

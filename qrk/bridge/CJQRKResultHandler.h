@@ -3,8 +3,10 @@
 // so the stream stays in step even when it refuses the packet.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "qrk/bridge/CJQRKResult.h"
 #include "qrk/values/CStringVariant.h"
@@ -21,7 +23,8 @@ class CVyrConnection;
 
 class CJQRKResultHandler {
  public:
-  CJQRKResultHandler(CVyrConnection* connection, std::unique_ptr<Vyr::CVyrTPCommand> command,
+  // The command record is the caller's and outlives the handler.
+  CJQRKResultHandler(CVyrConnection* connection, const Vyr::CVyrTPCommand& command,
                      std::unique_ptr<Vyr::CVyrTPParameterCollection> params);
   CJQRKResultHandler(const CJQRKResultHandler&) = delete;
   CJQRKResultHandler& operator=(const CJQRKResultHandler&) = delete;
@@ -31,13 +34,13 @@ class CJQRKResultHandler {
   virtual CJQRKResultPtr GetResult() = 0;
 
   CVyrConnection* GetConnection() const { return m_connection; }
-  const Vyr::CVyrTPCommand* GetCommand() const { return m_command.get(); }
+  const Vyr::CVyrTPCommand* GetCommand() const { return m_command; }
   const Vyr::CVyrTPParameterCollection* GetParams() const { return m_params.get(); }
   std::unique_ptr<Vyr::CVyrTPParameterCollection> DetachParams() { return std::move(m_params); }
 
  private:
   CVyrConnection* m_connection;
-  std::unique_ptr<Vyr::CVyrTPCommand> m_command;
+  const Vyr::CVyrTPCommand* m_command;
   std::unique_ptr<Vyr::CVyrTPParameterCollection> m_params;
 };
 
@@ -90,7 +93,7 @@ class CJQRKResultHandler_Reply : public CJQRKResultHandler {
  public:
   static constexpr std::int32_t kUnknownResultCode = 7;
 
-  CJQRKResultHandler_Reply(CVyrConnection* connection, std::unique_ptr<Vyr::CVyrTPCommand> command,
+  CJQRKResultHandler_Reply(CVyrConnection* connection, const Vyr::CVyrTPCommand& command,
                            std::unique_ptr<Vyr::CVyrTPParameterCollection> params);
   CJQRKResultPtr GetResult() override;
 
@@ -100,12 +103,33 @@ class CJQRKResultHandler_Reply : public CJQRKResultHandler {
   CStringVariant m_message;
 };
 
+// Room for the handler of one answer and its command record, kept by the reader on its stack:
+// an answer then costs no allocation for either. Destroys the handler made in it.
+class CJQRKResultHandlerSpace {
+ public:
+  CJQRKResultHandlerSpace() = default;
+  ~CJQRKResultHandlerSpace() {
+    if (m_handler != nullptr) m_handler->~CJQRKResultHandler();
+  }
+  CJQRKResultHandlerSpace(const CJQRKResultHandlerSpace&) = delete;
+  CJQRKResultHandlerSpace& operator=(const CJQRKResultHandlerSpace&) = delete;
+
+ private:
+  friend class CJQRKResultHandlerFactory;
+  static constexpr std::size_t kSize = 128;
+  std::optional<Vyr::CVyrTPCommand> m_command;  // the record of the answer's kind alone
+  std::optional<Vyr::CVyrTPCommandResponse> m_response;
+  alignas(std::max_align_t) unsigned char m_storage[kSize];
+  CJQRKResultHandler* m_handler = nullptr;
+};
+
 class CJQRKResultHandlerFactory {
  public:
-  // Reads the rest of the packet from the connection and returns its handler; an id that is no
-  // answer of the bridge raises code 318 after the packet was read.
-  static std::unique_ptr<CJQRKResultHandler> CreateResultHandler(CVyrConnection* connection,
-                                                                 const Vyr::CVyrTPPacket& packet);
+  // Reads the rest of the packet from the connection and makes its handler in space, which owns
+  // it; an id that is no answer of the bridge raises code 318 after the packet was read.
+  static CJQRKResultHandler* CreateResultHandler(CJQRKResultHandlerSpace& space,
+                                                 CVyrConnection* connection,
+                                                 const Vyr::CVyrTPPacket& packet);
 };
 
 }  // namespace vyrqrk

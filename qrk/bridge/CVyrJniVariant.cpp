@@ -20,6 +20,10 @@ CVyrJniVariant::CVyrJniVariant(const CStringVariant& text) : m_kind(kString) {
   m_value.text = new CStringVariant(text);
 }
 
+CVyrJniVariant CVyrJniVariant::Borrowing(CStringVariant& text) {
+  return CVyrJniVariant(text, BorrowTag{});
+}
+
 CVyrJniVariant::CVyrJniVariant(const char* utf8) : m_kind(kString) {
   m_value.text = new CStringVariant(CStringVariant::FromUTF8(utf8));
 }
@@ -74,10 +78,12 @@ const CVyrJniVariant& CVyrJniVariant::EndMark() {
 void CVyrJniVariant::Clear() {
   const EKind kind = m_kind;
   const Value value = m_value;
+  const bool borrowed = m_borrowed;
   m_kind = kNull;
   m_value = Value{};
+  m_borrowed = false;
   if (kind == kString) {
-    delete value.text;
+    if (!borrowed) delete value.text;
   } else if (kind == kObject) {
     if (value.object->Release() == 0) CObjectPool::GetInstance().Return(value.object);
   }
@@ -103,6 +109,7 @@ void CVyrJniVariant::CopyValue(const CVyrJniVariant& other) {
 void CVyrJniVariant::Swap(CVyrJniVariant& other) noexcept {
   std::swap(m_kind, other.m_kind);
   std::swap(m_credential, other.m_credential);
+  std::swap(m_borrowed, other.m_borrowed);
   std::swap(m_value, other.m_value);
 }
 

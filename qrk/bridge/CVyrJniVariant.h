@@ -31,6 +31,10 @@ class CVyrJniVariant {
 
   CVyrJniVariant() = default;  // the null kind
   explicit CVyrJniVariant(const CStringVariant& text);
+  // The string kind over text itself, not a copy: the command writer may convert it to UTF-8 in
+  // place, so text must be the caller's own, and live while the argument is used. A copy of the
+  // argument owns a copy of the text.
+  static CVyrJniVariant Borrowing(CStringVariant& text);
   explicit CVyrJniVariant(const char* utf8);
   // Kind 0 holding one reference; a null record raises code 308.
   explicit CVyrJniVariant(jobject* record);
@@ -74,11 +78,16 @@ class CVyrJniVariant {
   bool IsCredential() const { return m_credential; }
 
  private:
+  struct BorrowTag {};
+  CVyrJniVariant(CStringVariant& text, BorrowTag) : m_kind(kString), m_borrowed(true) {
+    m_value.text = &text;
+  }
   void CopyValue(const CVyrJniVariant& other);
   void Swap(CVyrJniVariant& other) noexcept;
 
   EKind m_kind = kNull;
   bool m_credential = false;
+  bool m_borrowed = false;  // a string kind whose text is not deleted
   union Value {
     jobject* object;
     CStringVariant* text;

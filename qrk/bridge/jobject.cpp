@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/heap.h"
 #include "qrk/bridge/CBulkReleaseManager.h"
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
@@ -170,6 +171,7 @@ jobject* CObjectPool::Take() {
   {
     CAutoLock lock(this);
     ++m_stats.handedOut;
+    if (m_stats.handedOut > m_handedOutPeak) m_handedOutPeak = m_stats.handedOut;
     if (m_top >= 0) {
       record = m_free[m_top--];
       ++m_stats.reused;
@@ -185,15 +187,36 @@ jobject* CObjectPool::Take() {
 void CObjectPool::Return(jobject* record) {
   if (record == nullptr) return;
   record->AddRef();  // an idle pooled record holds one count, which Take takes away again
-  CAutoLock lock(this);
-  --m_stats.handedOut;
-  if (m_top + 1 < m_capacity) {
-    m_free[++m_top] = record;
-  } else {
-    ++m_stats.discarded;
-    delete record;
+  bool compact = false;
+  {
+    CAutoLock lock(this);
+    --m_stats.handedOut;
+    if (m_top + 1 < m_capacity) {
+      m_free[++m_top] = record;
+    } else {
+      ++m_stats.discarded;
+      delete record;
+    }
+    if (m_handedOutPeak - m_stats.handedOut >= kCompactAfterReturns) {
+      m_handedOutPeak = m_stats.handedOut;
+      compact = true;
+    }
+    if (m_shutdownRequested && m_stats.handedOut <= 0) {
+      Clear();
+      return;
+    }
   }
-  if (m_shutdownRequested && m_stats.handedOut <= 0) Clear();
+  if (compact) HeapCompact(GetProcessHeap(), 0);
+}
+
+bool CObjectPool::CompactAfterReturns() {
+  {
+    CAutoLock lock(this);
+    if (m_handedOutPeak <= m_stats.handedOut) return false;
+    m_handedOutPeak = m_stats.handedOut;
+  }
+  HeapCompact(GetProcessHeap(), 0);
+  return true;
 }
 
 CObjectPool::Statistics CObjectPool::GetStatistics() {

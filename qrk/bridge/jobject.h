@@ -121,6 +121,10 @@ class CJObjectPtr {
 class CObjectPool : public CLockable {
  public:
   static constexpr std::int32_t kCapacity = 5000;
+  // Once this many records have come back since the most were out, the heap's free pages go
+  // back to the system: records and their locks are small blocks spread over the whole heap,
+  // which the allocator would otherwise keep resident after a bulk release.
+  static constexpr std::int64_t kCompactAfterReturns = 4096;
 
   struct Statistics {
     std::int64_t created = 0;
@@ -144,6 +148,9 @@ class CObjectPool : public CLockable {
   jobject* Take();
   void Return(jobject* record);
   Statistics GetStatistics();
+  // Gives the heap's free pages back to the system when records came back since that was last
+  // done (an explicit flush of the release queue ends a bulk release); true when it did.
+  bool CompactAfterReturns();
 
   // Process exit: with no record handed out the stored records are deleted at once, else when
   // the last one comes back. The pool itself stays usable, so that a handle released later in
@@ -158,6 +165,8 @@ class CObjectPool : public CLockable {
   std::int32_t m_top = -1;
   jobject** m_free;
   Statistics m_stats;
+  // The most records handed out since the heap was last compacted.
+  std::int64_t m_handedOutPeak = 0;
 };
 
 }  // namespace vyrqrk

@@ -1,5 +1,7 @@
 #include "qrk/runtime/CPerformanceCounters.h"
 
+#include "transport/TPCriticalSection.h"
+
 namespace vyrqrk {
 
 namespace {
@@ -42,20 +44,27 @@ const char* const CPerformanceCounters::kDescriptions[kEntryCount] = {
     "received replies",
 };
 
-CPerformanceCounters::CPerformanceCounters() : m_values(new std::atomic<int>[kEntryCount]) {
-  for (int i = 0; i < kEntryCount; ++i) m_values[i].store(0);
+CPerformanceCounters::CPerformanceCounters() : m_stripes(new Stripe[kStripes]) {
+  for (int k = 0; k < kStripes; ++k) {
+    for (int i = 0; i < kEntryCount; ++i) m_stripes[k].values[i].store(0);
+  }
 }
 
 CPerformanceCounters::CPerformanceCounters(const CPerformanceCounters& other)
     : CPerformanceCounters() {
-  for (int i = 0; i < kEntryCount; ++i) m_values[i].store(other.m_values[i].load());
+  CopyValuesFrom(other);
 }
 
 CPerformanceCounters& CPerformanceCounters::operator=(const CPerformanceCounters& other) {
-  if (this != &other) {
-    for (int i = 0; i < kEntryCount; ++i) m_values[i].store(other.m_values[i].load());
-  }
+  if (this != &other) CopyValuesFrom(other);
   return *this;
+}
+
+void CPerformanceCounters::CopyValuesFrom(const CPerformanceCounters& other) {
+  for (int i = 0; i < kEntryCount; ++i) {
+    m_stripes[0].values[i].store(InRange(i) ? other.GetCounter(i) : 0);
+    for (int k = 1; k < kStripes; ++k) m_stripes[k].values[i].store(0);
+  }
 }
 
 CPerformanceCounters::~CPerformanceCounters() = default;
@@ -74,12 +83,19 @@ void CPerformanceCounters::Count(ECounters id, std::int32_t delta) {
 
 bool CPerformanceCounters::UpdateCounter(ECounters id, std::int32_t delta) {
   if (!InRange(id)) return false;
-  m_values[id].fetch_add(static_cast<int>(delta), std::memory_order_relaxed);
+  m_stripes[Vyr::TPThreadIndex() % kStripes].values[id].fetch_add(static_cast<int>(delta),
+                                                             std::memory_order_relaxed);
   return true;
 }
 
 int CPerformanceCounters::GetCounter(int id) const {
-  return InRange(id) ? m_values[id].load(std::memory_order_relaxed) : -1;
+  if (!InRange(id)) return -1;
+  // Added as unsigned numbers: the total wraps as one counter would.
+  unsigned total = 0;
+  for (int k = 0; k < kStripes; ++k) {
+    total += static_cast<unsigned>(m_stripes[k].values[id].load(std::memory_order_relaxed));
+  }
+  return static_cast<int>(total);
 }
 
 const char* CPerformanceCounters::GetCounterDescription(int id) const {

@@ -1,5 +1,8 @@
 // The process-wide traffic counters of the bridge protocol: one per command kind and per kind of
 // message received. Values are atomic, so a reader never sees a torn value and needs no lock.
+// Every command of every thread counts three or four of them: each counter is kept in stripes
+// that threads add to apart (a line of memory passed between processors for every count would
+// bind all callers together), and a read adds the stripes up.
 #pragma once
 
 #include <atomic>
@@ -69,7 +72,13 @@ class CPerformanceCounters {
  private:
   static bool InRange(int id) { return id >= kTotalCalls && id <= kLastCounter; }
 
-  std::unique_ptr<std::atomic<int>[]> m_values;
+  static constexpr int kStripes = 16;
+  struct alignas(64) Stripe {
+    std::atomic<int> values[kEntryCount];
+  };
+  void CopyValuesFrom(const CPerformanceCounters& other);
+
+  std::unique_ptr<Stripe[]> m_stripes;
 };
 
 }  // namespace vyrqrk

@@ -7,6 +7,7 @@
 
 #include "foundation/VyrSystemServices.h"
 #include "qrk/bridge/CBulkReleaseManager.h"
+#include "qrk/bridge/jobject.h"
 #include "qrk/runtime/CAutoLock.h"
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrInternalException.h"
@@ -280,6 +281,7 @@ void CVyrConnectionManager::FlushBulkRelease() {
   } catch (const CVyrInternalExceptionBase&) {
     // The records stay queued for the next carrier.
   }
+  CObjectPool::GetInstance().CompactAfterReturns();
 }
 
 void CVyrConnectionManager::Shutdown() {

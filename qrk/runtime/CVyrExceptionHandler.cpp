@@ -154,6 +154,7 @@ void CVyrExceptionHandler::SetLogPath(const CStringVariant& path) {
 void CVyrExceptionHandler::SetWarnLevel(std::int32_t level) {
   Vyr::CVyrAutoCriticalSection guard(&m_lock);
   m_warnLevel = level >= LEVEL_ERROR ? LEVEL_ERROR : level <= LEVEL_DEBUG ? LEVEL_DEBUG : level;
+  m_debugLevel.store(m_warnLevel <= LEVEL_DEBUG, std::memory_order_relaxed);
   for (const WarnLevelText& row : kWarnLevelTexts) {
     if (row.level == m_warnLevel) WriteLog(row.entry, LEVEL_DEBUG);
   }

@@ -3,6 +3,7 @@
 // only when the application has enabled exceptions.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -44,6 +45,9 @@ class CVyrExceptionHandler {
   void EnableExceptions(bool enable);
   bool IsExceptionsEnabled();
   std::int32_t GetWarnLevel();
+  // Whether the warn level is debug, read without the lock: every command asks it twice, from
+  // every thread, and a lock there is passed by all of them.
+  bool IsDebugLevel() const { return m_debugLevel.load(std::memory_order_relaxed); }
   // An empty path switches logging off.
   void SetLogPath(const CStringVariant& path);
   // Clamped to 0-3; the change is logged at the debug level.
@@ -85,6 +89,7 @@ class CVyrExceptionHandler {
   std::string m_logPath;  // system ANSI code page; empty when none
   bool m_logEnabled = false;
   std::int32_t m_warnLevel = LEVEL_ERROR;
+  std::atomic<bool> m_debugLevel{false};  // written with m_warnLevel, under the lock
   bool m_exceptionsEnabled = false;
   // One entry per thread that failed and has not cleared it since: a thread's error stays until
   // its next framework call clears it.

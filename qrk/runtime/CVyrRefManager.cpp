@@ -31,14 +31,9 @@ std::int64_t CVyrRefManager::GetRefCount() {
   return m_refCount;
 }
 
-std::int32_t CVyrRefManager::GetSessionId() {
-  CAutoLock lock(this);
-  return m_sessionId;
-}
-
 void CVyrRefManager::SetSessionId(std::int32_t sessionId) {
   CAutoLock lock(this);
-  m_sessionId = sessionId;
+  m_sessionId.store(sessionId, std::memory_order_release);
 }
 
 void CVyrRefManager::AddEventListener(CVyrJniEventListener* listener) {

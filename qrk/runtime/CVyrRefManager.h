@@ -3,6 +3,7 @@
 // counted by its holders (the connection manager and every connection).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -50,7 +51,8 @@ class CVyrRefManager : public CLockable {
   std::int64_t Release();
   std::int64_t GetRefCount();
 
-  std::int32_t GetSessionId();
+  // Read without the lock (every command sends it, from every thread); written under it.
+  std::int32_t GetSessionId() const { return m_sessionId.load(std::memory_order_acquire); }
   void SetSessionId(std::int32_t sessionId);
 
   // Keyed by the object id of the listener's Java peer; the map owns the listener.
@@ -93,7 +95,7 @@ class CVyrRefManager : public CLockable {
 
   std::map<std::int64_t, CVyrJniEventListener*> m_eventListeners;
   std::map<std::int64_t, CTolvexBaseObject*> m_listeners;
-  std::int32_t m_sessionId = -1;
+  std::atomic<std::int32_t> m_sessionId{-1};
   std::int64_t m_refCount = 0;
 };
 

@@ -191,4 +191,62 @@ TEST(CriticalSection, EveryThreadQueuedBehindAHolderGetsIn) {
   DeleteCriticalSection(&section);
 }
 
+// The spin count as Win32 keeps it: each setting answers the one before; one processor never
+// spins; the plain form spins 0 times; the high-order bit is not part of the count.
+TEST(CriticalSection, SpinCountIsKeptAndEachSettingAnswersThePreviousOne) {
+  const bool oneProcessor = std::thread::hardware_concurrency() == 1;
+  auto kept = [oneProcessor](DWORD count) { return oneProcessor ? 0 : count; };
+  CRITICAL_SECTION section;
+  ASSERT_TRUE(InitializeCriticalSectionAndSpinCount(&section, 4000));
+  EXPECT_EQ(SetCriticalSectionSpinCount(&section, 100), kept(4000));
+  EXPECT_EQ(SetCriticalSectionSpinCount(&section, 0), kept(100));
+  EXPECT_EQ(SetCriticalSectionSpinCount(&section, 0x00FFFFFF), 0u);
+  EXPECT_EQ(SetCriticalSectionSpinCount(&section, 4000), kept(0x00FFFFFF));
+  DeleteCriticalSection(&section);
+
+  InitializeCriticalSection(&section);
+  EXPECT_EQ(SetCriticalSectionSpinCount(&section, 4000), 0u);
+  DeleteCriticalSection(&section);
+
+  ASSERT_TRUE(InitializeCriticalSectionAndSpinCount(&section, 0x80000000u | 4000));
+  EXPECT_EQ(SetCriticalSectionSpinCount(&section, 0), kept(4000));
+  DeleteCriticalSection(&section);
+}
+
+#if !defined(_WIN32)
+using zembrix::platform::GetCriticalSectionWaits;
+
+// A waiter that meets the section held spins on it and takes it as soon as it is left, without
+// going to sleep; with spin count 0 it sleeps at once. The holder leaves only once the waiter is
+// seen spinning (or asleep), so no timing decides the outcome.
+TEST(CriticalSection, AWaiterSpinsUpToItsCountBeforeItSleeps) {
+  if (std::thread::hardware_concurrency() == 1) GTEST_SKIP() << "one processor never spins";
+  struct Case {
+    DWORD spinCount;
+    unsigned long spins;
+    unsigned long sleeps;
+  };
+  for (const Case c : {Case{0x00FFFFFF, 1, 0}, Case{0, 0, 1}}) {
+    CRITICAL_SECTION section;
+    ASSERT_TRUE(InitializeCriticalSectionAndSpinCount(&section, c.spinCount));
+    EnterCriticalSection(&section);
+    std::thread waiter([&section] {
+      EnterCriticalSection(&section);
+      LeaveCriticalSection(&section);
+    });
+    for (;;) {
+      const auto waits = GetCriticalSectionWaits(&section);
+      if (waits.spins + waits.sleeps > 0) break;
+      std::this_thread::yield();
+    }
+    LeaveCriticalSection(&section);
+    waiter.join();
+    const auto waits = GetCriticalSectionWaits(&section);
+    EXPECT_EQ(waits.spins, c.spins) << c.spinCount;
+    EXPECT_EQ(waits.sleeps, c.sleeps) << c.spinCount;
+    DeleteCriticalSection(&section);
+  }
+}
+#endif
+
 }  // namespace

@@ -1,4 +1,6 @@
 // Remote object handles, their pool, call arguments and the bulk-release queue.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "bridge_test_support.h"
@@ -61,6 +63,23 @@ TEST(Handles, ComparedWithZeroAndOrderedByTheirRecords) {
   EXPECT_NE(moved < secondRecord, second < movedRecord);
   EXPECT_EQ(moved < second, moved < secondRecord);
   EXPECT_EQ(second < moved, second < movedRecord);
+}
+
+// After a bulk release the heap's free pages go back to the system, once per wave of returns: an
+// explicit compaction does it only when records came back since the last one.
+TEST(Handles, PoolCompactsTheHeapOnlyAfterRecordsCameBack) {
+  CObjectPool pool(4);
+  std::vector<jobject*> taken;
+  for (int i = 0; i < 10; ++i) taken.push_back(pool.Take());
+  EXPECT_FALSE(pool.CompactAfterReturns()) << "nothing came back yet";
+  for (jobject* record : taken) pool.Return(record);
+  EXPECT_TRUE(pool.CompactAfterReturns());
+  EXPECT_FALSE(pool.CompactAfterReturns()) << "nothing came back since";
+  pool.Return(pool.Take());
+  EXPECT_TRUE(pool.CompactAfterReturns());
+  const CObjectPool::Statistics stats = pool.GetStatistics();
+  EXPECT_EQ(0, stats.handedOut);
+  EXPECT_EQ(4, stats.stored);
 }
 
 TEST(Handles, PoolShutdownDeletesItsRecordsOnceTheLastIsBack) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "qrk/bridge/BridgeProtocol.h"
 #include "qrk/bridge/CINT64Array.h"
@@ -82,6 +84,40 @@ TEST(Tables, PerformanceCounters) {
   EXPECT_EQ(0, CPerformanceCounters::GetInstance()->GetCounter(32));
   CPerformanceCounters::DestroyInstance();
   EXPECT_EQ(nullptr, CPerformanceCounters::GetInstance());
+}
+
+// Counts from many threads at once all arrive, whichever stripe each thread adds to; a copy and
+// an assignment carry the totals; a total wraps as one 32-bit counter.
+TEST(Tables, PerformanceCountersAddUpAcrossThreads) {
+  CPerformanceCounters counters;
+  constexpr int kThreads = 24;
+  constexpr int kCounts = 2000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&counters] {
+      for (int i = 0; i < kCounts; ++i) {
+        counters.UpdateCounter(CPerformanceCounters::kTotalCalls, 1);
+        counters.UpdateCounter(CPerformanceCounters::kReceivedValues, 3);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(kThreads * kCounts, counters.GetCounter(CPerformanceCounters::kTotalCalls));
+  EXPECT_EQ(3 * kThreads * kCounts, counters.GetCounter(CPerformanceCounters::kReceivedValues));
+  EXPECT_EQ(0, counters.GetCounter(CPerformanceCounters::kReceivedReplies));
+  CPerformanceCounters copy(counters);
+  EXPECT_EQ(kThreads * kCounts, copy.GetCounter(CPerformanceCounters::kTotalCalls));
+  CPerformanceCounters assigned;
+  assigned.UpdateCounter(CPerformanceCounters::kReceivedReplies, 5);
+  assigned = counters;
+  EXPECT_EQ(0, assigned.GetCounter(CPerformanceCounters::kReceivedReplies));
+  EXPECT_EQ(3 * kThreads * kCounts, assigned.GetCounter(CPerformanceCounters::kReceivedValues));
+
+  std::thread([&assigned] {
+    assigned.UpdateCounter(CPerformanceCounters::kReceivedReplies, 2147483647);
+  }).join();
+  assigned.UpdateCounter(CPerformanceCounters::kReceivedReplies, 1);
+  EXPECT_EQ(-2147483647 - 1, assigned.GetCounter(CPerformanceCounters::kReceivedReplies));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "transport/CVyrTPMemoryConnection.h"
 #include "transport/CVyrTPMemoryPipe.h"
 #include "transport/CVyrTPPacket.h"
+#include "transport/CVyrTPPacketFactory.h"
+#include "transport/CVyrTPPool.h"
 #include "transport/TPProtocol.h"
 
 namespace {
@@ -70,6 +72,111 @@ TEST(Connection, EachMessageTakesTheNextNumberWhateverConnectionSendsIt) {
   b.Send(&packet);  // the same packet again: its header is reused with new values
   b.Flush();
   EXPECT_EQ(SequenceOf(first.PendingBytes()) + 1, SequenceOf(second.PendingBytes()));
+}
+
+// A connection keeps its headers from one message to the next: after the first exchange, sending
+// a packet without a header of its own and receiving (and recycling) the answer take no table
+// from the TP pool, so threads calling at once do not meet on the pool's lock. A recycled header
+// reads the next message as a new one would: nothing of the message before stays in it.
+TEST(Connection, SteadyTrafficTakesNoHeaderTableFromThePool) {
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  CVyrTPPool* pool = CVyrTPPool::GetInstance();
+  auto exchange = [&connection](std::int32_t commands) {
+    CVyrTPCommandPacket packet;
+    packet.SetCommandCount(commands);
+    connection.Send(&packet);
+    connection.Flush();
+    CVyrTPPacketPtr received = connection.Receive();
+    EXPECT_NE(nullptr, received);
+    if (!received) return std::int64_t{-1};
+    EXPECT_EQ(commands, dynamic_cast<CVyrTPCommandPacket&>(*received).GetCommandCount());
+    const std::int64_t sequence = received->GetHeader()->GetInt64(TP::kHeaderIdSequence, 0);
+    EXPECT_EQ(0, received->GetHeader()->GetKind(3)) << "a field of the message before";
+    connection.Recycle(std::move(received));
+    return sequence;
+  };
+  exchange(1);
+  const CObjectFreeListCounters before = pool->GetHeaderTableCounters();
+  std::int64_t last = exchange(2);
+  for (std::int32_t i = 3; i < 10; ++i) {
+    const std::int64_t sequence = exchange(i);
+    EXPECT_GT(sequence, last);
+    last = sequence;
+  }
+  const CObjectFreeListCounters after = pool->GetHeaderTableCounters();
+  EXPECT_EQ(before.hits, after.hits);
+  EXPECT_EQ(before.created, after.created);
+  EXPECT_EQ(before.inUse, after.inUse);
+
+  // A header that held a third field: the recycled header forgets it before the next read.
+  CVyrTPCommandPacket marked;
+  marked.SetCommandCount(1);
+  marked.GetHeader()->SetInt32(3, 77);
+  connection.Send(&marked);
+  connection.Flush();
+  CVyrTPPacketPtr received = connection.Receive();
+  ASSERT_NE(nullptr, received);
+  EXPECT_EQ(CVyrTPHeader::kKindInt32, received->GetHeader()->GetKind(3));
+  connection.Recycle(std::move(received));
+  exchange(1);
+}
+
+// A command packet class of its own id that counts its clones and deletions.
+class CountedPacket : public CVyrTPCommandPacket {
+ public:
+  static constexpr std::uint64_t kClassId = 0x0123456789ABCDEFULL;
+  static int s_made;
+  static int s_deleted;
+  ~CountedPacket() override { ++s_deleted; }
+  std::uint64_t GetClassId() const override { return kClassId; }
+  CVyrTPPacket* Clone() const override {
+    ++s_made;
+    return new CountedPacket();
+  }
+};
+int CountedPacket::s_made = 0;
+int CountedPacket::s_deleted = 0;
+
+// A recycled packet is read into again by the next message of its class (no packet is made for
+// it, none deleted); a message of another class gets a packet of its own class.
+TEST(Connection, ARecycledPacketTakesTheNextMessageOfItsClass) {
+  CVyrTPPacketFactory::GetInstance()->Register(new CountedPacket());
+  CVyrTPMemoryPipe pipe;
+  CVyrTPMemoryConnection connection(&pipe, &pipe);
+  CountedPacket command;
+  command.SetCommandCount(3);
+  connection.Send(&command);
+  connection.Flush();
+  CVyrTPPacketPtr first = connection.Receive();
+  ASSERT_NE(nullptr, first);
+  const int made = CountedPacket::s_made;
+  const int deleted = CountedPacket::s_deleted;
+  connection.Recycle(std::move(first));
+
+  command.SetCommandCount(5);
+  connection.Send(&command);
+  connection.Flush();
+  CVyrTPPacketPtr second = connection.Receive();
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ(made, CountedPacket::s_made);
+  EXPECT_EQ(deleted, CountedPacket::s_deleted);
+  EXPECT_EQ(CountedPacket::kClassId, second->GetClassId());
+  EXPECT_EQ(5, dynamic_cast<CVyrTPCommandPacket&>(*second).GetCommandCount());
+  connection.Recycle(std::move(second));
+
+  CVyrTPCommandResponsePacket response;
+  response.SetCommandCount(1);
+  response.SetText1("done");
+  connection.Send(&response);
+  connection.Flush();
+  CVyrTPPacketPtr third = connection.Receive();
+  ASSERT_NE(nullptr, third);
+  EXPECT_EQ(TP::kClassIdCommandResponsePacket, third->GetClassId());
+  auto* answer = dynamic_cast<CVyrTPCommandResponsePacket*>(third.get());
+  ASSERT_NE(nullptr, answer);
+  EXPECT_STREQ("done", answer->GetText1());
+  EXPECT_EQ(deleted + 1, CountedPacket::s_deleted) << "the kept packet of the other class goes";
 }
 
 TEST(Connection, ResponsePacketTravelsWithItsFields) {

@@ -1,0 +1,163 @@
+// The client library alone as threads are added: every thread makes "execmethod" calls on its
+// own connection over memory pipes (a recorded answer stands in for the bridge), all
+// connections sharing one reference manager, with the performance counters and a bulk-release
+// queue installed as a connected client has them. Counters: calls_per_s (all threads together),
+// over_one_thread (that total over the one-thread total of the same run; the 1-thread case runs
+// first) and cpu_ns_per_call (processor time of the whole process per call): where it stays as
+// it is on one thread, the calls do not slow each other down, and a total below threads times
+// one thread's is processor time the machine did not give. Left out: the connection manager (whose one lock binds a thread to its
+// connection per outer call, not per command) and any real socket or bridge.
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "qrk/bridge/CBulkReleaseManager.h"
+#include "qrk/bridge/CJQRKCommands.h"
+#include "qrk/bridge/CJQRKResult.h"
+#include "qrk/bridge/CQRKPackets.h"
+#include "qrk/runtime/CPerformanceCounters.h"
+#include "qrk/runtime/CVyrConnection.h"
+#include "qrk/runtime/CVyrExceptionHandler.h"
+#include "qrk/runtime/CVyrRefManager.h"
+#include "transport/CVyrTPMemoryConnection.h"
+#include "transport/CVyrTPMemoryPipe.h"
+
+namespace {
+
+using namespace vyrqrk;
+
+// A value answer: value packet, "sessionid" 1, "result" int64 23.
+const unsigned char kAnswer[] = {
+    0x56, 0x59, 0x52, 0x54, 0x50, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x05, 0xC2, 0xFA,
+    0x5E, 0xF9, 0x9D, 0x4E, 0x4B, 0x65, 0x00, 0x00, 0x00, 0x02, 0x00, 0x05, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x54, 0x4B, 0x01, 0x00, 0x01, 0x06,
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x0A, 'e',  'x',  'e',  'c',  'm',
+    'e',  't',  'h',  'o',  'd',  0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x02, 0x06, 0x00, 0x00,
+    0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x09, 's',  'e',  's',  's',  'i',  'o',  'n',
+    'i',  'd',  0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x06, 'r',
+    'e',  's',  'u',  'l',  't',  0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x17};
+
+constexpr int kCallsPerRound = 20000;
+
+// One thread's connection with its two pipes and the handle it calls.
+class alignas(64) PipeCaller {
+ public:
+  PipeCaller(CVyrRefManager* refManager, std::int32_t id)
+      : m_connection(refManager, id, std::make_unique<Vyr::CVyrTPMemoryConnection>(&m_out, &m_in)) {
+    // Buffers of a socket's size, so that two threads' pipes do not share a line of memory
+    // (a socket's buffers are far apart).
+    const std::vector<unsigned char> room(4096);
+    m_out.Append(room.data(), room.size());
+    m_out.Clear();
+    m_in.Append(room.data(), room.size());
+    m_in.Clear();
+  }
+
+  bool Call() {
+    m_in.Append(kAnswer, sizeof kAnswer);
+    CJQRKResultPtr result =
+        CJQRKCommand_ExecMethod(*m_target.GetJObjectRef(), m_method, m_signature, nullptr)
+            .Execute(&m_connection);
+    std::int32_t length = 0;
+    m_connection.ConvertResult('I', static_cast<const CJQRKResult_Value*>(result.get()), &length);
+    m_out.Clear();
+    return length == 23;
+  }
+
+ private:
+  Vyr::CVyrTPMemoryPipe m_out;
+  Vyr::CVyrTPMemoryPipe m_in;
+  CVyrConnection m_connection;
+  CJObjectPtr m_target{5, 1, 0};
+  const CStringVariant m_method{"length"};
+  const CStringVariant m_signature{""};
+};
+
+// What a connected client has installed besides its connections.
+struct ClientState {
+  ClientState() : refManager(new CVyrRefManager()), releases(60) {
+    RegisterBridgePrototypes();
+    CVyrExceptionHandler::GetInstance();
+    CPerformanceCounters::CreateInstance();
+    refManager->AddRef();
+    refManager->SetSessionId(1);
+    CBulkReleaseManager::SetActive(&releases);
+  }
+  ~ClientState() {
+    CBulkReleaseManager::SetActive(nullptr);
+    refManager->Release();
+  }
+  CVyrRefManager* refManager;
+  CBulkReleaseManager releases;
+};
+
+double g_oneThreadCallsPerSecond = 0;
+
+void BM_ClientCallsOverPipes(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int threads = static_cast<int>(state.range(0));
+  static ClientState client;
+  std::vector<std::unique_ptr<PipeCaller>> callers;
+  for (int i = 0; i < threads; ++i) {
+    callers.push_back(std::make_unique<PipeCaller>(client.refManager, i + 1));
+    for (int k = 0; k < 1000; ++k) callers.back()->Call();  // warm pools and buffers
+  }
+  std::atomic<bool> failed{false};
+  Clock::duration elapsed{};
+  std::clock_t processorTime = 0;
+  for (auto _ : state) {
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i) {
+      workers.emplace_back([&, i] {
+        ready.fetch_add(1);
+        while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
+        for (int k = 0; k < kCallsPerRound; ++k) {
+          if (!callers[i]->Call()) failed = true;
+        }
+      });
+    }
+    while (ready.load() < threads) std::this_thread::yield();
+    const Clock::time_point start = Clock::now();
+    const std::clock_t processorStart = std::clock();
+    go.store(true, std::memory_order_release);
+    for (std::thread& worker : workers) worker.join();
+    const Clock::duration round = Clock::now() - start;
+    processorTime += std::clock() - processorStart;
+    elapsed += round;
+    state.SetIterationTime(std::chrono::duration<double>(round).count());
+  }
+  if (failed) {
+    state.SkipWithError("a call read a wrong answer");
+    return;
+  }
+  const double calls = static_cast<double>(state.iterations()) * threads * kCallsPerRound;
+  const double callsPerSecond = calls / std::chrono::duration<double>(elapsed).count();
+  if (threads == 1) g_oneThreadCallsPerSecond = callsPerSecond;
+  state.counters["threads"] = threads;
+  state.counters["cpu_ns_per_call"] =
+      static_cast<double>(processorTime) * 1e9 / CLOCKS_PER_SEC / calls;
+  state.counters["calls_per_s"] = callsPerSecond;
+  state.counters["over_one_thread"] =
+      g_oneThreadCallsPerSecond > 0 ? callsPerSecond / g_oneThreadCallsPerSecond : 0;
+}
+BENCHMARK(BM_ClientCallsOverPipes)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
