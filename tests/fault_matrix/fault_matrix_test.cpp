@@ -750,7 +750,10 @@ class Matrix {
   void Count(const char* operation, const FaultKind& kind, int k, bool exceptions,
              const CaseReport& report) {
     auto& counts = m_counts[std::string(kind.name) + (exceptions ? " (exceptions on)" : "")];
-    ++counts[report.outcome.rfind("failure", 0) == 0 ? "failure" : report.outcome];
+    // A failure by its code: "failure-319".
+    std::string outcome = report.outcome;
+    if (outcome.rfind("failure ", 0) == 0) outcome[7] = '-';
+    ++counts[outcome];
     if (report.unapplied) ++counts["fault-not-reached"];
     if (report.refusedLeft) ++counts["refused-answer-left"];
     if (report.remapped) ++counts["thrown-remapped"];
