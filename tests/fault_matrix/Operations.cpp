@@ -6,6 +6,7 @@
 #include "qrk/runtime/CQRKMain.h"
 #include "qrk/runtime/CVyrConnection.h"
 #include "qrk/runtime/CVyrExceptionHandler.h"
+#include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/values/CInt64Time.h"
 #include "qrk/values/CObjectArray.h"
 #include "qrk/values/CStringVariantArray.h"
@@ -114,10 +115,29 @@ void Dependencies(Scene& s) {
 
 void ServerA(Scene& s) { s.server = CQRKFactory::GetQRKMain()->FindServer(S("vault-a")); }
 void ServerB(Scene& s) { s.server = CQRKFactory::GetQRKMain()->FindServer(S("vault-b")); }
+// A read of a check through the library's inner layer, which has no exception framework: its
+// failure (the connection a drop right after the answer closed) is recorded as the thread's last
+// error, as an exported call would record it, instead of ending the process.
+template <class T, class Read>
+T Recorded(Read&& read, T fallback) {
+  try {
+    return read();
+  } catch (const CVyrInternalJavaException& e) {
+    CVyrExceptionHandler::GetInstance()->MapInternalJavaException(e);
+  } catch (const CVyrInternalQRKException& e) {
+    CVyrExceptionHandler::GetInstance()->MapInternalQRKException(e, false, true);
+  }
+  return fallback;
+}
+
 bool LoggedInAtServer(Scene& s) {
-  CAutoConnection connection;
-  return ProxyAccess::Handle(*s.server)->CallMethod(connection.GetConnection(),
-                                                    CVyrJniMethod<bool>("isLoggedIn", ""));
+  return Recorded(
+      [&] {
+        CAutoConnection connection;
+        return ProxyAccess::Handle(*s.server)->CallMethod(connection.GetConnection(),
+                                                          CVyrJniMethod<bool>("isLoggedIn", ""));
+      },
+      false);
 }
 
 void Workspace(Scene& s) { s.workspace = CQRKFactory::GetQRKMain()->GetWorkspaceNode(); }
@@ -127,10 +147,14 @@ void WorkspaceWithDemo(Scene& s) {
 }
 
 std::string ServerActivityLog() {
-  CAutoConnection connection;
-  static const CVyrJniMethod<CStringVariant> get("getServerActivityLog", "");
-  return Narrow(CallStaticMethod(connection.GetConnection(), get,
-                                 CStringVariant("net.vyr.console.qrk.QRKHelper")));
+  return Recorded(
+      [] {
+        CAutoConnection connection;
+        static const CVyrJniMethod<CStringVariant> get("getServerActivityLog", "");
+        return Narrow(CallStaticMethod(connection.GetConnection(), get,
+                                       CStringVariant("net.vyr.console.qrk.QRKHelper")));
+      },
+      std::string());
 }
 
 
