@@ -336,6 +336,7 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
     int end = 0;
     std::string trace;
     int plainCode = -1;
+    int reuseCode = -1;
     std::string plainValue;
     // The control connection is one; the worker and this thread take turns on it.
     std::mutex control;
@@ -385,6 +386,13 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
       // After a restart the thread's first call reports the new session (319) by rule; the
       // pool must serve the one after it.
       if (kind->fault == Fault::kRestart && plainCode == 319) plainCall();
+      if (kind->fault == Fault::kRestart && scene.node.IsValid()) {
+        // The set-up's node belongs to the bridge that ended: using it again must be refused
+        // (319) before its id reaches the new bridge, where it may name another object.
+        CVyrExceptionHandler::GetInstance()->ClearLastException();
+        scene.node.GetName();
+        reuseCode = LastCode();
+      }
       finished.set_value();
     });
     std::future<void> ranFuture = ran.get_future();
@@ -433,6 +441,7 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
     verdict.Put("value", zembrix::refbridge::EscapeToken(value.empty() ? "<empty>" : value));
     verdict.Put("plain", plainCode == 0 && plainValue == "[]" ? 0 : plainCode == 0 ? -1
                                                                                   : plainCode);
+    if (reuseCode != -1) verdict.Put("reuse", reuseCode);
     verdict.Put("credential-in-trace",
                 trace.find(kPassword) != std::string::npos ? 1 : 0);
   }
@@ -464,6 +473,7 @@ struct CaseReport {
   bool refusedLeft = false;  // references stayed that an answer the client refused handed out
   bool remapped = false;     // a nested call's Java failure thrown as a general failure
   bool recordedOnly = false;  // with exceptions on, the right value and a failure recorded
+  std::string reuse;          // the code of the set-up's node used again after a restart
 };
 
 struct CleanRun {
@@ -673,6 +683,11 @@ class Matrix {
                                          thrown);
       }
       if (v["plain"] != "0") violation("pool-unusable", "a plain call after it: " + v["plain"]);
+      if (v.count("reuse")) report.reuse = v["reuse"];
+      if (v.count("reuse") && v["reuse"] != "319") {
+        violation("old-handle-used", "the set-up's node used again after the restart: code " +
+                                         v["reuse"] + ", not 319");
+      }
       if (v["credential-in-trace"] != "0") violation("credential", "the password in the trace");
     }
     if (ReadFile(dir / "client.log").find(kPassword) != std::string::npos) {
@@ -758,6 +773,7 @@ class Matrix {
     if (report.refusedLeft) ++counts["refused-answer-left"];
     if (report.remapped) ++counts["thrown-remapped"];
     if (report.recordedOnly) ++counts["recorded-not-thrown"];
+    if (!report.reuse.empty()) ++counts["old-node-again-" + report.reuse];
     std::set<std::string> seen;
     for (std::size_t i = 0; i < report.violations.size(); ++i) {
       const std::string& what = report.violations[i];
