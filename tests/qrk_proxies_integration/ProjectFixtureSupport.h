@@ -28,19 +28,13 @@ class ProjectTest : public RemoteValueTest {
   void SetUp() override {
     RemoteValueTest::SetUp();
     if (s_bridge == nullptr) return;
-    for (const auto& object : s_bridge->Objects()) m_before.insert(object.objectId);
+    m_before = TableIds();
   }
   // Every handle the test took is given back by the time it ends.
   void TearDown() override {
     if (s_bridge != nullptr && m_main != nullptr) {
       FlushReleases();
-      std::vector<std::string> left;
-      for (const auto& object : s_bridge->Objects()) {
-        if (m_before.count(object.objectId) == 0) {
-          left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
-        }
-      }
-      EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+      EXPECT_EQ(ObjectsBeyond(m_before), std::vector<std::string>());
     }
     RemoteValueTest::TearDown();
   }

@@ -62,6 +62,22 @@ void BridgeTest::StopRuntime() {
   CVyrExceptionHandler::DeleteInstance();
 }
 
+std::set<std::int64_t> BridgeTest::TableIds() {
+  std::set<std::int64_t> ids;
+  for (const auto& object : s_bridge->Objects()) ids.insert(object.objectId);
+  return ids;
+}
+
+std::vector<std::string> BridgeTest::ObjectsBeyond(const std::set<std::int64_t>& before) {
+  std::vector<std::string> left;
+  for (const auto& object : s_bridge->Objects()) {
+    if (before.count(object.objectId) == 0) {
+      left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
+    }
+  }
+  return left;
+}
+
 TestProxy BridgeTest::NewRemoteList() {
   CAutoConnection connection;
   return TestProxy(connection.GetConnection()->NewObject(CStringVariant("java.util.ArrayList")));

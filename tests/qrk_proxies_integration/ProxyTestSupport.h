@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "qrk/proxies/CTolvexBaseObject.h"
 #include "qrk/runtime/CVyrException.h"
@@ -62,6 +65,9 @@ class BridgeTest : public ::testing::Test {
   void StopRuntime();
   // A new java.util.ArrayList on the bridge.
   TestProxy NewRemoteList();
+  // The ids the bridge's table holds now, and the objects ("Class #id") it holds beyond them.
+  static std::set<std::int64_t> TableIds();
+  static std::vector<std::string> ObjectsBeyond(const std::set<std::int64_t>& before);
 
   std::string LogPath() const { return m_drive.Win("client.log"); }
   std::string LogText() const { return m_drive.Read("client.log"); }

@@ -46,18 +46,12 @@ class RefusedAnswers : public CallbackTest {
   void SetUp() override {
     CallbackTest::SetUp();
     if (s_bridge == nullptr) return;
-    for (const auto& object : s_bridge->Objects()) m_before.insert(object.objectId);
+    m_before = TableIds();
   }
   void TearDown() override {
     if (s_bridge != nullptr && m_main != nullptr) {
       CVyrConnectionManager::GetInstance()->FlushBulkRelease();
-      std::vector<std::string> left;
-      for (const auto& object : s_bridge->Objects()) {
-        if (m_before.count(object.objectId) == 0) {
-          left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
-        }
-      }
-      EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+      EXPECT_EQ(ObjectsBeyond(m_before), std::vector<std::string>());
       for (const auto& record : s_bridge->Releases()) {
         EXPECT_LE(record.released, record.handedOut) << "#" << record.objectId;
       }

@@ -64,19 +64,13 @@ class FailureReports : public ServerTest {
   void SetUp() override {
     ServerTest::SetUp();
     if (s_bridge == nullptr) return;
-    for (const auto& object : s_bridge->Objects()) m_before.insert(object.objectId);
+    m_before = TableIds();
   }
   // Nothing of the test left in the bridge's table.
   void TearDown() override {
     if (s_bridge != nullptr && m_main != nullptr) {
       FlushReleases();
-      std::vector<std::string> left;
-      for (const auto& object : s_bridge->Objects()) {
-        if (m_before.count(object.objectId) == 0) {
-          left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
-        }
-      }
-      EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+      EXPECT_EQ(ObjectsBeyond(m_before), std::vector<std::string>());
     }
     ServerTest::TearDown();
   }

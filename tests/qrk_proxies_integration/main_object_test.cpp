@@ -39,7 +39,7 @@ class MainObject : public BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     if (s_bridge == nullptr) return;
-    m_before = ObjectIds();
+    m_before = TableIds();
   }
   void TearDown() override {
     if (s_bridge != nullptr) {
@@ -80,11 +80,6 @@ class MainObject : public BridgeTest {
                                       warnLevel);
   }
 
-  std::set<std::int64_t> ObjectIds() {
-    std::set<std::int64_t> ids;
-    for (const auto& object : s_bridge->Objects()) ids.insert(object.objectId);
-    return ids;
-  }
   bool ReceivedCall(const std::string& method) {
     for (const auto& command : s_bridge->Received()) {
       for (const auto& param : command.params) {
@@ -130,7 +125,7 @@ TEST_F(MainObject, StartsTheRuntimeAndTearsItDownLeavingNothingOnTheBridge) {
   EXPECT_EQ(nullptr, CPerformanceCounters::GetInstance());
   // The releases were answered before the connections closed; the one-way shutdown that
   // closes them reaches the bridge in its own time.
-  EXPECT_EQ(m_before, ObjectIds());
+  EXPECT_EQ(m_before, TableIds());
   bool shutdownArrived = false;
   for (int i = 0; i < 500 && !shutdownArrived; ++i) {
     const auto received = s_bridge->Received();
@@ -371,7 +366,7 @@ TEST_F(DesktopClient, APathWithAQuoteIsRefusedAsNotFound) {
   EXPECT_EQ(322, last.GetErrorCode());
   EXPECT_EQ("The specified client path could not be found.", Narrow(last.GetErrorMessage()));
   CQRKFactory::InvalidateQRKMain();
-  EXPECT_EQ(m_before, ObjectIds());
+  EXPECT_EQ(m_before, TableIds());
 }
 
 }  // namespace

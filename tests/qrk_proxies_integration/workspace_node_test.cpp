@@ -309,19 +309,13 @@ class WorkspaceNodeFaults : public WorkspaceNode {
   void SetUp() override {
     WorkspaceNode::SetUp();
     if (IsSkipped() || m_main == nullptr) return;
-    for (const auto& object : s_bridge->Objects()) m_before.insert(object.objectId);
+    m_before = TableIds();
   }
   void TearDown() override {
     if (s_bridge != nullptr && m_main != nullptr) {
       Hook("clearProjects", nullptr, nullptr);
       FlushReleases();
-      std::vector<std::string> left;
-      for (const auto& object : s_bridge->Objects()) {
-        if (m_before.count(object.objectId) == 0) {
-          left.push_back(object.javaClass + " #" + std::to_string(object.objectId));
-        }
-      }
-      EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+      EXPECT_EQ(ObjectsBeyond(m_before), std::vector<std::string>());
     }
     WorkspaceNode::TearDown();
   }
