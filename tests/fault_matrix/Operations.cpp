@@ -173,6 +173,9 @@ void ProbeRun(Scene& s) {
 
 std::string RunProbe(Scene& s) {
   s.variant = s.node.RunCommand(s.handler.get(), *s.command);
+  // The listener caught what its accessor threw, as a host's would; it reaches the case as the
+  // host would pass it on once the command is back, so that its class is checked.
+  if (s.probe->thrown) std::rethrow_exception(s.probe->thrown);
   if (!Failed() && s.probe->failure.GetErrorCode() != 0) {
     CVyrExceptionHandler::GetInstance()->MapException(s.probe->failure);
   }
@@ -209,6 +212,7 @@ std::string ReadOnce(EventProbe& probe, const Reader& reader, Event& event) {
   } catch (const CVyrException& e) {
     // With exceptions on, the listener keeps its failure as a host's would, for the run.
     probe.failure = e;
+    probe.thrown = std::current_exception();
   }
   return probe.seen;
 }

@@ -3,6 +3,7 @@
 // (the only calls whose bridge commands receive faults) and the text its clean run gives.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ struct EventProbe final : COperationListener, CFileOperationListener, CUserListe
   std::string seen = "<no event>";
   bool read = false;
   CVyrException failure;
+  std::exception_ptr thrown;  // what an accessor threw, with its class, when exceptions are on
   std::int32_t OperationStarted(COperationEvent& event) override;
   std::int32_t FileOperationStarted(CFileOperationEvent& event) override;
   std::int32_t NotifyUser(CUserEvent& event) override;

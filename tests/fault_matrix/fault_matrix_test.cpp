@@ -93,24 +93,15 @@ const std::vector<KnownFault>& KnownFaults() {
        "a failed temporary project node is reported invalid (314) by the adding step"},
       {"CCommandObject::GetStaticField", "busy", "wrong-value",
        "no connection: an unbound proxy and no error (as its header documents)"},
-      // A nested call inside a callback gets an answer of the wrong kind: the packet is read
-      // whole and refused (318), yet the connection is marked out of step, so the response
-      // handler gives 207 for the callback and that ends the outer command.
+      // A nested call inside a callback gets an answer of the wrong kind: the listener's call
+      // fails with 318 and the connection is out of step (the real answer may still come), so
+      // the callback cannot be answered and the outer command ends with 207.
       {"COperationEvent::*", "wrong-kind", "unexpected-failure",
-       "goes on after a refused answer and reports the next step's 207"},
+       "the outer command ends with 207 after the listener's call got 318"},
       {"CFileOperationEvent::*", "wrong-kind", "unexpected-failure",
-       "goes on after a refused answer and reports the next step's 207"},
+       "the outer command ends with 207 after the listener's call got 318"},
       {"CUserEvent::*", "wrong-kind", "unexpected-failure",
-       "goes on after a refused answer and reports the next step's 207"},
-      // With exceptions on, a call the library makes inside a callback before the listener
-      // runs fails (537): the failure is recorded, the listener is not called, and the command
-      // goes on to return normally, so the host neither sees the event nor gets the exception.
-      {"COperationEvent::*", "exception", "exception-class",
-       "a failed call inside a callback is only recorded and the listener is not called"},
-      {"CFileOperationEvent::*", "exception", "exception-class",
-       "a failed call inside a callback is only recorded and the listener is not called"},
-      {"CUserEvent::*", "exception", "exception-class",
-       "a failed call inside a callback is only recorded and the listener is not called"},
+       "the outer command ends with 207 after the listener's call got 318"},
   };
   return known;
 }
