@@ -281,19 +281,24 @@ class DesktopClient : public MainObject {
   void SetUp() override {
     MainObject::SetUp();
     if (s_bridge == nullptr) return;
-#if defined(_WIN32)
-    GTEST_SKIP() << "the desktop clients here are shell scripts, which Windows does not start";
-#endif
     SetEnvironmentVariableA("VYR_GH_CLIENT_PATH", nullptr);
     // A client that tells it was started, also on the search path.
-    for (const char* name : {"client.sh", "path/VantrelAccess.exe"}) {
-      std::filesystem::create_directories(m_drive.Posix("path"));
-      m_drive.Write(name, "#!/bin/sh\ntouch '" + m_drive.Posix("started") + "'\n");
-      std::filesystem::permissions(m_drive.Posix(name), std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(m_drive.Posix("path"));
+    for (const char* name : {"client.exe", "path/VantrelAccess.exe"}) {
+      std::filesystem::copy_file(ZEMBRIX_ARGS_PROBE, m_drive.Posix(name));
     }
+#if defined(_WIN32)
+    SetEnvironmentVariableA("ZEMBRIX_ARGS_PROBE_OUT", m_drive.Win("started").c_str());
+#else
+    SetEnvironmentVariableA("ZEMBRIX_ARGS_PROBE_OUT", m_drive.Posix("started").c_str());
+#endif
     const char* path = std::getenv("PATH");
     m_path = path == nullptr ? "" : path;
+#if defined(_WIN32)
+    SetSearchPath(m_drive.Win("path") + ";" + m_path);
+#else
     SetSearchPath(m_drive.Posix("path") + ":" + m_path);
+#endif
     m_main = Create();
     ASSERT_NE(nullptr, m_main);
   }
@@ -301,16 +306,13 @@ class DesktopClient : public MainObject {
     if (s_bridge != nullptr && !IsSkipped()) {
       SetSearchPath(m_path);
       SetEnvironmentVariableA("VYR_GH_CLIENT_PATH", nullptr);
+      SetEnvironmentVariableA("ZEMBRIX_ARGS_PROBE_OUT", nullptr);
     }
     MainObject::TearDown();
   }
 
   static void SetSearchPath(const std::string& path) {
-#if !defined(_WIN32)
-    setenv("PATH", path.c_str(), 1);
-#else
-    (void)path;
-#endif
+    SetEnvironmentVariableA("PATH", path.c_str());
   }
 
   bool Started() {
@@ -325,13 +327,13 @@ class DesktopClient : public MainObject {
 };
 
 TEST_F(DesktopClient, StartsFromAnAbsolutePathToAnExistingFile) {
-  m_main->OpenClient(CStringVariant(m_drive.Win("client.sh").c_str()));
+  m_main->OpenClient(CStringVariant(m_drive.Win("client.exe").c_str()));
   EXPECT_EQ(0, m_main->GetLastError());
   EXPECT_TRUE(Started());
 }
 
 TEST_F(DesktopClient, StartsFromTheClientPathVariable) {
-  SetEnvironmentVariableA("VYR_GH_CLIENT_PATH", m_drive.Win("client.sh").c_str());
+  SetEnvironmentVariableA("VYR_GH_CLIENT_PATH", m_drive.Win("client.exe").c_str());
   m_main->OpenClient(CStringVariant(""));
   EXPECT_EQ(0, m_main->GetLastError());
   EXPECT_TRUE(Started());
@@ -356,6 +358,9 @@ TEST_F(DesktopClient, NeverStartsThroughTheSearchPath) {
 
 TEST_F(DesktopClient, APathWithAQuoteIsRefusedAsNotFound) {
   if (s_bridge == nullptr) return;
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows names hold no quote, so no such client can exist there";
+#endif
   // The path becomes the first word of the command line, where a quote would end it early. POSIX
   // names may hold one, so the file exists and only the quote refuses it.
   const std::string name = "quote\"d client.sh";

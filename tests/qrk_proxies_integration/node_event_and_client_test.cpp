@@ -16,6 +16,7 @@
 #include "qrk/values/CVariant.h"
 #include "qrk/proxies/CUserAuthentication.h"
 #include "qrk/runtime/CQRKMainClientArgument.h"
+#include "platform/environment.h"
 #include "platform/process_spawn.h"
 #include "qrk/values/QRKObjectType.h"
 #include "tests/qrk_proxies_integration/ProjectFixtureSupport.h"
@@ -133,15 +134,21 @@ class DesktopClientOnANode : public ProjectTest {
   void SetUp() override {
     ProjectTest::SetUp();
     if (s_bridge == nullptr) return;
-#if defined(_WIN32)
-    GTEST_SKIP() << "the desktop client here is a shell script, which Windows does not start";
-#endif
     // A client that writes how many arguments it got, then each on a line.
-    const std::string args = m_drive.Posix("args");
-    m_drive.Write("client.sh",
-                  "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
-                      args + ".tmp'\nmv '" + args + ".tmp' '" + args + "'\n");
-    std::filesystem::permissions(m_drive.Posix("client.sh"), std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(ZEMBRIX_ARGS_PROBE, m_drive.Posix("client.exe"));
+    SetEnvironmentVariableA("ZEMBRIX_ARGS_PROBE_OUT", Local("args").c_str());
+  }
+  void TearDown() override {
+    SetEnvironmentVariableA("ZEMBRIX_ARGS_PROBE_OUT", nullptr);
+    ProjectTest::TearDown();
+  }
+  // The path the client opens: the folder's own on Windows, its POSIX path here.
+  std::string Local(const std::string& name) const {
+#if defined(_WIN32)
+    return m_drive.Win(name);
+#else
+    return m_drive.Posix(name);
+#endif
   }
   std::string Arguments() {
     for (int i = 0; i < 1000 && !m_drive.Exists("args"); ++i) {
@@ -160,12 +167,12 @@ TEST_F(DesktopClientOnANode, TheMonikerIsOneArgumentWhateverItHolds) {
     SCOPED_TRACE(name);
     const CNode node = File(root, name);
     const std::string moniker = Narrow(CObjectMoniker(node).ToString());
-    m_main->OpenClient(node, CStringVariant(m_drive.Win("client.sh").c_str()));
+    m_main->OpenClient(node, CStringVariant(m_drive.Win("client.exe").c_str()));
     EXPECT_EQ(0, m_main->GetLastError());
     EXPECT_EQ("1\n-moniker=" + moniker + "\n", Arguments());
   }
   // A node without remote object opens the client without an argument.
-  m_main->OpenClient(CNode(), CStringVariant(m_drive.Win("client.sh").c_str()));
+  m_main->OpenClient(CNode(), CStringVariant(m_drive.Win("client.exe").c_str()));
   EXPECT_EQ("0\n", Arguments());
 }
 
