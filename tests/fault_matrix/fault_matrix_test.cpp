@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/process_spawn.h"
 #include "qrk/bridge/BridgeProtocol.h"
+#include "qrk/bridge/CBulkReleaseManager.h"
 #include "qrk/runtime/CAutoConnection.h"
 #include "qrk/runtime/CQRKFactory.h"
 #include "qrk/runtime/CQRKMain.h"
@@ -295,9 +296,10 @@ class SecondThread {
 
   // Returns once the thread holds its connection and its first read is done; the pool's idle
   // connection stays the one the case's set-up and operation take, as in their clean run.
-  void Start() {
-    std::unique_ptr<CAutoConnection> idle = std::make_unique<CAutoConnection>();
-    idle->GetConnection();
+  void Start(bool fillReleaseQueue) {
+    m_fillReleaseQueue = fillReleaseQueue;
+    CAutoConnection idle;
+    idle.GetConnection();
     m_thread = std::thread([this] { Run(); });
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_started; });
@@ -441,8 +443,22 @@ class SecondThread {
     m_calls.push_back({code, value, m_restartComing.load(), startedAfterRestart});
   }
 
+  // Objects of its own, given up at once, so that the release queue that all threads share
+  // holds one record less than a command carries: the next release of either thread makes the
+  // next command of either carry the queue, the case's faulted one too.
+  int FillReleaseQueue() {
+    CBulkReleaseManager* queue = CVyrConnectionManager::GetInstance()->GetBulkReleaseManager();
+    while (!queue->MayCarry(bridge::kPiggyBackMargin + 1)) {
+      CTolvexBaseObject list =
+          CTolvexBaseObject::CreateObject(CStringVariant("java.util.ArrayList"));
+      if (!list.IsValid() || LastCode() != 0) return LastCode() != 0 ? LastCode() : 314;
+    }
+    return 0;
+  }
+
   void Run() {
-    const int code = TakeConnection();
+    int code = TakeConnection();
+    if (code == 0 && m_fillReleaseQueue) code = FillReleaseQueue();
     if (code == 0) Read();
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -487,6 +503,7 @@ class SecondThread {
   std::thread m_thread;
   std::mutex m_mutex;
   std::condition_variable m_changed;
+  bool m_fillReleaseQueue = false;
   bool m_started = false;
   bool m_go = false;
   bool m_stop = false;
@@ -532,7 +549,11 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
     std::string secondConnection;
     if (secondThread) {
       second = std::make_unique<SecondThread>();
-      second->Start();
+      // Not before a drop right after an answer: a command that the case's thread writes in the
+      // instant between that answer and the close is lost whole, and with it the queue it
+      // would carry (the releases are sent once, never again on a guess); the plain call
+      // afterwards waits for the close for the same reason.
+      second->Start(kind->fault != Fault::kDropAfter);
       verdict.Put("second-start", second->StartCode());
       // Its read was the last command: the fault is aimed at every connection but its own.
       const auto received = bridge.Received();
