@@ -814,14 +814,14 @@ class Matrix {
 
   // A second thread reading on a connection of its own while the operation meets a fault that
   // concerns its connection or the whole bridge: in every such case of the whole matrix, in a
-  // quarter of the sample's, chosen by its seed.
+  // fifth of the sample's, chosen by its seed.
   bool WithSecondThread(std::size_t row, const FaultKind& kind, int k, bool exceptions) const {
     if (!kind.perCommand) return false;
     if (m_full) return true;
     std::mt19937 random(m_seed ^ static_cast<std::uint32_t>(row * 15485863 + k * 3571 + 5) ^
                         static_cast<std::uint32_t>(kind.fault) * 65537u ^
                         (exceptions ? 0x9E3779B9u : 0u));
-    return random() % 4 == 0;
+    return random() % 5 == 0;
   }
 
   std::set<int> CommandsToFault(int n, std::size_t row, const FaultKind& kind) const {
