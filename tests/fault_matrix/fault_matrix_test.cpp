@@ -285,14 +285,16 @@ std::string ThrownAs(const CVyrException& e) {
 #undef VYR_CLASS_OF
 }
 
-// A second thread of the host: a steady series of clean reads (a node's name) on a connection of
-// its own while the case's operation meets its fault on the other. It holds that connection as
+// A second thread of the host: a steady series of clean reads (a node's name, and in turn its
+// parent's through a new proxy) on a connection of its own while the case's operation meets its
+// fault on the other. It holds that connection as
 // an outer call would, so that it never takes the case's connection from the pool between two
 // calls (where a close that the bridge sent after an answer may be met by any thread); after a
 // failure it gives it back and takes a new one, with a new node, as a host would start over.
 class SecondThread {
  public:
   static constexpr const char* kName = "a.mxf";
+  static constexpr const char* kParent = "media";
 
   // Returns once the thread holds its connection and its first read is done; the pool's idle
   // connection stays the one the case's set-up and operation take, as in their clean run.
@@ -339,8 +341,9 @@ class SecondThread {
     for (const Call& call : m_calls) {
       const std::string what = "call " + std::to_string(&call - m_calls.data() + 1) + " of " +
                                std::to_string(m_calls.size()) + ": code " +
-                               std::to_string(call.code) + ", \"" + call.value + "\"";
-      const bool right = call.code == 0 && call.value == kName;
+                               std::to_string(call.code) + ", \"" + call.value + "\" for \"" +
+                               call.expected + "\"";
+      const bool right = call.code == 0 && call.value == call.expected;
       if (call.code == 0 && !right) return Token("second-thread-wrong-value", what);
       restarted = restarted || call.endedAfterRestartCame;
       if (!restarted || !restart) {
@@ -387,6 +390,7 @@ class SecondThread {
   struct Call {
     int code;
     std::string value;
+    const char* expected;
     bool endedAfterRestartCame;
     bool startedAfterRestart;
   };
@@ -418,6 +422,8 @@ class SecondThread {
 
   void Read() {
     const bool startedAfterRestart = m_restarted.load();
+    // Every other read is of the node's parent.
+    const bool ofParent = m_calls.size() % 2 == 1;
     int code = 0;
     std::string value;
     if (m_connection == nullptr) {
@@ -426,8 +432,16 @@ class SecondThread {
     if (code == 0) {
       CVyrExceptionHandler::GetInstance()->ClearLastException();
       try {
-        value = Narrow(m_node.GetName());
-        code = LastCode();
+        if (ofParent) {
+          // A new proxy each time, given up at once: the same remote folder that the case's
+          // set-up may hold too, one more record in the shared release queue.
+          const CNode parent = m_node.GetParent();
+          code = LastCode();
+          if (code == 0) value = Narrow(parent.GetName());
+        } else {
+          value = Narrow(m_node.GetName());
+        }
+        if (code == 0) code = LastCode();
       } catch (const CVyrException& e) {
         // Another thread's case runs with exceptions on, which holds for every thread.
         code = e.GetErrorCode() == 0 ? -1 : e.GetErrorCode();
@@ -440,7 +454,8 @@ class SecondThread {
       m_node = CNode();
       m_connection.reset();
     }
-    m_calls.push_back({code, value, m_restartComing.load(), startedAfterRestart});
+    m_calls.push_back(
+        {code, value, ofParent ? kParent : kName, m_restartComing.load(), startedAfterRestart});
   }
 
   // Objects of its own, given up at once, so that the release queue that all threads share
