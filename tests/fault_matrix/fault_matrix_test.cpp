@@ -287,10 +287,10 @@ std::string ThrownAs(const CVyrException& e) {
 
 // A second thread of the host: a steady series of clean reads (a node's name, and in turn its
 // parent's through a new proxy) on a connection of its own while the case's operation meets its
-// fault on the other. It holds that connection as
-// an outer call would, so that it never takes the case's connection from the pool between two
-// calls (where a close that the bridge sent after an answer may be met by any thread); after a
-// failure it gives it back and takes a new one, with a new node, as a host would start over.
+// fault on the other. It holds that connection as an outer call would, so that it never takes
+// the case's connection from the pool between two calls (where a close that the bridge sent
+// after an answer may be met by any thread); after a failure it gives it back and takes a new
+// one, with a new node, as a host would start over.
 class SecondThread {
  public:
   static constexpr const char* kName = "a.mxf";
@@ -373,7 +373,7 @@ class SecondThread {
     return "ok";
   }
   std::size_t Calls() const { return m_calls.size(); }
-  int FailuresAroundRestart() const {
+  int Failures() const {
     int n = 0;
     for (const Call& call : m_calls) n += call.code != 0 ? 1 : 0;
     return n;
@@ -703,7 +703,7 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
       second->Stop();
       verdict.Put("second-thread", second->Verdict(kind->fault == Fault::kRestart));
       verdict.Put("second-calls", second->Calls());
-      verdict.Put("second-failures", second->FailuresAroundRestart());
+      verdict.Put("second-failures", second->Failures());
     }
     verdict.Put("end", end);
     verdict.Put("code", code);
