@@ -357,7 +357,7 @@ class SecondThread {
       }
       if (recovered) return Token("second-thread-failed-again", what + " after it recovered");
       const auto& codes = KindOf(Fault::kRestart).codes;
-      if (std::find(codes.begin(), codes.end(), call.code) == codes.end() && call.code != 314) {
+      if (std::find(codes.begin(), codes.end(), call.code) == codes.end()) {
         return Token("second-thread-failed", what + " around the restart");
       }
       ++failuresAfterRestart;
