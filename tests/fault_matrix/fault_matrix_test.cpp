@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,10 +28,13 @@
 #include "platform/paths.h"
 #include "platform/process_spawn.h"
 #include "qrk/bridge/BridgeProtocol.h"
+#include "qrk/bridge/CBulkReleaseManager.h"
+#include "qrk/runtime/CAutoConnection.h"
 #include "qrk/runtime/CQRKFactory.h"
 #include "qrk/runtime/CQRKMain.h"
 #include "qrk/runtime/CVyrConnectionManager.h"
 #include "qrk/runtime/CVyrExceptionHandler.h"
+#include "qrk/runtime/CVyrInternalException.h"
 #include "qrk/runtime/JavaExceptions.h"
 #include "qrk/runtime/QRKExceptions.h"
 #include "tests/fault_matrix/FaultMatrix.h"
@@ -280,12 +285,259 @@ std::string ThrownAs(const CVyrException& e) {
 #undef VYR_CLASS_OF
 }
 
+// A second thread of the host: a steady series of clean reads (a node's name, and in turn its
+// parent's through a new proxy) on a connection of its own while the case's operation meets its
+// fault on the other. It holds that connection as an outer call would, so that it never takes
+// the case's connection from the pool between two calls (where a close that the bridge sent
+// after an answer may be met by any thread); after a failure it gives it back and takes a new
+// one, with a new node, as a host would start over.
+class SecondThread {
+ public:
+  static constexpr const char* kName = "a.mxf";
+  static constexpr const char* kParent = "media";
+
+  // Returns once the thread holds its connection and its first read is done; the pool's idle
+  // connection stays the one the case's set-up and operation take, as in their clean run.
+  void Start(bool fillReleaseQueue) {
+    m_fillReleaseQueue = fillReleaseQueue;
+    CAutoConnection idle;
+    idle.GetConnection();
+    m_thread = std::thread([this] { Run(); });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_started; });
+  }
+  bool StartedCleanly() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_startCode == 0;
+  }
+  int StartCode() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_startCode;
+  }
+  void Go() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_go = true;
+    m_changed.notify_all();
+  }
+  // Set just before the bridge restarts: a call that ends after it may meet the restart; and
+  // once it has: a call that starts after it meets the new process only.
+  void RestartComing() { m_restartComing.store(true); }
+  void Restarted() { m_restarted.store(true); }
+  // Ends the series; after a restart it goes on until a read succeeds again (within a bound).
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+      m_changed.notify_all();
+    }
+    m_thread.join();
+  }
+
+  // "ok" or the first violation: "<kind> <detail>", detail as one token.
+  std::string Verdict(bool restart) const {
+    bool restarted = false;
+    bool recovered = false;
+    int failuresAfterRestart = 0;
+    for (const Call& call : m_calls) {
+      const std::string what = "call " + std::to_string(&call - m_calls.data() + 1) + " of " +
+                               std::to_string(m_calls.size()) + ": code " +
+                               std::to_string(call.code) + ", \"" + call.value + "\" for \"" +
+                               call.expected + "\"";
+      const bool right = call.code == 0 && call.value == call.expected;
+      if (call.code == 0 && !right) return Token("second-thread-wrong-value", what);
+      restarted = restarted || call.endedAfterRestartCame;
+      if (!restarted || !restart) {
+        if (!right) return Token("second-thread-failed", what + " (its connection had no fault)");
+        continue;
+      }
+      // A read that overlapped the restart may have been served by the process of before.
+      if (right) {
+        recovered = recovered || call.startedAfterRestart;
+        continue;
+      }
+      if (recovered) return Token("second-thread-failed-again", what + " after it recovered");
+      const auto& codes = KindOf(Fault::kRestart).codes;
+      if (std::find(codes.begin(), codes.end(), call.code) == codes.end()) {
+        return Token("second-thread-failed", what + " around the restart");
+      }
+      ++failuresAfterRestart;
+    }
+    if (restarted && !recovered) {
+      return Token("second-thread-not-recovered",
+                   std::to_string(failuresAfterRestart) + " failures after the restart, no success");
+    }
+    if (failuresAfterRestart > kFailuresAroundRestart) {
+      return Token("second-thread-failed",
+                   std::to_string(failuresAfterRestart) + " failures around the restart");
+    }
+    return "ok";
+  }
+  std::size_t Calls() const { return m_calls.size(); }
+  int Failures() const {
+    int n = 0;
+    for (const Call& call : m_calls) n += call.code != 0 ? 1 : 0;
+    return n;
+  }
+
+ private:
+  // The read in flight when the connection is reset, the thread's first call on a new
+  // connection (319 by rule, unless the case's thread met the new session first), the old
+  // node's refusal (319), a new node's look-up: a few, with room for the sanitizers' pace.
+  static constexpr int kFailuresAroundRestart = 6;
+  static constexpr int kReadsAfterRecovery = 3;
+  static constexpr int kAttemptsAfterStop = 50;
+
+  struct Call {
+    int code;
+    std::string value;
+    const char* expected;
+    bool endedAfterRestartCame;
+    bool startedAfterRestart;
+  };
+
+  static std::string Token(const std::string& kind, const std::string& detail) {
+    return kind + " " + zembrix::refbridge::EscapeToken(detail);
+  }
+
+  // The thread's connection and its node, afresh; the code of the failure, 0 when both came.
+  int TakeConnection() {
+    m_node = CNode();
+    m_connection.reset();
+    CVyrExceptionHandler::GetInstance()->ClearLastException();
+    try {
+      m_connection = std::make_unique<CAutoConnection>();
+      if (m_connection->GetConnection() == nullptr) return 315;
+      m_node = FindNode("Demo", "media/a.mxf");
+    } catch (const CVyrInternalExceptionBase& e) {
+      // A new connection that meets a new session reports it (319) as it is made.
+      m_connection.reset();
+      return e.GetCode() == 0 ? -1 : e.GetCode();
+    } catch (const CVyrException& e) {
+      return e.GetErrorCode() == 0 ? -1 : e.GetErrorCode();
+    }
+    const int code = LastCode();
+    if (code != 0 || !m_node.IsValid()) return code != 0 ? code : 314;
+    return 0;
+  }
+
+  void Read() {
+    const bool startedAfterRestart = m_restarted.load();
+    // Every other read is of the node's parent.
+    const bool ofParent = m_calls.size() % 2 == 1;
+    int code = 0;
+    std::string value;
+    if (m_connection == nullptr) {
+      code = TakeConnection();
+    }
+    if (code == 0) {
+      CVyrExceptionHandler::GetInstance()->ClearLastException();
+      try {
+        if (ofParent) {
+          // A new proxy each time, given up at once: the same remote folder that the case's
+          // set-up may hold too, one more record in the shared release queue.
+          const CNode parent = m_node.GetParent();
+          code = LastCode();
+          if (code == 0) value = Narrow(parent.GetName());
+        } else {
+          value = Narrow(m_node.GetName());
+        }
+        if (code == 0) code = LastCode();
+      } catch (const CVyrException& e) {
+        // Another thread's case runs with exceptions on, which holds for every thread.
+        code = e.GetErrorCode() == 0 ? -1 : e.GetErrorCode();
+      } catch (...) {
+        code = -1;
+      }
+    }
+    if (code != 0) {
+      // Started over on a new connection with a new node.
+      m_node = CNode();
+      m_connection.reset();
+    }
+    m_calls.push_back(
+        {code, value, ofParent ? kParent : kName, m_restartComing.load(), startedAfterRestart});
+  }
+
+  // Objects of its own, given up at once, so that the release queue that all threads share
+  // holds one record less than a command carries: the next release of either thread makes the
+  // next command of either carry the queue, the case's faulted one too.
+  int FillReleaseQueue() {
+    CBulkReleaseManager* queue = CVyrConnectionManager::GetInstance()->GetBulkReleaseManager();
+    while (!queue->MayCarry(bridge::kPiggyBackMargin + 1)) {
+      CTolvexBaseObject list =
+          CTolvexBaseObject::CreateObject(CStringVariant("java.util.ArrayList"));
+      if (!list.IsValid() || LastCode() != 0) return LastCode() != 0 ? LastCode() : 314;
+    }
+    return 0;
+  }
+
+  void Run() {
+    int code = TakeConnection();
+    if (code == 0 && m_fillReleaseQueue) code = FillReleaseQueue();
+    if (code == 0) Read();
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_startCode = code != 0 ? code : m_calls.back().code;
+      m_calls.clear();
+      m_started = true;
+      m_changed.notify_all();
+      if (m_startCode != 0) {
+        m_node = CNode();
+        m_connection.reset();
+        return;
+      }
+    }
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_changed.wait(lock, [this] { return m_go || m_stop; });
+    }
+    int afterStop = 0;
+    int rightSince = 0;
+    for (;;) {
+      bool stop;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        stop = m_stop;
+      }
+      if (stop) {
+        // A few reads after the case's thread is done, on their connection as it is left; after
+        // a restart on until it reads right a few times in a row, within a bound.
+        const bool settled = afterStop >= kReadsAfterRecovery &&
+                             (!m_restartComing.load() || rightSince >= kReadsAfterRecovery);
+        if (settled || afterStop++ > kAttemptsAfterStop) break;
+      }
+      Read();
+      rightSince = m_calls.back().code == 0 ? rightSince + 1 : 0;
+      // A short breath between reads: the case's thread keeps the processor it needs.
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    m_node = CNode();
+    m_connection.reset();
+  }
+
+  std::thread m_thread;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_fillReleaseQueue = false;
+  bool m_started = false;
+  bool m_go = false;
+  bool m_stop = false;
+  int m_startCode = 0;
+  std::atomic<bool> m_restartComing{false};
+  std::atomic<bool> m_restarted{false};
+  // The thread's own, read by others only after Stop.
+  std::unique_ptr<CAutoConnection> m_connection;
+  CNode m_node;
+  std::vector<Call> m_calls;
+};
+
 void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
-  // case: <row> <fault> <match|-> <skip> <folder> <exceptions on|off>
+  // case: <row> <fault> <match|-> <skip> <folder> <exceptions on|off> <second thread on|off>
   const std::vector<std::string> c = Words(caseLine);
   const std::vector<std::string> b = Words(bridgeLine);
-  ASSERT_EQ(6u, c.size()) << caseLine;
+  ASSERT_EQ(7u, c.size()) << caseLine;
   const bool exceptions = c[5] == "on";
+  const bool secondThread = c[6] == "on";
   ASSERT_EQ(2u, b.size()) << bridgeLine;
   const fs::path dir = c[4];
   // A sanitizer's report goes to this file too; the parent reads it.
@@ -308,6 +560,22 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
   ResetServer();
 
   {
+    std::unique_ptr<SecondThread> second;
+    std::string secondConnection;
+    if (secondThread) {
+      second = std::make_unique<SecondThread>();
+      // Not before a drop right after an answer: a command that the case's thread writes in the
+      // instant between that answer and the close is lost whole, and with it the queue it
+      // would carry (the releases are sent once, never again on a guess); the plain call
+      // afterwards waits for the close for the same reason.
+      second->Start(kind->fault != Fault::kDropAfter);
+      verdict.Put("second-start", second->StartCode());
+      // Its read was the last command: the fault is aimed at every connection but its own.
+      const auto received = bridge.Received();
+      if (second->StartedCleanly() && !received.empty()) {
+        secondConnection = "!" + std::to_string(received.back().connection);
+      }
+    }
     Scene scene;
     row.setUp(scene);
     verdict.Put("setup", LastCode());
@@ -315,7 +583,10 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
     verdict.Put("mark", LastSeq(bridge) + 1);
 
     const int dropsBefore = std::stoi(bridge.Command("DROPPED"));
-    if (c[2] != "-") bridge.Script(c[2], StepsOf(kind->fault), std::stoi(c[3]));
+    if (c[2] != "-") {
+      bridge.Script(c[2], StepsOf(kind->fault), std::stoi(c[3]), secondConnection);
+    }
+    if (second) second->Go();
     std::unique_ptr<testing::BusyConnections> busy;
     if (kind->fault == Fault::kBusy) busy = std::make_unique<testing::BusyConnections>();
 
@@ -395,7 +666,9 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
              ranFuture.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
         std::lock_guard<std::mutex> lock(control);
         if (bridge.WaitHeld("restart", 50)) {
+          if (second) second->RestartComing();
           bridge.Restart();
+          if (second) second->Restarted();
           break;
         }
       }
@@ -426,6 +699,12 @@ void RunChild(const std::string& caseLine, const std::string& bridgeLine) {
       std::_Exit(3);
     }
     worker.join();
+    if (second) {
+      second->Stop();
+      verdict.Put("second-thread", second->Verdict(kind->fault == Fault::kRestart));
+      verdict.Put("second-calls", second->Calls());
+      verdict.Put("second-failures", second->Failures());
+    }
     verdict.Put("end", end);
     verdict.Put("code", code);
     verdict.Put("thrown", thrown);
@@ -465,6 +744,9 @@ struct CaseReport {
   bool remapped = false;     // a nested call's Java failure thrown as a general failure
   bool recordedOnly = false;  // with exceptions on, the right value and a failure recorded
   std::string reuse;          // the code of the set-up's node used again after a restart
+  bool secondThread = false;  // a second thread read on its own connection meanwhile
+  int secondCalls = 0;
+  int secondFailures = 0;     // its reads that failed (only around a restart, by right)
 };
 
 struct CleanRun {
@@ -528,8 +810,9 @@ class Matrix {
         int skip = 0;
         for (int i = 0; i + 1 < k; ++i) skip += MatchOf(clean.commands[i]) == match ? 1 : 0;
         for (bool exceptions : Modes(index, kind, k)) {
+          const bool second = WithSecondThread(index, kind, k, exceptions);
           Count(row.operation, kind, k, exceptions,
-                RunCase(index, kind, match, skip, &clean, exceptions));
+                RunCase(index, kind, match, skip, &clean, exceptions, second));
         }
       }
     }
@@ -542,6 +825,18 @@ class Matrix {
     std::mt19937 random(m_seed ^ static_cast<std::uint32_t>(row * 104723 + k * 7907 + 17) ^
                         static_cast<std::uint32_t>(kind.fault) * 7919u);
     return {random() % 2 == 1};
+  }
+
+  // A second thread reading on a connection of its own while the operation meets a fault that
+  // concerns its connection or the whole bridge: in every such case of the whole matrix, in a
+  // fifth of the sample's, chosen by its seed.
+  bool WithSecondThread(std::size_t row, const FaultKind& kind, int k, bool exceptions) const {
+    if (!kind.perCommand) return false;
+    if (m_full) return true;
+    std::mt19937 random(m_seed ^ static_cast<std::uint32_t>(row * 15485863 + k * 3571 + 5) ^
+                        static_cast<std::uint32_t>(kind.fault) * 65537u ^
+                        (exceptions ? 0x9E3779B9u : 0u));
+    return random() % 5 == 0;
   }
 
   std::set<int> CommandsToFault(int n, std::size_t row, const FaultKind& kind) const {
@@ -577,7 +872,8 @@ class Matrix {
 
  private:
   CaseReport RunCase(std::size_t index, const FaultKind& kind, const std::string& match,
-                     int skip, const CleanRun* clean, bool exceptions = false) {
+                     int skip, const CleanRun* clean, bool exceptions = false,
+                     bool secondThread = false) {
     const Row& row = Rows()[index];
     CaseReport report;
     const fs::path dir = m_root / ("case-" + std::to_string(++m_cases));
@@ -589,7 +885,7 @@ class Matrix {
 
     const std::string caseLine = std::to_string(index) + " " + kind.name + " " + match + " " +
                                  std::to_string(skip) + " " + dir.string() +
-                                 (exceptions ? " on" : " off");
+                                 (exceptions ? " on" : " off") + (secondThread ? " on" : " off");
     SetEnvironmentVariableA(kCaseVariable, caseLine.c_str());
     SetEnvironmentVariableA(kBridgeVariable, (std::to_string(m_bridge.Port()) + " " +
                                               std::to_string(m_bridge.ControlPort()))
@@ -645,6 +941,18 @@ class Matrix {
       violation("setup", "the set-up failed with " + v["setup"]);
     }
     report.unapplied = v.count("unapplied") && v["unapplied"] != "0";
+    if (secondThread) {
+      report.secondThread = true;
+      if (v.count("second-start") && v["second-start"] != "0") {
+        violation("second-thread-setup", "its connection or node failed with " +
+                                             v["second-start"]);
+      } else if (v.count("second-thread") && v["second-thread"] != "ok") {
+        const std::vector<std::string> w = Words(v["second-thread"]);
+        violation(w.at(0), w.size() > 1 ? zembrix::refbridge::UnescapeToken(w[1]) : "");
+      }
+      if (v.count("second-calls")) report.secondCalls = std::stoi(v["second-calls"]);
+      if (v.count("second-failures")) report.secondFailures = std::stoi(v["second-failures"]);
+    }
     report.mark = v.count("mark") ? std::stoi(v["mark"]) : 0;
     report.end = v.count("end") ? std::stoi(v["end"]) : 0;
 
@@ -765,6 +1073,11 @@ class Matrix {
     if (report.remapped) ++counts["thrown-remapped"];
     if (report.recordedOnly) ++counts["recorded-not-thrown"];
     if (!report.reuse.empty()) ++counts["old-node-again-" + report.reuse];
+    if (report.secondThread) {
+      ++counts["second-thread"];
+      counts["second-thread-reads"] += report.secondCalls;
+      counts["second-thread-failed-reads"] += report.secondFailures;
+    }
     std::set<std::string> seen;
     for (std::size_t i = 0; i < report.violations.size(); ++i) {
       const std::string& what = report.violations[i];

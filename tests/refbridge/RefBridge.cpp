@@ -421,9 +421,11 @@ std::vector<std::string> RefBridge::Listing(const std::string& line) {
   return lines;
 }
 
-void RefBridge::Script(const std::string& match, const Steps& steps, int skip) {
+void RefBridge::Script(const std::string& match, const Steps& steps, int skip,
+                       const std::string& connection) {
   std::string line = "SCRIPT " + EscapeToken(match);
   if (skip > 0) line += " skip=" + std::to_string(skip);
+  if (!connection.empty()) line += " conn=" + EscapeToken(connection);
   Command(line + " " + steps.Line());
 }
 

@@ -118,8 +118,10 @@ class RefBridge {
   static const char16_t* Host() { return u"127.0.0.1"; }
 
   // match: "*", an op code ("execmethod"), or op code and method ("execmethod/length");
-  // skip: matching commands to let pass before this script applies.
-  void Script(const std::string& match, const Steps& steps, int skip = 0);
+  // skip: matching commands to let pass before this script applies; connection: "" every client
+  // connection, "N" connection N alone, "!N" all but N (numbers as Received gives them).
+  void Script(const std::string& match, const Steps& steps, int skip = 0,
+              const std::string& connection = "");
   void Release(const std::string& hold);
   bool WaitHeld(const std::string& hold, int timeoutMs = 10000);
   bool WaitReceived(int count, int timeoutMs = 10000);

@@ -186,6 +186,26 @@ TEST_F(RefBridgeTest, ScriptsApplyAfterTheSkippedCommands) {
   EXPECT_TRUE(client.Read(1).empty());
 }
 
+// Another connection's commands neither count toward the skip nor meet the fault.
+TEST_F(RefBridgeTest, AScriptAimedAwayFromAConnectionIgnoresItsCommands) {
+  Client other(bridge_.Port());
+  other.Send(GetSessionRequest());
+  ASSERT_EQ(GetSessionAnswer().size(), other.Read(GetSessionAnswer().size()).size());
+  const int otherNumber = bridge_.Received().back().connection;
+  bridge_.Script("getsession", Steps().Drop(), /*skip=*/1, "!" + std::to_string(otherNumber));
+  Client aimed(bridge_.Port());
+  for (int i = 0; i < 2; ++i) {
+    other.Send(GetSessionRequest());
+    EXPECT_EQ(GetSessionAnswer().size(), other.Read(GetSessionAnswer().size()).size());
+  }
+  aimed.Send(GetSessionRequest());
+  EXPECT_EQ(GetSessionAnswer().size(), aimed.Read(GetSessionAnswer().size()).size());
+  other.Send(GetSessionRequest());
+  EXPECT_EQ(GetSessionAnswer().size(), other.Read(GetSessionAnswer().size()).size());
+  aimed.Send(GetSessionRequest());
+  EXPECT_TRUE(aimed.Read(1).empty()) << "the aimed connection's second command is dropped";
+}
+
 TEST_F(RefBridgeTest, CountsExecutionsApartFromWhatArrived) {
   bridge_.Script("getsession", Steps().Drop(), /*skip=*/1);
   bridge_.Script("getsession", Steps().Exception("java.lang.IllegalStateException", "no"));

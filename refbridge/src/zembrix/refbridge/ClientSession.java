@@ -72,7 +72,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
     this.process = bridge.process();
     socket.setTcpNoDelay(true);
     this.in = new TpInput(new BufferedInputStream(socket.getInputStream(), 8192));
-    this.in.setBlockCut(bridge.scripts::takeCut);
+    this.in.setBlockCut(command -> bridge.scripts.takeCut(number, command));
     this.out = new TpOutput(new BufferedOutputStream(socket.getOutputStream(), 8192));
   }
 
@@ -177,7 +177,7 @@ final class ClientSession implements Runnable, BridgeContext, Callbacks.Channel 
       throw new Ended();
     }
     BridgeCommand decoded = Commands.decode(command);
-    Script script = bridge.scripts.take(command);
+    Script script = bridge.scripts.take(number, command);
     if (script != null) {
       for (Step step : script.steps) {
         if (!runStep(step, command, decoded)) {

@@ -149,13 +149,18 @@ final class ControlChannel implements Runnable {
     return Tokens.unescape(tokens.get(i));
   }
 
-  /** SCRIPT match [skip=N] step [; step]... */
+  /** SCRIPT match [skip=N] [conn=N|conn=!N] step [; step]... */
   private int script(List<String> tokens) {
     String match = arg(tokens, 1);
     int at = 2;
     int skip = 0;
     if (tokens.size() > at && tokens.get(at).startsWith("skip=")) {
       skip = Integer.parseInt(tokens.get(at).substring("skip=".length()));
+      at++;
+    }
+    String connection = "";
+    if (tokens.size() > at && tokens.get(at).startsWith("conn=")) {
+      connection = tokens.get(at).substring("conn=".length());
       at++;
     }
     List<Step> steps = new ArrayList<>();
@@ -171,7 +176,7 @@ final class ControlChannel implements Runnable {
         current.add(Tokens.unescape(tokens.get(i)));
       }
     }
-    return bridge.scripts.add(match, skip, steps);
+    return bridge.scripts.add(match, skip, connection, steps);
   }
 
   private long seed(String className, String text) throws ReflectiveOperationException {

@@ -2,6 +2,7 @@ package zembrix.refbridge;
 
 import static zembrix.refbridge.Check.equal;
 import static zembrix.refbridge.Check.isTrue;
+import static zembrix.refbridge.Check.raises;
 
 import java.util.ArrayList;
 import java.util.HashMap;
@@ -153,6 +154,29 @@ final class TestHooksTest {
       equal(3, book.takeCut(length), "the cut");
       equal(-1, book.takeCut(length), "used");
       equal(null, book.take(length), "both used");
+    });
+
+    check.add("a script aimed at connections skips and applies on those alone", () -> {
+      ScriptBook book = new ScriptBook();
+      Command length = new Command("execmethod").add("methodname", TpValue.string("length"));
+      book.add("execmethod/length", 1, "!2", List.of(new Step(Step.SILENT, List.of())));
+      equal(null, book.take(2, length), "the excluded connection counts no skip");
+      equal(null, book.take(2, length), "nor matches");
+      equal(null, book.take(1, length), "skipped once on another");
+      equal(null, book.take(2, length), "still not on the excluded one");
+      isTrue(book.take(3, length) != null, "applies on any other");
+      book.add("*", 0, "3", List.of(new Step(Step.SILENT, List.of())));
+      book.add("execmethod", 0, "3", List.of(new Step(Step.CUT, List.of("4"))));
+      equal(null, book.take(1, length), "only connection 3");
+      equal(-1, book.takeCut(2, length), "its cut too");
+      equal(4, book.takeCut(3, length), "the cut on 3");
+      isTrue(book.take(3, length) != null, "applies on 3");
+      raises(IllegalArgumentException.class,
+          () -> book.add("*", 0, "!0", List.of(new Step(Step.SILENT, List.of()))),
+          "connections are numbered from 1");
+      raises(NumberFormatException.class,
+          () -> book.add("*", 0, "x", List.of(new Step(Step.SILENT, List.of()))),
+          "a number");
     });
 
     check.add("the table keeps one object's count right under concurrent hand-outs", () -> {

@@ -6,16 +6,28 @@ import zembrix.refbridge.codec.TpValue;
 
 /**
  * A scripted answer: which command it applies to ("*", an op code, or "opcode/methodname"),
- * how many matching commands pass first, and its steps.
+ * on which client connections (all, one, or all but one), how many matching commands pass first,
+ * and its steps. Commands of other connections neither match it nor count toward its skip.
  */
 public final class Script {
   public final int id;
   private final String opcode;
   private final String method;
   private int skip;
+  /** The connection it sees (0: every one); with {@code except}, every one but that. */
+  private final int connection;
+  private final boolean except;
   public final List<Step> steps;
 
   public Script(int id, String match, int skip, List<Step> steps) {
+    this(id, match, skip, "", steps);
+  }
+
+  /**
+   * {@code connection}: "" for every connection, "N" for client connection N alone, "!N" for
+   * every one but N (numbers as the received log gives them).
+   */
+  public Script(int id, String match, int skip, String connection, List<Step> steps) {
     if (steps.isEmpty()) {
       throw new IllegalArgumentException("a script needs at least one step");
     }
@@ -33,6 +45,12 @@ public final class Script {
     this.opcode = slash < 0 ? match : match.substring(0, slash);
     this.method = slash < 0 ? null : match.substring(slash + 1);
     this.skip = skip;
+    this.except = connection.startsWith("!");
+    this.connection = connection.isEmpty() ? 0
+        : Integer.parseInt(except ? connection.substring(1) : connection);
+    if (!connection.isEmpty() && this.connection <= 0) {
+      throw new IllegalArgumentException("connection numbers start at 1: " + connection);
+    }
     this.steps = List.copyOf(steps);
   }
 
@@ -41,7 +59,10 @@ public final class Script {
     return steps.get(0).kind().equals(Step.CUT);
   }
 
-  boolean matches(Command command) {
+  boolean matches(int from, Command command) {
+    if (connection != 0 && (from == connection) == except) {
+      return false;
+    }
     if (!opcode.equals("*") && !opcode.equals(command.name)) {
       return false;
     }

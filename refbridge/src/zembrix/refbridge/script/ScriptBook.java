@@ -18,7 +18,12 @@ public final class ScriptBook {
   private volatile int cuts;
 
   public synchronized int add(String match, int skip, List<Step> steps) {
-    Script script = new Script(nextId, match, skip, steps);
+    return add(match, skip, "", steps);
+  }
+
+  /** A script that sees only the commands of the connections {@code connection} names. */
+  public synchronized int add(String match, int skip, String connection, List<Step> steps) {
+    Script script = new Script(nextId, match, skip, connection, steps);
     scripts.add(script);
     recount();
     return nextId++;
@@ -26,13 +31,18 @@ public final class ScriptBook {
 
   /** The script for this command, taken out of the book; null when none applies. */
   public Script take(Command command) {
+    return take(0, command);
+  }
+
+  /** The same for a command that client connection {@code connection} received. */
+  public Script take(int connection, Command command) {
     if (answers == 0) {
       return null;
     }
     synchronized (this) {
       for (Iterator<Script> it = scripts.iterator(); it.hasNext();) {
         Script script = it.next();
-        if (!script.isCut() && script.matches(command) && script.consume()) {
+        if (!script.isCut() && script.matches(connection, command) && script.consume()) {
           it.remove();
           recount();
           return script;
@@ -44,16 +54,21 @@ public final class ScriptBook {
 
   /** The bytes of the command's block to read before the connection breaks off; -1: all. */
   public int takeCut(Command command) {
+    return takeCut(0, command);
+  }
+
+  /** The same for a command that client connection {@code connection} reads. */
+  public int takeCut(int connection, Command command) {
     if (cuts == 0) {
       return -1;
     }
-    return takeCutArmed(command);
+    return takeCutArmed(connection, command);
   }
 
-  private synchronized int takeCutArmed(Command command) {
+  private synchronized int takeCutArmed(int connection, Command command) {
     for (Iterator<Script> it = scripts.iterator(); it.hasNext();) {
       Script script = it.next();
-      if (script.isCut() && script.matches(command) && script.consume()) {
+      if (script.isCut() && script.matches(connection, command) && script.consume()) {
         it.remove();
         recount();
         return Integer.parseInt(script.steps.get(0).args().get(0));
