@@ -18,6 +18,7 @@
 #include "qrk/runtime/QRKExceptions.h"
 #include "tests/qrk_proxies_integration/StreamTestSupport.h"
 #include "tests/qrk_proxies_integration/RemoteValueTestSupport.h"
+#include "tests/platform/wine.h"
 
 namespace vyrqrk::testing {
 namespace {
@@ -146,6 +147,9 @@ TEST_F(OutputStream, AFailedWriteIsReportedOnceAndLeavesTheStreamUnboundAndTheUs
   Exceptions(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Wine's blocking send of a block far larger than the socket's buffer now and then never
+    // returns once the peer has reset the connection (Windows fails it); the smaller cuts stay.
+    if (c.size > (1 << 20) && zembrix::platform::testing::UnderWine()) continue;
     COutputStream stream = Open();
     const std::vector<unsigned char> first = Pattern(100, 1);
     stream.Write(first.data(), 100);
