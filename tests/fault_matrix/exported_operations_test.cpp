@@ -154,6 +154,16 @@ const std::vector<const char*> kWithoutRow = {
     "CQRKFactory::CreateQRKMain", "CQRKFactory::InvalidateQRKMain",
 };
 
+// Private member templates that the library instantiates for itself: a shared object exports
+// their instances (weak symbols of a visible class), a DLL none (the dllexport of a class does
+// not reach implicit instantiations), so on Windows they are listed without being exported.
+#if defined(_WIN32)
+const std::vector<const char*> kInstancesNotExported = {"CObjectArray::Read",
+                                                        "CNodeCollectionIterator::ReadNode"};
+#else
+const std::vector<const char*> kInstancesNotExported = {};
+#endif
+
 std::string KeyOf(std::string symbol) {
   const std::size_t paren = symbol.find('(');
   if (paren != std::string::npos) symbol.resize(paren);
@@ -227,7 +237,8 @@ TEST(FaultMatrixTable, EveryExportedOperationHasARowOrIsListedWithItsReason) {
                               return key.rfind(entry.substr(0, entry.size() - 1), 0) == 0;
                             })
               : exported.count(entry) > 0;
-      EXPECT_TRUE(found) << entry << " is listed but not exported";
+      EXPECT_TRUE(found || Listed(kInstancesNotExported, entry))
+          << entry << " is listed but not exported";
     }
   }
   std::size_t withoutRow = 0;

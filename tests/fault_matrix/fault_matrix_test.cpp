@@ -477,7 +477,12 @@ class Matrix {
  public:
   Matrix(RefBridge& bridge, std::uint32_t seed, bool full, bool cleanOnly)
       : m_bridge(bridge), m_seed(seed), m_full(full), m_cleanOnly(cleanOnly) {
+#if defined(_WIN32)
+    wchar_t exe[MAX_PATH];
+    m_exe = fs::path(std::wstring(exe, GetModuleFileNameW(nullptr, exe, MAX_PATH)));
+#else
     m_exe = fs::read_symlink("/proc/self/exe");
+#endif
     m_root = fs::temp_directory_path() /
              ("fault-matrix-" + std::to_string(std::random_device()()));
     fs::create_directories(m_root);
@@ -568,6 +573,9 @@ class Matrix {
       for (const auto& [outcome, count] : outcomes) out << " " << outcome << "=" << count;
       out << "\n";
     }
+    if (m_restartedChildren > 0) {
+      out << "[fault matrix] children started once more: " << m_restartedChildren << "\n";
+    }
     for (const std::string& line : m_known) out << "[fault matrix] known open: " << line << "\n";
     std::cout << out.str() << std::flush;
   }
@@ -596,14 +604,24 @@ class Matrix {
                                                  .c_str());
     std::u16string commandLine = u"\"" + zembrix::platform::ToWindowsPathW(m_exe.string()) +
                                  u"\" --gtest_filter=FaultMatrixChild.*";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
     DWORD exitCode = 0;
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      report.violations.push_back("spawn");
-    } else {
+    // Under load wine now and then ends a program it starts before the program's own code runs
+    // (no output at all): a child that left not even its stderr file never reached its case and
+    // touched neither the bridge nor the library, so it is started once more.
+#if defined(_WIN32)
+    constexpr int kStarts = 2;
+#else
+    constexpr int kStarts = 1;
+#endif
+    for (int start = 1; start <= kStarts; ++start) {
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION process{};
+      if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        report.violations.push_back("spawn");
+        break;
+      }
       if (WaitForSingleObject(process.hProcess, kChildBoundMs) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 9);
         WaitForSingleObject(process.hProcess, kChildBoundMs);
@@ -612,6 +630,10 @@ class Matrix {
       GetExitCodeProcess(process.hProcess, &exitCode);
       CloseHandle(process.hProcess);
       if (process.hThread) CloseHandle(process.hThread);
+      if (!report.violations.empty() || fs::exists(dir / "stderr") || start == kStarts) break;
+      std::cout << "[fault matrix] case " << m_cases << ": the child ended with " << exitCode
+                << " before its case began; started once more\n";
+      ++m_restartedChildren;
     }
     SetEnvironmentVariableA(kCaseVariable, nullptr);
 
@@ -794,6 +816,7 @@ class Matrix {
   int m_cases = 0;
   int m_failures = 0;
   int m_rowsWithoutCommands = 0;
+  int m_restartedChildren = 0;  // started once more: the first ended before its case began
   std::map<std::string, std::map<std::string, int>> m_counts;
   std::vector<std::string> m_known;
 };
