@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/fault_matrix/Operations.h"
+#include "tests/refbridge/BridgeHost.h"
 
 namespace vyrqrk::faultmatrix {
 namespace {
@@ -190,7 +192,14 @@ bool Listed(const std::vector<const char*>& list, const std::string& key) {
 // The exported operations of namespace vyrqrk in the engine library, as "Class::Method".
 std::set<std::string> Exported() {
   std::set<std::string> keys;
+#if defined(_WIN32)
+  // The build folder's Linux path, as this process names it under wine.
+  const std::u16string local = zembrix::refbridge::host::ProgramPath(ZEMBRIX_FAULT_MATRIX_EXPORTS);
+  std::ifstream in(local.empty() ? std::filesystem::path(ZEMBRIX_FAULT_MATRIX_EXPORTS)
+                                 : std::filesystem::path(local));
+#else
   std::ifstream in(ZEMBRIX_FAULT_MATRIX_EXPORTS);
+#endif
   for (std::string line; std::getline(in, line);) {
     // "address T name": functions defined in the library (weak ones too).
     if (line.size() < 20) continue;

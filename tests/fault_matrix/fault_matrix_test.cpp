@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/environment.h"
+#include "platform/errors.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
 #include "platform/process_spawn.h"
@@ -605,9 +606,9 @@ class Matrix {
     std::u16string commandLine = u"\"" + zembrix::platform::ToWindowsPathW(m_exe.string()) +
                                  u"\" --gtest_filter=FaultMatrixChild.*";
     DWORD exitCode = 0;
-    // Under load wine now and then ends a program it starts before the program's own code runs
-    // (no output at all): a child that left not even its stderr file never reached its case and
-    // touched neither the bridge nor the library, so it is started once more.
+    // Under load wine now and then fails to start a program, or ends it before the program's own
+    // code runs (no output at all): a child that left not even its stderr file never reached its
+    // case and touched neither the bridge nor the library, so it is started once more.
 #if defined(_WIN32)
     constexpr int kStarts = 2;
 #else
@@ -619,7 +620,15 @@ class Matrix {
       PROCESS_INFORMATION process{};
       if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process)) {
+        const DWORD error = GetLastError();
+        if (start < kStarts) {
+          std::cout << "[fault matrix] case " << m_cases << ": the child did not start (error "
+                    << error << "); started once more\n";
+          ++m_restartedChildren;
+          continue;
+        }
         report.violations.push_back("spawn");
+        report.details.push_back("spawn: error " + std::to_string(error));
         break;
       }
       if (WaitForSingleObject(process.hProcess, kChildBoundMs) != WAIT_OBJECT_0) {
