@@ -10,6 +10,7 @@
 #include "qrk/values/CInt64Time.h"
 #include "qrk/values/CObjectArray.h"
 #include "qrk/values/CStringVariantArray.h"
+#include "tests/refbridge/RefBridge.h"
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,11 @@ std::string LocalFile(const char* name) {
   };
   static const Folder folder;
   return (folder.path / name).string();
+}
+// A local file as the bridge opens it (the calls that copy a property hand it the path): under
+// wine, the Linux path behind the Windows one.
+CStringVariant BridgeFile(const std::string& path) {
+  return CStringVariant(zembrix::refbridge::RefBridge::BridgePath(path).c_str());
 }
 void WriteLocal(const std::string& path, const char* text) { std::ofstream(path) << text; }
 std::string ReadLocal(const std::string& path) {
@@ -1243,11 +1249,11 @@ const std::vector<Row>& Rows() {
          WriteLocal(s.localPath, "thumbnail");
        },
        [](Scene& s) {
-         return Flag(s.node.SetStreamedProperty(S("Thumbnail"), S(s.localPath.c_str())));
+         return Flag(s.node.SetStreamedProperty(S("Thumbnail"), BridgeFile(s.localPath)));
        },
        [](Scene& s) {
          const std::string out = LocalFile("out.bin");
-         s.node.GetStreamedProperty(S("Thumbnail"), S(out.c_str()));
+         s.node.GetStreamedProperty(S("Thumbnail"), BridgeFile(out));
          return ReadLocal(out);
        },
        "true|thumbnail"},
@@ -1256,11 +1262,11 @@ const std::vector<Row>& Rows() {
          Media(s);
          const std::string in = LocalFile("in.bin");
          WriteLocal(in, "thumbnail");
-         s.node.SetStreamedProperty(S("Thumbnail"), S(in.c_str()));
+         s.node.SetStreamedProperty(S("Thumbnail"), BridgeFile(in));
          s.localPath = LocalFile("out.bin");
        },
        [](Scene& s) {
-         return Flag(s.node.GetStreamedProperty(S("Thumbnail"), S(s.localPath.c_str())));
+         return Flag(s.node.GetStreamedProperty(S("Thumbnail"), BridgeFile(s.localPath)));
        },
        [](Scene& s) { return ReadLocal(s.localPath); }, "true|thumbnail"},
       {"CNode::GetLocalFileSize", "node3",

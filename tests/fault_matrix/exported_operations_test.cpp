@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/fault_matrix/Operations.h"
+#include "tests/refbridge/BridgeHost.h"
 
 namespace vyrqrk::faultmatrix {
 namespace {
@@ -154,6 +156,16 @@ const std::vector<const char*> kWithoutRow = {
     "CQRKFactory::CreateQRKMain", "CQRKFactory::InvalidateQRKMain",
 };
 
+// Private member templates that the library instantiates for itself: a shared object exports
+// their instances (weak symbols of a visible class), a DLL none (the dllexport of a class does
+// not reach implicit instantiations), so on Windows they are listed without being exported.
+#if defined(_WIN32)
+const std::vector<const char*> kInstancesNotExported = {"CObjectArray::Read",
+                                                        "CNodeCollectionIterator::ReadNode"};
+#else
+const std::vector<const char*> kInstancesNotExported = {};
+#endif
+
 std::string KeyOf(std::string symbol) {
   const std::size_t paren = symbol.find('(');
   if (paren != std::string::npos) symbol.resize(paren);
@@ -180,7 +192,14 @@ bool Listed(const std::vector<const char*>& list, const std::string& key) {
 // The exported operations of namespace vyrqrk in the engine library, as "Class::Method".
 std::set<std::string> Exported() {
   std::set<std::string> keys;
+#if defined(_WIN32)
+  // The build folder's Linux path, as this process names it under wine.
+  const std::u16string local = zembrix::refbridge::host::ProgramPath(ZEMBRIX_FAULT_MATRIX_EXPORTS);
+  std::ifstream in(local.empty() ? std::filesystem::path(ZEMBRIX_FAULT_MATRIX_EXPORTS)
+                                 : std::filesystem::path(local));
+#else
   std::ifstream in(ZEMBRIX_FAULT_MATRIX_EXPORTS);
+#endif
   for (std::string line; std::getline(in, line);) {
     // "address T name": functions defined in the library (weak ones too).
     if (line.size() < 20) continue;
@@ -227,7 +246,8 @@ TEST(FaultMatrixTable, EveryExportedOperationHasARowOrIsListedWithItsReason) {
                               return key.rfind(entry.substr(0, entry.size() - 1), 0) == 0;
                             })
               : exported.count(entry) > 0;
-      EXPECT_TRUE(found) << entry << " is listed but not exported";
+      EXPECT_TRUE(found || Listed(kInstancesNotExported, entry))
+          << entry << " is listed but not exported";
     }
   }
   std::size_t withoutRow = 0;

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "platform/environment.h"
+#include "platform/errors.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
 #include "platform/process_spawn.h"
@@ -759,7 +760,12 @@ class Matrix {
  public:
   Matrix(RefBridge& bridge, std::uint32_t seed, bool full, bool cleanOnly)
       : m_bridge(bridge), m_seed(seed), m_full(full), m_cleanOnly(cleanOnly) {
+#if defined(_WIN32)
+    wchar_t exe[MAX_PATH];
+    m_exe = fs::path(std::wstring(exe, GetModuleFileNameW(nullptr, exe, MAX_PATH)));
+#else
     m_exe = fs::read_symlink("/proc/self/exe");
+#endif
     m_root = fs::temp_directory_path() /
              ("fault-matrix-" + std::to_string(std::random_device()()));
     fs::create_directories(m_root);
@@ -863,6 +869,9 @@ class Matrix {
       for (const auto& [outcome, count] : outcomes) out << " " << outcome << "=" << count;
       out << "\n";
     }
+    if (m_restartedChildren > 0) {
+      out << "[fault matrix] children started once more: " << m_restartedChildren << "\n";
+    }
     for (const std::string& line : m_known) out << "[fault matrix] known open: " << line << "\n";
     std::cout << out.str() << std::flush;
   }
@@ -892,14 +901,32 @@ class Matrix {
                                                  .c_str());
     std::u16string commandLine = u"\"" + zembrix::platform::ToWindowsPathW(m_exe.string()) +
                                  u"\" --gtest_filter=FaultMatrixChild.*";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
     DWORD exitCode = 0;
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      report.violations.push_back("spawn");
-    } else {
+    // Under load wine now and then fails to start a program, or ends it before the program's own
+    // code runs (no output at all): a child that left not even its stderr file never reached its
+    // case and touched neither the bridge nor the library, so it is started once more.
+#if defined(_WIN32)
+    constexpr int kStarts = 2;
+#else
+    constexpr int kStarts = 1;
+#endif
+    for (int start = 1; start <= kStarts; ++start) {
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION process{};
+      if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        const DWORD error = GetLastError();
+        if (start < kStarts) {
+          std::cout << "[fault matrix] case " << m_cases << ": the child did not start (error "
+                    << error << "); started once more\n";
+          ++m_restartedChildren;
+          continue;
+        }
+        report.violations.push_back("spawn");
+        report.details.push_back("spawn: error " + std::to_string(error));
+        break;
+      }
       if (WaitForSingleObject(process.hProcess, kChildBoundMs) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 9);
         WaitForSingleObject(process.hProcess, kChildBoundMs);
@@ -908,6 +935,10 @@ class Matrix {
       GetExitCodeProcess(process.hProcess, &exitCode);
       CloseHandle(process.hProcess);
       if (process.hThread) CloseHandle(process.hThread);
+      if (!report.violations.empty() || fs::exists(dir / "stderr") || start == kStarts) break;
+      std::cout << "[fault matrix] case " << m_cases << ": the child ended with " << exitCode
+                << " before its case began; started once more\n";
+      ++m_restartedChildren;
     }
     SetEnvironmentVariableA(kCaseVariable, nullptr);
 
@@ -1107,6 +1138,7 @@ class Matrix {
   int m_cases = 0;
   int m_failures = 0;
   int m_rowsWithoutCommands = 0;
+  int m_restartedChildren = 0;  // started once more: the first ended before its case began
   std::map<std::string, std::map<std::string, int>> m_counts;
   std::vector<std::string> m_known;
 };
