@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/bridge_client.h"
 #include "bench/support/echo_client.h"
 #include "foundation/CVyrBSTR.h"
 #include "qrk/bridge/CJQRKCommands.h"
@@ -33,56 +34,9 @@ namespace {
 using namespace vyrqrk;
 using zembrix::refbridge::RefBridge;
 using zembrix::refbridge::RefBridgeOptions;
+using zembrix::bench::BridgeClient;
+using zembrix::bench::kLength;
 
-// A connected command connection with a remote String to call.
-class BridgeClient {
- public:
-  explicit BridgeClient(int port) : m_refManager(new CVyrRefManager()) {
-    RegisterBridgePrototypes();
-    m_refManager->AddRef();
-    m_connection = std::make_unique<CVyrConnection>(m_refManager, 1,
-                                                    Vyr::CVyrBSTR(RefBridge::Host()), port);
-    m_connection->SetConnectionType(CVyrConnection::kCommandConnection);
-    m_refManager->SetSessionId(m_connection->GetSession());
-    CVyrJniVariant text("Evening News, clip 0042");
-    m_string = m_connection->NewObject("java.lang.String", "T", text);
-  }
-  ~BridgeClient() {
-    m_string = CJObjectPtr();
-    m_connection.reset();
-    m_refManager->Release();
-  }
-  BridgeClient(const BridgeClient&) = delete;
-  BridgeClient& operator=(const BridgeClient&) = delete;
-
-  std::int32_t Length() {
-    CJQRKResultPtr result =
-        CJQRKCommand_ExecMethod(*m_string.GetJObjectRef(), m_method, m_signature, nullptr)
-            .Execute(m_connection.get());
-    std::int32_t length = 0;
-    m_connection->ConvertResult('I', static_cast<const CJQRKResult_Value*>(result.get()), &length);
-    return length;
-  }
-
-  // The bytes of the same request as the client writes them.
-  std::string RequestBytes() {
-    Vyr::CVyrTPMemoryPipe out;
-    Vyr::CVyrTPMemoryPipe in;
-    CVyrConnection recorder(m_refManager, 2,
-                            std::make_unique<Vyr::CVyrTPMemoryConnection>(&out, &in));
-    CJQRKCommand_ExecMethod(*m_string.GetJObjectRef(), m_method, m_signature, nullptr)
-        .ExecuteCommand(&recorder);
-    const auto bytes = out.PendingBytes();
-    return std::string(bytes.begin(), bytes.end());
-  }
-
- private:
-  CVyrRefManager* m_refManager;
-  std::unique_ptr<CVyrConnection> m_connection;
-  CJObjectPtr m_string;
-  CStringVariant m_method{"length"};
-  CStringVariant m_signature{""};
-};
 
 constexpr int kWarmUpCalls = 20000;
 
@@ -99,6 +53,7 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
   bridge.Start();
   RefBridge echo(RefBridgeOptions{true});
   echo.Start();
+  RegisterBridgePrototypes();
   BridgeClient client(bridge.Port());
   zembrix::bench::EchoClient raw(echo.Port(), client.RequestBytes());
   // The real bridge keeps no record of what it received, and both Java sides are timed once
@@ -107,7 +62,7 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
   bridge.SetRecording(recording);
   state.SetLabel(recording ? "recording on" : "recording off");
   for (int i = 0; i < kWarmUpCalls; ++i) {
-    if (client.Length() != 23 || !raw.RoundTrip()) {
+    if (client.Length() != kLength || !raw.RoundTrip()) {
       state.SkipWithError("a round trip failed");
       return;
     }
@@ -124,7 +79,7 @@ void BM_BridgeCallOverJavaEcho(benchmark::State& state) {
     const bool echoed = raw.RoundTrip();
     echoTime += Clock::now() - middle;
     bridgeTime += middle - start;
-    if (length != 23 || !echoed) {
+    if (length != kLength || !echoed) {
       state.SkipWithError("a round trip failed");
       break;
     }
@@ -160,19 +115,9 @@ void BM_ClientSideOfACall(benchmark::State& state) {
     CJObjectPtr target(5, 1, 0);
     const CStringVariant method("length");
     const CStringVariant signature("");
-    // One answer, recorded once from the wire layout: value packet, "sessionid" 1, "result" 23.
-    const unsigned char answer[] = {
-        0x56, 0x59, 0x52, 0x54, 0x50, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x05, 0xC2, 0xFA,
-        0x5E, 0xF9, 0x9D, 0x4E, 0x4B, 0x65, 0x00, 0x00, 0x00, 0x02, 0x00, 0x05, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x54, 0x4B, 0x01, 0x00, 0x01, 0x06,
-        0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x0A, 'e',  'x',  'e',  'c',  'm',
-        'e',  't',  'h',  'o',  'd',  0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x02, 0x06, 0x00, 0x00,
-        0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x09, 's',  'e',  's',  's',  'i',  'o',  'n',
-        'i',  'd',  0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x06, 'r',
-        'e',  's',  'u',  'l',  't',  0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x17};
     std::int64_t allocations = 0;
     for (auto _ : state) {
-      in.Append(answer, sizeof answer);
+      in.Append(zembrix::bench::kLengthAnswer, sizeof zembrix::bench::kLengthAnswer);
       const std::int64_t before = zembrix::bench::Allocations();
       CJQRKResultPtr result =
           CJQRKCommand_ExecMethod(*target.GetJObjectRef(), method, signature, nullptr)

@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bridge_client.h"
 #include "bench/support/echo_client.h"
 #include "foundation/CVyrBSTR.h"
 #include "qrk/bridge/CJQRKCommands.h"
@@ -44,61 +45,14 @@ namespace {
 using namespace vyrqrk;
 using zembrix::refbridge::RefBridge;
 using zembrix::refbridge::RefBridgeOptions;
+using zembrix::bench::BridgeClient;
+using zembrix::bench::kLength;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
 constexpr int kWarmUpRounds = 4;
 constexpr auto kPhase = std::chrono::milliseconds(250);
-constexpr std::int32_t kLength = 23;
 
-// A connected command connection with a remote String to call.
-class BridgeClient {
- public:
-  explicit BridgeClient(int port) : m_refManager(new CVyrRefManager()) {
-    m_refManager->AddRef();
-    m_connection = std::make_unique<CVyrConnection>(m_refManager, 1,
-                                                    Vyr::CVyrBSTR(RefBridge::Host()), port);
-    m_connection->SetConnectionType(CVyrConnection::kCommandConnection);
-    m_refManager->SetSessionId(m_connection->GetSession());
-    CVyrJniVariant text("Evening News, clip 0042");
-    m_string = m_connection->NewObject("java.lang.String", "T", text);
-  }
-  ~BridgeClient() {
-    m_string = CJObjectPtr();
-    m_connection.reset();
-    m_refManager->Release();
-  }
-  BridgeClient(const BridgeClient&) = delete;
-  BridgeClient& operator=(const BridgeClient&) = delete;
-
-  bool Call() {
-    CJQRKResultPtr result =
-        CJQRKCommand_ExecMethod(*m_string.GetJObjectRef(), m_method, m_signature, nullptr)
-            .Execute(m_connection.get());
-    std::int32_t length = 0;
-    m_connection->ConvertResult('I', static_cast<const CJQRKResult_Value*>(result.get()), &length);
-    return length == kLength;
-  }
-
-  // The bytes of the same request as the client writes them.
-  std::string RequestBytes() {
-    Vyr::CVyrTPMemoryPipe out;
-    Vyr::CVyrTPMemoryPipe in;
-    CVyrConnection recorder(m_refManager, 2,
-                            std::make_unique<Vyr::CVyrTPMemoryConnection>(&out, &in));
-    CJQRKCommand_ExecMethod(*m_string.GetJObjectRef(), m_method, m_signature, nullptr)
-        .ExecuteCommand(&recorder);
-    const auto bytes = out.PendingBytes();
-    return std::string(bytes.begin(), bytes.end());
-  }
-
- private:
-  CVyrRefManager* m_refManager;
-  std::unique_ptr<CVyrConnection> m_connection;
-  CJObjectPtr m_string;
-  CStringVariant m_method{"length"};
-  CStringVariant m_signature{""};
-};
 
 namespace ws = zembrix::platform::winsock;
 
@@ -252,7 +206,7 @@ class Crew {
       bool ok = true;
       while (ok && !m_stop.load(std::memory_order_relaxed)) {
         switch (side) {
-          case Side::kBridge: ok = bridge.Call(); break;
+          case Side::kBridge: ok = bridge.Length() == kLength; break;
           case Side::kRawBridge: ok = raw.RoundTrip(); break;
           default: ok = echo.RoundTrip(); break;
         }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/median.h"
 #include "foundation/CVyrBSTR.h"
 #include "foundation/CVyrBuffer.h"
 #include "foundation/CVyrDataInputStream.h"
@@ -76,12 +77,7 @@ void BM_Int32_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Int32_Memcpy)->Unit(benchmark::kMicrosecond);
 
-double Median(std::vector<double>& values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
+using zembrix::bench::Median;
 
 void BM_Int32_OverMemcpy(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;

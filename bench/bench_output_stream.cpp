@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/java_sink.h"
+#include "bench/support/median.h"
 #include "platform/environment.h"
 #include "qrk/bridge/CJQRKCommands.h"
 #include "qrk/bridge/CQRKPackets.h"
@@ -86,12 +87,7 @@ int WireBytesOfWrite(const std::vector<unsigned char>& block) {
   return static_cast<int>(out.PendingBytes().size());
 }
 
-double Median(std::vector<double>& values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
+using zembrix::bench::Median;
 
 void BM_OutputStreamWrite(benchmark::State& state) {
   const auto size = static_cast<int>(state.range(0));
